@@ -1,0 +1,32 @@
+// The reading service: an IFELanguage object gives the hiragana reading of a piece of Japanese
+// text. A factory stands in for creating the object; the default one runs MeCab with IPADIC
+// (platform/mecab_reading.h), and tests pass fakes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tsuzurion {
+
+enum class FeStatus { Ok, Failed };
+
+class IFELanguage {
+ public:
+  virtual ~IFELanguage() = default;
+  virtual FeStatus Open() = 0;
+  virtual FeStatus Close() = 0;
+  // Reading of `piece` from position `start` (1 = the first code unit) for `length` code units
+  // (-1 = to the end), in hiragana. An empty reading means the service has none for the piece.
+  virtual FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
+                               std::u16string& reading) = 0;
+};
+
+class IFELanguageFactory {
+ public:
+  virtual ~IFELanguageFactory() = default;
+  // A new object, or nullptr when the service cannot start; `error` then holds one clear
+  // Japanese sentence naming what is missing.
+  virtual std::unique_ptr<IFELanguage> Create(std::u16string& error) = 0;
+};
+
+}  // namespace tsuzurion

@@ -1,0 +1,34 @@
+// Text codecs at the program's edges: UTF-8 <-> UTF-16, code page 932 via iconv, and the
+// "system code page" rule used for user.txt and the settings file (valid UTF-8 is read as UTF-8,
+// anything else as code page 932).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tsuzurion {
+
+// True when `bytes` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Decodes UTF-8; each ill-formed sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view bytes);
+
+// Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Decodes code page 932 (Windows Shift_JIS with the NEC and IBM extensions) through iconv.
+// A byte sequence that is invalid there becomes U+FFFD and decoding goes on.
+std::u16string DecodeCp932(std::string_view bytes);
+
+// Encodes as code page 932; characters it cannot hold become '?'.
+std::string EncodeCp932(std::u16string_view text);
+
+// Bytes of a file in the system code page: a leading UTF-8 byte-order mark is skipped and the rest
+// is read as UTF-8 when it is valid UTF-8 throughout, otherwise the whole is read as code page 932.
+std::u16string DecodeSystemText(std::string_view bytes);
+
+// Text in the system code page of this platform (UTF-8).
+std::string EncodeSystemText(std::u16string_view text);
+
+}  // namespace tsuzurion

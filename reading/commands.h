@@ -1,0 +1,40 @@
+// The three conversion commands of the main window: batch conversion (Command1), reading only
+// (Command4) and romanize the reading pane (Command5). They run against a small interface for
+// the three panes, the options and the message box, so they run without Qt.
+#pragma once
+
+#include <string>
+
+#include "platform/ife_language.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+
+enum class Pane { Text1, Text2, Text3 };
+
+class CommandHost {
+ public:
+  virtual ~CommandHost() = default;
+  virtual std::u16string PaneText(Pane pane) = 0;
+  virtual void SetPaneText(Pane pane, const std::u16string& text) = 0;
+  // The check box values at this moment.
+  virtual RomajiOptions Options() = 0;
+  // Modal message box: OK only, no icon; returns when the user has closed it.
+  virtual void ShowMessage(const std::u16string& text, const std::u16string& caption) = 0;
+};
+
+enum class CommandOutcome {
+  Done,                // every piece went through (or the input was empty)
+  NoReading,           // a piece had no reading: "変換文字が長すぎます" was shown, the run stopped
+  ServiceUnavailable,  // the reading service could not start: its message was shown
+};
+
+inline constexpr int kPieceLength = 50;
+inline constexpr char16_t kNoReadingMessage[] = u"変換文字が長すぎます";
+inline constexpr char16_t kMessageCaption[] = u"tsuzurion";
+
+CommandOutcome BatchConvert(CommandHost& host, IFELanguageFactory& factory);  // Command1
+CommandOutcome ReadingOnly(CommandHost& host, IFELanguageFactory& factory);   // Command4
+void RomanizeReadingPane(CommandHost& host);                                  // Command5
+
+}  // namespace tsuzurion

@@ -1,0 +1,59 @@
+// The romanization engine: the 109-entry kana table, the replace-all primitive and the context
+// rules for ん, っ and ー, the pipeline RomajiConvert (with the user dictionary as its last step)
+// and the full-width to half-width folding NarrowConvert. Plain C++ on UTF-16 text.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tsuzurion {
+
+inline constexpr int kRomajiTableSize = 109;
+inline constexpr int kUserDictionarySize = 100;
+
+// Romanization table, index 0 to 108; filled by InitRomajiTable.
+//   0..49   basic syllables (second table pass)    50      ん (no pass uses it)
+//   51..75  voiced and semi-voiced (third pass)     76..108 contracted syllables (first pass)
+extern std::array<std::u16string, kRomajiTableSize> strKana;
+extern std::array<std::u16string, kRomajiTableSize> strRomaji;
+void InitRomajiTable();
+
+// User dictionary, index 0 to 99; a slot is an entry when its before text is not empty.
+// Filled by LoadUserDictionary (dictionary/); empty until then.
+extern std::array<std::u16string, kUserDictionarySize> strUserBefore;
+extern std::array<std::u16string, kUserDictionarySize> strUserAfter;
+
+// The check box values that steer the rules, taken when a conversion runs. An option is on only
+// when its value is 1 (a check box in its third state, 2, counts as off).
+struct RomajiOptions {
+  int Check1 = 0;  // ー repeats the letter before it
+  int Check2 = 0;  // ん before a vowel letter is written N'
+  bool LongVowelRepeats() const { return Check1 == 1; }
+  bool NApostrophe() const { return Check2 == 1; }
+};
+
+// Replace-all with the restart rule: the result is that of searching again from the start after
+// every replacement. An entry whose replacement keeps re-forming its search text for ever is
+// applied in one left-to-right pass instead; an empty search text leaves the text unchanged.
+std::u16string StringWordChange(const std::u16string& strSearchString,
+                                const std::u16string& strSearchWord,
+                                const std::u16string& strChangeWord);
+
+// ん: "M" before B, M, P; "N'" before A, I, U, E, O when Check2 is on; "N" otherwise.
+std::u16string StringWordChange2(const std::u16string& strSearchString,
+                                 const RomajiOptions& options);
+// っ: "T" before C, a copy of the following character otherwise, dropped at the end. Each っ of a
+// run copies (or turns into T before) the first character after the run.
+std::u16string StringWordChange3(const std::u16string& strSearchString);
+// ー: a copy of the character before it when Check1 is on; dropped when off or at the start.
+std::u16string StringWordChange4(const std::u16string& strSearchString,
+                                 const RomajiOptions& options);
+
+// The pipeline over one reading: three table passes, the ん, っ and ー rules, then every user
+// dictionary entry in slot order. Does not narrow.
+std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options);
+
+// Full-width to half-width folding of the Japanese locale.
+std::u16string NarrowConvert(const std::u16string& text);
+
+}  // namespace tsuzurion

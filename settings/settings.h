@@ -1,0 +1,63 @@
+// Settings: the settings file beside the executable (section "Data", keys X, Y, CYOON, N), the
+// reading and writing of one key (GetIniString, PutIniString), the usable screen height, and the
+// restore and save steps of the main window against a small window interface (no Qt here).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tsuzurion {
+
+// Screen measures the window system hands in (GetSystemMetrics and friends on the target).
+struct ScreenMetrics {
+  int cyFullScreenPixels = 0;  // client height of a full-screen window: screen less panels, caption
+  int cyCaptionPixels = 0;     // height of a caption bar
+  double twipsPerPixelY = 15;  // vertical twips per pixel (1440 / logical DPI)
+  double screenWidthTwips = 0;
+};
+
+// What the restore and save steps see of the main window. Positions and sizes are in twips,
+// single precision; the outer size includes the frame the window system draws.
+class PlacedWindow {
+ public:
+  virtual ~PlacedWindow() = default;
+  virtual float Left() const = 0;
+  virtual float Top() const = 0;
+  virtual float OuterWidth() const = 0;
+  virtual float OuterHeight() const = 0;
+  virtual void SetLeft(float twips) = 0;
+  virtual void SetTop(float twips) = 0;
+  // Check box values: 0 off, 1 on, 2 the third (partly checked) state.
+  virtual int Check1Value() const = 0;
+  virtual int Check2Value() const = 0;
+  virtual void SetCheck1Value(int value) = 0;
+  virtual void SetCheck2Value(int value) = 0;
+};
+
+// Folder of the executable, "/" unless it already ends with one, the base name, ".ini".
+std::string SettingsFilePath();
+
+// Number text of a position (single precision, at most seven significant digits).
+std::u16string NumberText(float value);
+// Numeric value of a text: leading spaces, sign, digits, fraction, exponent; 0 when none.
+double NumericValue(const std::u16string& text);
+
+namespace mod_RGN_Proc {
+std::u16string GetIniString(const std::u16string& section, const std::u16string& key);
+void PutIniString(const std::u16string& section, const std::u16string& key,
+                  const std::u16string& value);
+int32_t GetUsableScreenHeight(const ScreenMetrics& metrics);
+}  // namespace mod_RGN_Proc
+
+namespace mod_RGN_UserFunction {
+std::u16string GetIniString(const std::u16string& section, const std::u16string& key);
+void PutIniString(const std::u16string& section, const std::u16string& key,
+                  const std::u16string& value);
+}  // namespace mod_RGN_UserFunction
+
+// Start: restore the position and both options from the file, or centre the window.
+void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics);
+// Close: write X, Y, CYOON and N, in this order.
+void SaveWindowSettings(const PlacedWindow& window);
+
+}  // namespace tsuzurion
