@@ -1,0 +1,74 @@
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace tsuzurion {
+namespace {
+
+TEST(Utf8Test, ValidityAndDecoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+    std::u16string decoded;
+  };
+  const Case kCases[] = {
+      {"empty", "", true, u""},
+      {"ascii", "ABC\r\n", true, u"ABC\r\n"},
+      {"kana", "\xE3\x81\x82", true, u"あ"},
+      {"astral", "\xF0\xA0\xAE\xB7", true, u"\U00020BB7"},
+      {"overlong slash", "\xC0\xAF", false, u"\uFFFD\uFFFD"},
+      {"surrogate", "\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"truncated", "A\xE3\x81", false, u"A\uFFFD\uFFFD"},
+      {"lone continuation", "\x80Z", false, u"\uFFFDZ"},
+      {"shift_jis bytes", "\x82\xA0", false, u"\uFFFD\uFFFD"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    EXPECT_EQ(Utf8ToUtf16(c.bytes), c.decoded);
+  }
+}
+
+TEST(Utf8Test, EncodingKeepsPairsAndReplacesLoneSurrogates) {
+  EXPECT_EQ(Utf16ToUtf8(u"あA\U00020BB7"), "\xE3\x81\x82" "A\xF0\xA0\xAE\xB7");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD842')), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xDFB7', u'A'}), "\xEF\xBF\xBD" "A");
+}
+
+TEST(Cp932Test, DecodesKanjiAndNecSpecialsAndMarksInvalidBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string decoded;
+  };
+  const Case kCases[] = {
+      {"ascii and yen sign byte", "A\\B", u"A\\B"},
+      {"hiragana", "\x82\xA0\x82\xA2", u"あい"},
+      {"kanji", "\x93\x8C\x8B\x9E", u"東京"},
+      {"NEC circled one", "\x87\x40", u"①"},
+      {"wave dash", "\x81\x60", u"～"},
+      {"half-width katakana", "\xB1", u"ｱ"},
+      {"invalid trail byte", "\x82" "A", u"\uFFFDA"},
+      {"unused lead byte", "\xA0" "B", u"\uFFFDB"},
+      {"lead byte at end", "C\x82", u"C\uFFFD"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeCp932(c.bytes), c.decoded);
+  }
+  EXPECT_EQ(EncodeCp932(u"東京①A"), "\x93\x8C\x8B\x9E\x87\x40" "A");
+}
+
+TEST(SystemTextTest, ValidUtf8ElseCp932) {
+  EXPECT_EQ(DecodeSystemText("\xEF\xBB\xBF\xE3\x81\x82"), u"あ");
+  EXPECT_EQ(DecodeSystemText("\xE3\x81\x82"), u"あ");
+  EXPECT_EQ(DecodeSystemText("\x82\xA0"), u"あ");
+  // One invalid UTF-8 byte sends the whole text to code page 932.
+  EXPECT_EQ(DecodeSystemText("\x82\xA0\x82\xA2"), u"あい");
+  EXPECT_EQ(EncodeSystemText(u"あ"), "\xE3\x81\x82");
+}
+
+}  // namespace
+}  // namespace tsuzurion
