@@ -1,0 +1,186 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/executable_path.h"
+
+namespace tsuzurion {
+namespace {
+
+// Reads hiragana as itself; a piece holding "×" has no reading.
+class EchoService : public IFELanguage {
+ public:
+  FeStatus Open() override { return FeStatus::Ok; }
+  FeStatus Close() override { return FeStatus::Ok; }
+  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
+    reading = piece.find(u'×') == std::u16string::npos ? piece : u"";
+    return FeStatus::Ok;
+  }
+};
+
+class EchoFactory : public IFELanguageFactory {
+ public:
+  explicit EchoFactory(bool available) : available_(available) {}
+  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
+    if (available_) return std::make_unique<EchoService>();
+    error = u"読みのサービスを開始できません。";
+    return nullptr;
+  }
+
+ private:
+  bool available_;
+};
+
+struct Run {
+  int status;
+  std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tsuzurion-cli-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    // No user.txt beside this fake executable unless a test writes one.
+    OverrideExecutablePath((folder_ / "tsuzurion-cli").string());
+  }
+  void TearDown() override {
+    OverrideExecutablePath(std::nullopt);
+    std::filesystem::remove_all(folder_);
+  }
+
+  Run Cli(std::vector<std::string> args, const std::string& input, bool available = true) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    bool made = false;
+    const int status = RunCli(args, in, out, err, [&] {
+      made = true;
+      return std::make_unique<EchoFactory>(available);
+    });
+    factory_made_ = made;
+    return {status, out.str(), err.str()};
+  }
+
+  std::string WriteFile(const std::string& name, const std::string& content) {
+    const auto path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  std::filesystem::path folder_;
+  bool factory_made_ = false;
+};
+
+TEST_F(CliTest, RomajiOptionsAndLineEnds) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output;
+  };
+  const Case kCases[] = {
+      {{"romaji"}, "しんぶん", "SHIMBUN"},
+      {{"romaji"}, "しんぶん\n", "SHIMBUN\n"},
+      {{"romaji"}, "", ""},
+      {{"romaji"}, "らーめん\r\nきんえん", "RAMEN\r\nKINEN"},
+      {{"romaji", "--long-vowel"}, "らーめん", "RAAMEN"},
+      {{"romaji", "--n-apostrophe"}, "きんえん", "KIN'EN"},
+      {{"romaji", "--n-apostrophe", "--long-vowel"}, "きんえんらーめん", "KIN'ENRAAMEN"},
+      {{"romaji"}, "カタカナＡＢＣ", "ｶﾀｶﾅABC"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    const Run r = Cli(c.args, c.input);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(factory_made_) << "romaji needs no reading service";
+  }
+}
+
+TEST_F(CliTest, UsageErrorsAreOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Case kCases[] = {
+      {{}, ""},
+      {{"romanize"}, ""},
+      {{"romaji", "--bogus"}, ""},
+      {{"reading", "--long-vowel"}, ""},
+      {{"romaji", "--lines"}, ""},
+      {{"romaji", "--dictionary"}, ""},
+      {{"romaji", "--dictionary", "x", "--no-dictionary"}, ""},
+      {{"romaji"}, "\x82\xA0"},                        // Shift_JIS, not UTF-8
+      {{"convert"}, "\xE3\x81"},                       // cut inside a character
+      {{"romaji", "--dictionary", "/nonexistent/user.txt"}, "あ"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
+    const Run r = Cli(c.args, c.input);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST_F(CliTest, HelpIsBilingual) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"convert", "--help"}}) {
+    const Run r = Cli(args, "");
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_NE(r.out.find("Usage"), std::string::npos);
+    EXPECT_NE(r.out.find("使い方"), std::string::npos);
+  }
+}
+
+TEST_F(CliTest, DictionaryBesideExecutableOrGivenOrNone) {
+  WriteFile("user.txt", "\"SATOU\"=\"SATO\"\n");
+  const std::string other = WriteFile("other.txt", "\"SATOU\"=\"SATOH\"\r\n");
+  EXPECT_EQ(Cli({"romaji"}, "さとう").out, "SATO");
+  EXPECT_EQ(Cli({"convert"}, "さとう").out, "SATO");
+  EXPECT_EQ(Cli({"romaji", "--dictionary", other}, "さとう").out, "SATOH");
+  EXPECT_EQ(Cli({"romaji", "--dictionary=" + other}, "さとう").out, "SATOH");
+  EXPECT_EQ(Cli({"romaji", "--no-dictionary"}, "さとう").out, "SATOU");
+}
+
+TEST_F(CliTest, ConvertAndReading) {
+  Run r = Cli({"convert", "--long-vowel"}, "らーめん\n");
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out, "RAAMEN\n");
+  EXPECT_TRUE(factory_made_);
+  r = Cli({"reading"}, "らーめん\n");
+  EXPECT_EQ(r.out, "らーめん\n");
+  r = Cli({"convert", "--lines"}, "さとう\n\nきんえん\r\nらーめん");
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out, "さとう\tさとう\tSATOU\n\nきんえん\tきんえん\tKINEN\nらーめん\tらーめん\tRAMEN\n");
+}
+
+TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
+  // The second piece of 50 units holds "×": the first piece's romaji is kept.
+  const std::string input = std::string(50, 'a') + "×b";
+  Run r = Cli({"convert"}, input);
+  EXPECT_EQ(r.status, kExitNoReading);
+  EXPECT_EQ(r.out, std::string(50, 'a'));
+  EXPECT_NE(r.err.find("変換文字が長すぎます"), std::string::npos);
+
+  r = Cli({"convert", "--lines"}, "あ\n×\nい\n");
+  EXPECT_EQ(r.status, kExitNoReading);
+  EXPECT_EQ(r.out, "あ\tあ\tA\n×\t\t\nい\tい\tI\n");
+}
+
+TEST_F(CliTest, ServiceThatCannotStart) {
+  for (const auto& args : {std::vector<std::string>{"convert"}, {"reading"}, {"convert", "--lines"}}) {
+    const Run r = Cli(args, "あ", /*available=*/false);
+    EXPECT_EQ(r.status, kExitServiceUnavailable);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("読みのサービスを開始できません。"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tsuzurion
