@@ -41,6 +41,14 @@ std::string SettingsFilePath();
 std::u16string NumberText(float value);
 // Numeric value of a text: leading spaces, sign, digits, fraction, exponent; 0 when none.
 double NumericValue(const std::u16string& text);
+// Edge of the window from the text of X or Y: its numeric value in single precision; 0 when the
+// value lies beyond what single precision holds.
+float PositionValue(const std::u16string& text);
+// Check box value from the text of CYOON or N: the numeric value rounded half to even; 0, 1 and 2
+// are taken as they are, anything else (also beyond 16 bits) counts as off, 0.
+int OptionValue(const std::u16string& text);
+// Text of a check box value: "1" on, "2" the third state a hand-edited file asked for, else "0".
+std::u16string OptionText(int value);
 
 namespace mod_RGN_Proc {
 std::u16string GetIniString(const std::u16string& section, const std::u16string& key);

@@ -1,0 +1,240 @@
+#include "settings/settings.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "platform/executable_path.h"
+#include "platform/private_profile.h"
+#include "platform/text_codec.h"
+
+namespace tsuzurion {
+namespace {
+
+constexpr char16_t kSection[] = u"Data";
+constexpr int kBufferChars = 512;
+constexpr int kBufferSize = 511;
+
+double RoundHalfEven(double value) {
+  if (std::fabs(value - std::trunc(value)) == 0.5)
+    return 2.0 * std::round(value / 2.0);
+  return std::round(value);
+}
+
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+// Fixed notation of a value given as its significant digits and the decimal exponent of the
+// first of them ("1234", 1 -> "12.34"; "5", -3 -> "0.005").
+std::string FixedNotation(std::string digits, int exponent) {
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  if (exponent < 0)
+    return "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  const auto whole = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= whole)
+    return digits + std::string(whole - digits.size(), '0');
+  return digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// Length of the number at the start of `s`: sign, digits, fraction, exponent. 0 when there is none.
+size_t NumberLength(std::u16string_view s) {
+  auto digits_from = [&](size_t i) {
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+      ++i;
+    return i;
+  };
+  size_t i = 0;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+    ++i;
+  const size_t int_begin = i;
+  i = digits_from(i);
+  size_t mantissa_digits = i - int_begin;
+  if (i < s.size() && s[i] == u'.') {
+    const size_t frac_end = digits_from(i + 1);
+    mantissa_digits += frac_end - i - 1;
+    i = frac_end;
+  }
+  if (mantissa_digits == 0)
+    return 0;
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+      ++j;
+    const size_t exp_end = digits_from(j);
+    if (exp_end > j)
+      i = exp_end;
+  }
+  return i;
+}
+
+// The decimal point of the C locale, whatever locale the window toolkit has set.
+double ParseAsciiNumber(const std::string& text) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return strtod_l(text.c_str(), nullptr, c_locale);
+}
+
+// A value cut at the end of the buffer may end inside a UTF-8 sequence; that partial character
+// is dropped so the rest still reads as UTF-8 rather than as code page 932.
+std::u16string DecodeValue(std::string_view bytes, bool filled_buffer) {
+  if (filled_buffer && !IsValidUtf8(bytes)) {
+    for (size_t cut = 1; cut <= 3 && cut < bytes.size(); ++cut) {
+      const std::string_view head = bytes.substr(0, bytes.size() - cut);
+      const auto lead = static_cast<unsigned char>(bytes[head.size()]);
+      const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+      const std::string_view rest = bytes.substr(head.size() + 1);
+      const bool continues = std::all_of(rest.begin(), rest.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+      });
+      if (needed > cut && lead < 0xF5 && continues && IsValidUtf8(head))
+        return Utf8ToUtf16(head);
+    }
+  }
+  return DecodeSystemText(bytes);
+}
+
+std::u16string TrimSpaces(std::u16string_view text) {
+  const size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos)
+    return {};
+  return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  const std::string exe = ExecutablePath();
+  std::string folder = FolderOf(exe);
+  if (folder.empty() || folder.back() != '/')
+    folder += '/';
+  return folder + BaseNameOf(exe) + ".ini";
+}
+
+std::u16string NumberText(float value) {
+  if (!std::isfinite(value) || value == 0)
+    return u"0";
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
+  const std::string_view s(text, static_cast<size_t>(end.ptr - text));  // "-d.dddddde+XX"
+  const bool negative = s.front() == '-';
+  const std::string_view mantissa = s.substr(negative, s.find('e') - negative);
+  const int exponent = std::stoi(std::string(s.substr(s.find('e') + 1)));
+  const std::string digits = std::string(mantissa.substr(0, 1)) + std::string(mantissa.substr(2));
+  return Ascii((negative ? "-" : "") + FixedNotation(digits, exponent));
+}
+
+double NumericValue(const std::u16string& text) {
+  const std::u16string_view s =
+      std::u16string_view(text).substr(std::min(text.size(), text.find_first_not_of(u' ')));
+  const size_t length = NumberLength(s);
+  if (length == 0)
+    return 0;
+  std::string ascii;
+  for (const char16_t c : s.substr(0, length))
+    ascii.push_back(static_cast<char>(c));
+  return ParseAsciiNumber(ascii);
+}
+
+float PositionValue(const std::u16string& text) {
+  const double value = NumericValue(text);
+  return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
+}
+
+int OptionValue(const std::u16string& text) {
+  const double rounded = RoundHalfEven(NumericValue(text));
+  if (rounded == 1)
+    return 1;
+  if (rounded == 2)
+    return 2;
+  return 0;
+}
+
+std::u16string OptionText(int value) {
+  if (value == 1)
+    return u"1";
+  if (value == 2)
+    return u"2";
+  return u"0";
+}
+
+namespace mod_RGN_Proc {
+
+std::u16string GetIniString(const std::u16string& section, const std::u16string& key) {
+  const std::string path = SettingsFilePath();
+  std::string buffer = EncodeSystemText(std::u16string(kBufferChars, u' '));
+  GetPrivateProfileString(EncodeSystemText(section).c_str(), EncodeSystemText(key).c_str(), nullptr,
+                          buffer.data(), kBufferSize, path);
+  const size_t nul = buffer.find('\0');
+  if (nul == std::string::npos)
+    return {};
+  const std::string_view value(buffer.data(), nul);
+  return TrimSpaces(DecodeValue(value, nul == kBufferSize - 1));
+}
+
+void PutIniString(const std::u16string& section, const std::u16string& key,
+                  const std::u16string& value) {
+  const std::string path = SettingsFilePath();
+  WritePrivateProfileString(EncodeSystemText(section).c_str(), EncodeSystemText(key).c_str(),
+                            EncodeSystemText(value).c_str(), path);
+}
+
+int32_t GetUsableScreenHeight(const ScreenMetrics& metrics) {
+  const double twips_per_pixel = static_cast<float>(metrics.twipsPerPixelY);
+  const double pixels = static_cast<double>(metrics.cyFullScreenPixels) + metrics.cyCaptionPixels;
+  const double twips = RoundHalfEven(twips_per_pixel * pixels);
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::isnan(twips) ? 0 : std::clamp(twips, kMin, kMax));
+}
+
+}  // namespace mod_RGN_Proc
+
+namespace mod_RGN_UserFunction {
+
+std::u16string GetIniString(const std::u16string& section, const std::u16string& key) {
+  return mod_RGN_Proc::GetIniString(section, key);
+}
+
+void PutIniString(const std::u16string& section, const std::u16string& key,
+                  const std::u16string& value) {
+  mod_RGN_Proc::PutIniString(section, key, value);
+}
+
+}  // namespace mod_RGN_UserFunction
+
+void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
+  using mod_RGN_UserFunction::GetIniString;
+  const std::u16string x = GetIniString(kSection, u"X");
+  if (x.empty()) {
+    const double screen_width = static_cast<float>(metrics.screenWidthTwips);
+    window.SetLeft(static_cast<float>((screen_width - window.OuterWidth()) / 2));
+    const double usable_height = mod_RGN_Proc::GetUsableScreenHeight(metrics);
+    window.SetTop(static_cast<float>((usable_height - window.OuterHeight()) / 2));
+    return;
+  }
+  window.SetLeft(PositionValue(x));
+  window.SetTop(PositionValue(GetIniString(kSection, u"Y")));
+  const std::u16string cyoon = GetIniString(kSection, u"CYOON");
+  if (!cyoon.empty())
+    window.SetCheck1Value(OptionValue(cyoon));
+  const std::u16string n = GetIniString(kSection, u"N");
+  if (!n.empty())
+    window.SetCheck2Value(OptionValue(n));
+}
+
+void SaveWindowSettings(const PlacedWindow& window) {
+  using mod_RGN_UserFunction::PutIniString;
+  PutIniString(kSection, u"X", NumberText(window.Left()));
+  PutIniString(kSection, u"Y", NumberText(window.Top()));
+  PutIniString(kSection, u"CYOON", OptionText(window.Check1Value()));
+  PutIniString(kSection, u"N", OptionText(window.Check2Value()));
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,252 @@
+#include "platform/private_profile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace tsuzurion {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+const std::string kLong(600, 'v');
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  const char* section;
+  const char* key;
+  const char* default_or_null;
+  int size;
+  std::string expected;
+};
+
+const ReadCase kReadCases[] = {
+    {"crlf", "[Data]\r\nX=100\r\nY=200\r\n", "Data", "Y", nullptr, 511, "200"},
+    {"lf", "[Data]\nX=100\nY=200\n", "Data", "X", nullptr, 511, "100"},
+    {"no final line end", "[Data]\nX=7", "Data", "X", nullptr, 511, "7"},
+    {"case of section and key", "[dAtA]\ncyoon=1\n", "Data", "CYOON", nullptr, 511, "1"},
+    {"blanks around key, = and value", "[Data]\n \tX \t= \t 12 34 \t\r\n", "Data", "X", nullptr,
+     511, "12 34"},
+    {"blanks inside the brackets", "[ Data ]\nX=1\n", "Data", "X", nullptr, 511, "1"},
+    {"comments are not keys", "; X=1\n[Data]\n;X=2\n  ; X=3\nX=4\n", "Data", "X", nullptr, 511,
+     "4"},
+    {"key of another section", "[Other]\nX=1\n[Data]\nY=2\n[More]\nX=3\n", "Data", "X", nullptr,
+     511, ""},
+    {"missing section", "[Other]\nX=1\n", "Data", "X", nullptr, 511, ""},
+    {"key before any section", "X=1\n[Data]\n", "Data", "X", nullptr, 511, ""},
+    {"longer key is another key", "[Data]\nXX=1\nX1=2\n", "Data", "X", nullptr, 511, ""},
+    {"first of two lines wins", "[Data]\nX=1\nX=2\n", "Data", "X", nullptr, 511, "1"},
+    {"first of two sections wins", "[Data]\nY=1\n[data]\nX=2\n", "Data", "X", nullptr, 511, ""},
+    {"empty value is not missing", "[Data]\nX=\n", "Data", "X", "d", 511, ""},
+    {"default for a missing key", "[Data]\n", "Data", "X", "d", 511, "d"},
+    {"value holding =", "[Data]\nX=a=b\n", "Data", "X", nullptr, 511, "a=b"},
+    {"byte-order mark", "\xEF\xBB\xBF[Data]\nX=4\n", "Data", "X", nullptr, 511, "4"},
+    {"bytes beyond ASCII", "[Data]\nX=\xE3\x81\x82\x83\x41\n", "Data", "X", nullptr, 511,
+     "\xE3\x81\x82\x83\x41"},
+    {"value cut to size - 1", "[Data]\nX=" + kLong + "\n", "Data", "X", nullptr, 511,
+     std::string(510, 'v')},
+    {"value of exactly size - 1", "[Data]\nX=" + std::string(510, 'v'), "Data", "X", nullptr, 511,
+     std::string(510, 'v')},
+    {"size 1 holds only the NUL", "[Data]\nX=5\n", "Data", "X", nullptr, 1, ""},
+};
+
+TEST(PrivateProfileRead, FindsValues) {
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteFile(folder / "t.ini", c.file);
+    std::vector<char> buffer(700, '#');
+    const int count = GetPrivateProfileString(c.section, c.key, c.default_or_null, buffer.data(),
+                                              c.size, folder / "t.ini");
+    EXPECT_EQ(count, static_cast<int>(c.expected.size()));
+    EXPECT_EQ(std::string(buffer.data(), c.expected.size()), c.expected);
+    EXPECT_EQ(buffer[c.expected.size()], '\0');
+    EXPECT_EQ(std::string(buffer.begin() + c.expected.size() + 1, buffer.end()),
+              std::string(buffer.size() - c.expected.size() - 1, '#'))
+        << "bytes behind the NUL changed";
+  }
+}
+
+TEST(PrivateProfileRead, UnreadablePlacesYieldTheDefault) {
+  TempFolder folder;
+  WriteFile(folder / "plain", "[Data]\nX=1\n");
+  std::filesystem::create_directory(folder / "folder.ini");
+  const std::string kPaths[] = {folder / "missing.ini", folder / "folder.ini",
+                                folder / "plain/under.ini", ""};
+  for (const std::string& path : kPaths) {
+    SCOPED_TRACE(path);
+    for (const char* fallback : {static_cast<const char*>(nullptr), "dflt"}) {
+      char buffer[16] = "###############";
+      GetPrivateProfileString("Data", "X", fallback, buffer, sizeof buffer, path);
+      EXPECT_STREQ(buffer, fallback ? fallback : "");
+      EXPECT_EQ(buffer[6], '#');
+    }
+  }
+}
+
+struct WriteCase {
+  const char* name;
+  std::optional<std::string> before;  // nothing: no file
+  const char* section;
+  const char* key;
+  const char* value;
+  std::string after;
+};
+
+const WriteCase kWriteCases[] = {
+    {"creates the file", std::nullopt, "Data", "X", "1", "[Data]\nX=1\n"},
+    {"empty file", "", "Data", "X", "1", "[Data]\nX=1\n"},
+    {"replaces in place, crlf", "; note\r\n[Data]\r\nX=1\r\nY=2\r\n", "Data", "X", "500",
+     "; note\r\n[Data]\r\nX=500\r\nY=2\r\n"},
+    {"keeps the file's spelling and blanks", "[data]\n  x = 1 \t\n", "Data", "X", "22",
+     "[data]\n  x = 22\n"},
+    {"value that was empty", "[Data]\nX=\nY=2\n", "Data", "X", "3", "[Data]\nX=3\nY=2\n"},
+    {"adds a key behind the section's last line", "[Data]\nX=1\n; end of data\n\n[Other]\nZ=3\n",
+     "Data", "Y", "2", "[Data]\nX=1\n; end of data\nY=2\n\n[Other]\nZ=3\n"},
+    {"adds a key to an empty section", "[Data]\n\n[Other]\n", "Data", "X", "1",
+     "[Data]\nX=1\n\n[Other]\n"},
+    {"adds the section at the end, crlf", "[Other]\r\nZ=3\r\n", "Data", "X", "1",
+     "[Other]\r\nZ=3\r\n[Data]\r\nX=1\r\n"},
+    {"last line without line end", "[Other]\nZ=3", "Data", "X", "1", "[Other]\nZ=3\n[Data]\nX=1\n"},
+    {"section line last without line end", "[Data]", "Data", "X", "1", "[Data]\nX=1\n"},
+    {"same key in another section stays", "[Other]\nX=9\n[Data]\nY=1\n", "Data", "X", "1",
+     "[Other]\nX=9\n[Data]\nY=1\nX=1\n"},
+    {"commented key stays", "[Data]\n;X=9\n", "Data", "X", "1", "[Data]\n;X=9\nX=1\n"},
+    {"second section of the name stays", "[Data]\nY=1\n[DATA]\nX=9\n", "Data", "X", "1",
+     "[Data]\nY=1\nX=1\n[DATA]\nX=9\n"},
+    {"mixed line ends stay", "[A]\r\nk=v\n[Data]\nX=1\r\n;c\n", "Data", "X", "2",
+     "[A]\r\nk=v\n[Data]\nX=2\r\n;c\n"},
+    {"byte-order mark stays", "\xEF\xBB\xBF[Data]\nX=1\n", "Data", "X", "2",
+     "\xEF\xBB\xBF[Data]\nX=2\n"},
+    {"bytes beyond ASCII elsewhere stay", "[\x83\x66]\nk=\xE3\x81\x82\n", "Data", "X", "1",
+     "[\x83\x66]\nk=\xE3\x81\x82\n[Data]\nX=1\n"},
+};
+
+TEST(PrivateProfileWrite, ChangesOnlyTheKey) {
+  for (const WriteCase& c : kWriteCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.before)
+      WriteFile(folder / "t.ini", *c.before);
+    EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, folder / "t.ini"));
+    EXPECT_EQ(ReadFile(folder / "t.ini"), c.after);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"t.ini"}) << "a temporary file was left";
+  }
+}
+
+TEST(PrivateProfileWrite, WhatIsWrittenReadsBack) {
+  TempFolder folder;
+  const std::string path = folder / "t.ini";
+  for (const char* value : {"1", "  ", "-1500", "\xE3\x81\x82", ""}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(WritePrivateProfileString("Data", "X", value, path));
+    char buffer[32];
+    GetPrivateProfileString("Data", "X", "missing", buffer, sizeof buffer, path);
+    EXPECT_EQ(std::string(buffer), std::string_view(value) == "  " ? "" : value);
+  }
+}
+
+struct FailCase {
+  const char* name;
+  std::string path;  // relative to the test folder
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+const FailCase kFailCases[] = {
+    {"folder under a plain file", "plain/t.ini", "Data", "X", "1"},
+    {"missing folder", "none/t.ini", "Data", "X", "1"},
+    {"the file is a folder", "folder.ini", "Data", "X", "1"},
+    {"line break in the value", "t.ini", "Data", "X", "1\n[Evil]"},
+    {"line break in the key", "t.ini", "Data", "X\r\nY", "1"},
+    {"= in the key", "t.ini", "Data", "X=Y", "1"},
+    {"] in the section", "t.ini", "Da]ta", "X", "1"},
+    {"null value", "t.ini", "Data", "X", nullptr},
+};
+
+TEST(PrivateProfileWrite, FailsWithoutTouchingAnything) {
+  for (const FailCase& c : kFailCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteFile(folder / "plain", "[Data]\nX=1\n");
+    WriteFile(folder / "t.ini", "[Data]\r\nX=1\r\n");
+    std::filesystem::create_directory(folder / "folder.ini");
+    const auto entries = folder.Entries();
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, folder / c.path));
+    EXPECT_EQ(ReadFile(folder / "plain"), "[Data]\nX=1\n");
+    EXPECT_EQ(ReadFile(folder / "t.ini"), "[Data]\r\nX=1\r\n");
+    EXPECT_EQ(folder.Entries(), entries);
+  }
+}
+
+TEST(PrivateProfileWrite, KeepsModeAndSymbolicLink) {
+  TempFolder folder;
+  WriteFile(folder / "real.ini", "[Data]\nX=1\n");
+  chmod((folder / "real.ini").c_str(), 0640);
+  std::filesystem::create_symlink("real.ini", folder / "link.ini");
+  ASSERT_TRUE(WritePrivateProfileString("Data", "X", "2", folder / "link.ini"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+  EXPECT_EQ(ReadFile(folder / "real.ini"), "[Data]\nX=2\n");
+  struct stat st;
+  ASSERT_EQ(stat((folder / "real.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+class PrivateProfileInterrupted : public ::testing::Test {
+ protected:
+  void TearDown() override { SetPrivateProfileWriteHook({}); }
+  TempFolder folder_;
+  const std::string path_ = folder_ / "t.ini";
+  const std::string old_ = "; hand-written\r\n[Data]\r\nX=1\r\n[Other]\r\nZ=" + kLong + "\r\n";
+};
+
+TEST_F(PrivateProfileInterrupted, FailedWriteLeavesTheOldFile) {
+  WriteFile(path_, old_);
+  bool hook_ran = false;
+  SetPrivateProfileWriteHook([&] {
+    hook_ran = true;
+    // Half of the new text is on disk somewhere, but not in the settings file.
+    EXPECT_EQ(ReadFile(path_), old_);
+    EXPECT_EQ(folder_.Entries().size(), 2u);
+    return false;
+  });
+  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "2", path_));
+  EXPECT_TRUE(hook_ran);
+  EXPECT_EQ(ReadFile(path_), old_);
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"t.ini"});
+}
+
+TEST_F(PrivateProfileInterrupted, KilledWriterLeavesTheOldFile) {
+  WriteFile(path_, old_);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetPrivateProfileWriteHook([] {
+      raise(SIGKILL);
+      return true;
+    });
+    WritePrivateProfileString("Data", "X", "2", path_);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not stopped in the middle";
+  EXPECT_EQ(ReadFile(path_), old_);
+  // The next write succeeds and finds the file as it was.
+  ASSERT_TRUE(WritePrivateProfileString("Data", "X", "3", path_));
+  EXPECT_EQ(ReadFile(path_), "; hand-written\r\n[Data]\r\nX=3\r\n[Other]\r\nZ=" + kLong + "\r\n");
+}
+
+}  // namespace
+}  // namespace tsuzurion

@@ -1,0 +1,385 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/executable_path.h"
+#include "platform/private_profile.h"
+#include "temp_folder.h"
+
+namespace tsuzurion {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::string Utf8(const std::u16string& text) {
+  return std::string(text.begin(), text.end());
+}
+
+TEST(SettingsFilePath, FollowsTheExecutable) {
+  struct Case {
+    const char* exe;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"/opt/tools/tsuzurion", "/opt/tools/tsuzurion.ini"},
+      {"/tsuzurion", "/tsuzurion.ini"},
+      {"/opt/tools/tsuzurion.bin", "/opt/tools/tsuzurion.ini"},
+      {"/opt/tools.d/renamed", "/opt/tools.d/renamed.ini"},
+      {"/opt/a.b/tsuzurion.x.y", "/opt/a.b/tsuzurion.x.ini"},
+  };
+  for (const Case& c : kCases) {
+    OverrideExecutablePath(c.exe);
+    EXPECT_EQ(SettingsFilePath(), c.expected) << c.exe;
+  }
+  OverrideExecutablePath(std::nullopt);
+}
+
+TEST(NumberText, WritesPositions) {
+  struct Case {
+    float value;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {1200.0f, "1200"},
+      {-345.0f, "-345"},
+      {1.5f, "1.5"},
+      {-2.5f, "-2.5"},
+      {1200.25f, "1200.25"},
+      {0.1f, "0.1"},  // 0.100000001... shown with seven digits
+      {1.0f / 3, "0.3333333"},
+      {0.00001f, "0.00001"},
+      {1234567.0f, "1234567"},
+      {1234567.5f, "1234568"},    // seven digits: the half goes to the even neighbour
+      {12345678.0f, "12345680"},  // no exponent, no separators
+      {40000.0f, "40000"},
+      {-40000.0f, "-40000"},
+      {1e20f, "100000000000000000000"},
+      {std::numeric_limits<float>::max(), "340282300000000000000000000000000000000"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Utf8(NumberText(c.value)), c.expected) << c.value;
+  }
+}
+
+TEST(NumericValue, ReadsTheLeadingNumber) {
+  struct Case {
+    const char16_t* text;
+    double expected;
+  };
+  const Case kCases[] = {
+      {u"  1200  ", 1200},
+      {u"1200abc", 1200},
+      {u"abc", 0},
+      {u"-345", -345},
+      {u"1.5", 1.5},
+      {u"2.5", 2.5},
+      {u"1e3", 1000},
+      {u"", 0},
+      {u"40000", 40000},
+      {u"-40000", -40000},
+      {u"99999999999", 99999999999},
+      {u"1e39", 1e39},
+      {u"+7", 7},
+      {u".5", 0.5},
+      {u"5.", 5},
+      {u"-.25", -0.25},
+      {u"1E+2", 100},
+      {u"25e-2", 0.25},
+      {u"12e3x", 12000},
+      {u"1e", 1},
+      {u"1e+", 1},
+      {u"1.2.3", 1.2},
+      {u"1,234", 1},
+      {u"1 2", 1},
+      {u"-", 0},
+      {u".", 0},
+      {u"- 5", 0},
+      {u"\t5", 0},
+      {u"0x10", 0},
+      {u"inf", 0},
+      {u"nan", 0},
+      {u"\uFF11\uFF12", 0},  // full-width digits are not digits
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(NumericValue(c.text), c.expected) << Utf8(c.text);
+  }
+  EXPECT_EQ(NumericValue(u"1e999"), std::numeric_limits<double>::infinity());
+}
+
+TEST(PositionValue, KeepsWhatSinglePrecisionHolds) {
+  struct Case {
+    const char16_t* text;
+    float expected;
+  };
+  const Case kCases[] = {
+      {u"-1500", -1500}, {u"99999", 99999}, {u"0.1", 0.1f}, {u"3e38", 3e38f},
+      {u"abc", 0},       {u"1e39", 0},      {u"-1e39", 0},  {u"1e999", 0},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(PositionValue(c.text), c.expected) << Utf8(c.text);
+  }
+}
+
+TEST(OptionValue, RoundsAndKeepsOnlyCheckBoxStates) {
+  struct Case {
+    const char16_t* text;
+    int expected;
+  };
+  const Case kCases[] = {
+      {u"0", 0},     {u"1", 1},      {u"2", 2},          {u"  1  ", 1}, {u"1abc", 1},
+      {u"0.5", 0},   {u"0.51", 1},   {u"1.5", 2},        {u"2.5", 2},   {u"-0.5", 0},
+      {u"1e0", 1},   {u"3", 0},      {u"-1", 0},         {u"1e3", 0},   {u"abc", 0},
+      {u"32767", 0}, {u"40000", 0},  {u"-40000", 0},     {u"65537", 0}, {u"65538", 0},
+      {u"1e999", 0}, {u"-1e999", 0}, {u"4294967297", 0},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(OptionValue(c.text), c.expected) << Utf8(c.text);
+  }
+}
+
+TEST(OptionText, WritesCheckBoxStates) {
+  struct Case {
+    int value;
+    const char* expected;
+  };
+  const Case kCases[] = {{0, "0"}, {1, "1"}, {2, "2"}, {3, "0"}, {-1, "0"}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Utf8(OptionText(c.value)), c.expected) << c.value;
+  }
+}
+
+TEST(GetUsableScreenHeight, RoundsHalfToEven) {
+  struct Case {
+    ScreenMetrics metrics;
+    int32_t expected;
+  };
+  const Case kCases[] = {
+      {{1000, 23, 15, 0}, 15345},
+      {{1017, 23, 12, 0}, 12480},
+      {{0, 0, 15, 0}, 0},
+      {{4, 1, 0.5, 0}, 2},    // 2.5
+      {{6, 1, 0.5, 0}, 4},    // 3.5
+      {{-5, 0, 0.5, 0}, -2},  // -2.5
+      {{2000000000, 2000000000, 15, 0}, std::numeric_limits<int32_t>::max()},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(mod_RGN_Proc::GetUsableScreenHeight(c.metrics), c.expected)
+        << c.metrics.cyFullScreenPixels << " " << c.metrics.cyCaptionPixels;
+  }
+}
+
+// Tests whose settings file lies in a fresh folder, beside a pretended executable.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override { OverrideExecutablePath(folder_ / "tsuzurion"); }
+  void TearDown() override {
+    OverrideExecutablePath(std::nullopt);
+    SetPrivateProfileWriteHook({});
+  }
+  std::string Path() const { return folder_ / "tsuzurion.ini"; }
+
+  TempFolder folder_;
+};
+
+TEST_F(SettingsFile, GetIniStringReadsOneValue) {
+  const std::string kJapanese = "\xE3\x81\x82";  // あ
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    std::u16string expected;
+  };
+  const Case kCases[] = {
+      {"no file", std::nullopt, u""},
+      {"plain value", "[Data]\r\nX=1200\r\n", u"1200"},
+      {"blanks around", "[Data]\nX=\t  1200  \t\n", u"1200"},
+      {"only blanks", "[Data]\nX=   \n", u""},
+      {"section and key in other case", "[data]\nx=5\n", u"5"},
+      {"key missing", "[Data]\nY=5\n", u""},
+      {"hand-written UTF-8", "[Data]\nX=" + kJapanese + "1\n", u"\u30421"},
+      {"hand-written code page 932", "[Data]\nX=\x82\xA0\x31\n", u"\u30421"},
+      {"cut to 510 bytes", "[Data]\nX=" + std::string(600, '7') + "\n", std::u16string(510, u'7')},
+      {"cut inside a character",
+       [&] {
+         std::string v = "a";
+         for (int i = 0; i < 200; ++i)
+           v += kJapanese;
+         return "[Data]\nX=" + v + "\n";
+       }(),
+       u"a" + std::u16string(169, u'\u3042')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.file)
+      WriteFile(Path(), *c.file);
+    EXPECT_EQ(mod_RGN_UserFunction::GetIniString(u"Data", u"X"), c.expected);
+  }
+}
+
+TEST_F(SettingsFile, PathIsBuiltForEveryCall) {
+  mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"1");
+  EXPECT_EQ(ReadFile(Path()), "[Data]\nX=1\n");
+  TempFolder other;
+  OverrideExecutablePath(other / "renamed.bin");
+  EXPECT_EQ(mod_RGN_UserFunction::GetIniString(u"Data", u"X"), u"");
+  mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"2");
+  EXPECT_EQ(ReadFile(other / "renamed.ini"), "[Data]\nX=2\n");
+  EXPECT_EQ(ReadFile(Path()), "[Data]\nX=1\n");
+}
+
+TEST_F(SettingsFile, FailedPutIsSilent) {
+  WriteFile(Path(), "[Data]\nX=1\n");
+  SetPrivateProfileWriteHook([] { return false; });
+  mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"2");
+  EXPECT_EQ(ReadFile(Path()), "[Data]\nX=1\n");
+  OverrideExecutablePath(folder_ / "tsuzurion.ini/sub/tsuzurion");  // folder under a plain file
+  mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"3");
+  EXPECT_EQ(ReadFile(Path()), "[Data]\nX=1\n");
+}
+
+// Records what the steps do to the window.
+class FakeWindow : public PlacedWindow {
+ public:
+  float Left() const override { return left; }
+  float Top() const override { return top; }
+  float OuterWidth() const override { return width; }
+  float OuterHeight() const override { return height; }
+  void SetLeft(float twips) override {
+    log.push_back("left " + Text(twips));
+    left = twips;
+  }
+  void SetTop(float twips) override {
+    log.push_back("top " + Text(twips));
+    top = twips;
+  }
+  int Check1Value() const override { return check1; }
+  int Check2Value() const override { return check2; }
+  void SetCheck1Value(int value) override {
+    log.push_back("check1 " + std::to_string(value));
+    check1 = value;
+  }
+  void SetCheck2Value(int value) override {
+    log.push_back("check2 " + std::to_string(value));
+    check2 = value;
+  }
+
+  static std::string Text(float twips) { return Utf8(NumberText(twips)); }
+
+  float left = 0, top = 0, width = 6000, height = 4500;
+  int check1 = 0, check2 = 0;
+  std::vector<std::string> log;
+};
+
+// 1280 x 1024 pixels at 96 dpi, 40 pixels of panel: usable height 15 * (961 + 23) = 14760 twips.
+const ScreenMetrics kScreen{961, 23, 15, 19200};
+
+TEST_F(SettingsFile, RestoreStep) {
+  using Log = std::vector<std::string>;
+  const Log kCentred = {"left 6600", "top 5130"};
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    Log expected;
+  };
+  const Case kCases[] = {
+      {"first start", std::nullopt, kCentred},
+      {"X missing, options on", "[Data]\nY=5\nCYOON=1\nN=1\n", kCentred},
+      {"X blank", "[Data]\nX=   \nY=5\nCYOON=1\nN=1\n", kCentred},
+      {"X in another section", "[Other]\nX=5\n[Data]\nCYOON=1\n", kCentred},
+      {"X only", "[Data]\nX=100\n", {"left 100", "top 0"}},
+      {"X letters", "[Data]\nX=abc\nY=7\n", {"left 0", "top 7"}},
+      {"spaces and text behind", "[Data]\nX=  1200  \nY=300abc\n", {"left 1200", "top 300"}},
+      {"off the screen",
+       "[Data]\nX=-1500\nY=99999\nCYOON=1\nN=0\n",
+       {"left -1500", "top 99999", "check1 1", "check2 0"}},
+      {"fraction", "[Data]\nX=0.5\nY=-7.25\n", {"left 0.5", "top -7.25"}},
+      {"empty options untouched", "[Data]\nX=1\nY=2\nCYOON=\nN=  \n", {"left 1", "top 2"}},
+      {"third state and nonsense",
+       "[Data]\nX=1\nY=2\nCYOON=2\nN=7\n",
+       {"left 1", "top 2", "check1 2", "check2 0"}},
+      {"beyond 16 bits",
+       "[Data]\nX=1\nY=2\nCYOON=65537\nN=-40000\n",
+       {"left 1", "top 2", "check1 0", "check2 0"}},
+      {"halves",
+       "[Data]\nX=1\nY=2\nCYOON=1.5\nN=0.5\n",
+       {"left 1", "top 2", "check1 2", "check2 0"}},
+      {"beyond single precision",
+       "[data]\nx=1e39\ny=-1e999\nn=1\n",
+       {"left 0", "top 0", "check2 1"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.file)
+      WriteFile(Path(), *c.file);
+    FakeWindow window;
+    RestoreWindowSettings(window, kScreen);
+    EXPECT_EQ(window.log, c.expected);
+    EXPECT_EQ(ReadFile(Path()), c.file) << "the restore step wrote to the file";
+  }
+}
+
+TEST_F(SettingsFile, CentresInFloatingPoint) {
+  FakeWindow window;
+  window.width = 6001;
+  window.height = 4501;
+  RestoreWindowSettings(window, ScreenMetrics{962, 23, 15, 19215});
+  EXPECT_EQ(window.log, (std::vector<std::string>{"left 6607", "top 5137"}));
+  window.log.clear();
+  window.width = 6000;
+  RestoreWindowSettings(window, ScreenMetrics{961, 23, 15, 19215});
+  EXPECT_EQ(window.log, (std::vector<std::string>{"left 6607.5", "top 5129.5"}));
+}
+
+TEST_F(SettingsFile, SaveStepWritesFourKeysInOrder) {
+  struct Case {
+    float left, top;
+    int check1, check2;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {6600, 5130, 0, 0, "[Data]\nX=6600\nY=5130\nCYOON=0\nN=0\n"},
+      {-1500, 99999, 1, 0, "[Data]\nX=-1500\nY=99999\nCYOON=1\nN=0\n"},
+      {0.5f, -7.25f, 0, 1, "[Data]\nX=0.5\nY=-7.25\nCYOON=0\nN=1\n"},
+      {1, 2, 2, 1, "[Data]\nX=1\nY=2\nCYOON=2\nN=1\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.expected);
+    std::filesystem::remove(Path());
+    FakeWindow window;
+    window.left = c.left, window.top = c.top, window.check1 = c.check1, window.check2 = c.check2;
+    SaveWindowSettings(window);
+    EXPECT_EQ(ReadFile(Path()), c.expected);
+    EXPECT_TRUE(window.log.empty());
+  }
+}
+
+TEST_F(SettingsFile, RoundTripKeepsTheRestOfTheFile) {
+  const std::string kData = TSUZURION_TEST_DATA_DIR;
+  WriteFile(Path(), *ReadFile(kData + "/hand_written.ini"));
+  FakeWindow saved;
+  saved.left = -1500, saved.top = 2250, saved.check1 = 1, saved.check2 = 0;
+  SaveWindowSettings(saved);
+  const auto expected = ReadFile(kData + "/hand_written_saved.ini");
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(ReadFile(Path()), *expected);
+
+  FakeWindow restored;
+  RestoreWindowSettings(restored, kScreen);
+  EXPECT_EQ(restored.log,
+            (std::vector<std::string>{"left -1500", "top 2250", "check1 1", "check2 0"}));
+  SaveWindowSettings(restored);
+  EXPECT_EQ(ReadFile(Path()), *expected);
+}
+
+}  // namespace
+}  // namespace tsuzurion
