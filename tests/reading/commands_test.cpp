@@ -1,0 +1,324 @@
+#include "reading/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/text_codec.h"
+
+namespace tsuzurion {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string U8(const std::u16string& text) {
+  return Utf16ToUtf8(text);
+}
+
+const char* PaneName(Pane pane) {
+  switch (pane) {
+    case Pane::Text1:
+      return "Text1";
+    case Pane::Text2:
+      return "Text2";
+    case Pane::Text3:
+      return "Text3";
+  }
+  return "?";
+}
+
+// Reads a piece as itself (the tests feed kana), except the pieces (by order, from 1) listed as
+// having no reading.
+class FakeService : public IFELanguage {
+ public:
+  FakeService(Log& log, std::set<int> no_reading) : log_(log), no_reading_(std::move(no_reading)) {}
+  ~FakeService() override { log_.push_back("Release"); }
+  FeStatus Open() override {
+    log_.push_back("Open");
+    return FeStatus::Ok;
+  }
+  FeStatus Close() override {
+    log_.push_back("Close");
+    return FeStatus::Ok;
+  }
+  FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
+                       std::u16string& reading) override {
+    log_.push_back("GetPhonetic(" + U8(piece) + "," + std::to_string(start) + "," +
+                   std::to_string(length) + ")");
+    reading = no_reading_.count(++calls_) ? u"" : piece;
+    return FeStatus::Ok;
+  }
+
+ private:
+  Log& log_;
+  std::set<int> no_reading_;
+  int calls_ = 0;
+};
+
+class FakeFactory : public IFELanguageFactory {
+ public:
+  explicit FakeFactory(Log& log) : log_(log) {}
+  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
+    log_.push_back("Create");
+    if (fails) {
+      error = u"MeCab の辞書が見つかりません";
+      return nullptr;
+    }
+    return std::make_unique<FakeService>(log_, no_reading);
+  }
+  bool fails = false;
+  std::set<int> no_reading;
+
+ private:
+  Log& log_;
+};
+
+class FakeHost : public CommandHost {
+ public:
+  explicit FakeHost(Log& log) : log_(log) {}
+  std::u16string PaneText(Pane pane) override { return panes[Index(pane)]; }
+  void SetPaneText(Pane pane, const std::u16string& text) override {
+    log_.push_back(std::string("Set ") + PaneName(pane) + "=" + U8(text));
+    panes[Index(pane)] = text;
+  }
+  RomajiOptions Options() override { return options; }
+  void ShowMessage(const std::u16string& text, const std::u16string& caption) override {
+    log_.push_back("Message " + U8(text) + " / " + U8(caption));
+    panes_at_message = {U8(panes[1]), U8(panes[2])};
+  }
+
+  std::u16string panes[3];
+  RomajiOptions options;
+  std::vector<std::string> panes_at_message;  // Text2 and Text3 while the box was up
+
+ private:
+  static size_t Index(Pane pane) { return static_cast<size_t>(pane); }
+  Log& log_;
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitRomajiTable(); }
+  void SetPanes(const std::u16string& text1, const std::u16string& text2 = u"old reading",
+                const std::u16string& text3 = u"OLD RESULT") {
+    host.panes[0] = text1;
+    host.panes[1] = text2;
+    host.panes[2] = text3;
+  }
+  std::vector<std::string> Pieces() const {
+    std::vector<std::string> pieces;
+    for (const std::string& entry : log) {
+      if (entry.rfind("GetPhonetic(", 0) == 0)
+        pieces.push_back(entry);
+    }
+    return pieces;
+  }
+
+  Log log;
+  FakeFactory factory{log};
+  FakeHost host{log};
+};
+
+// Ten distinct kana, so that every cut is visible in the pieces.
+const std::u16string kTen = u"あいうえおかきくけこ";
+const std::string kTenRomaji = "AIUEOKAKIKUKEKO";
+
+std::u16string Repeat(const std::u16string& text, int times) {
+  std::u16string out;
+  for (int i = 0; i < times; ++i)
+    out += text;
+  return out;
+}
+
+std::string Call(const std::u16string& piece) {
+  return "GetPhonetic(" + U8(piece) + ",1,-1)";
+}
+
+TEST_F(CommandsTest, CutsPiecesOfFiftyCodeUnitsByCountAlone) {
+  struct Case {
+    std::u16string input;
+    std::vector<std::u16string> pieces;
+  };
+  const std::u16string fifty = Repeat(kTen, 5);
+  const Case kCases[] = {
+      {u"こ", {u"こ"}},
+      {fifty, {fifty}},
+      {fifty + u"あ", {fifty, u"あ"}},
+      {fifty + fifty, {fifty, fifty}},
+      {fifty + fifty + u"\n", {fifty, fifty, u"\n"}},
+  };
+  for (const Case& c : kCases) {
+    log.clear();
+    SetPanes(c.input);
+    EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::Done);
+    std::vector<std::string> expected;
+    for (const std::u16string& piece : c.pieces)
+      expected.push_back(Call(piece));
+    EXPECT_EQ(Pieces(), expected);
+    EXPECT_EQ(U8(host.panes[1]), U8(c.input));
+    EXPECT_TRUE(host.panes_at_message.empty());
+  }
+}
+
+TEST_F(CommandsTest, ClosesOpensReadsAndClosesEachPieceOnOneObject) {
+  const std::u16string fifty = Repeat(kTen, 5);
+  SetPanes(fifty + u"か");
+  EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::Done);
+  const std::string romaji = kTenRomaji + kTenRomaji + kTenRomaji + kTenRomaji + kTenRomaji;
+  const Log expected = {
+      "Create",
+      "Set Text2=",
+      "Set Text3=",
+      "Close",
+      "Open",
+      Call(fifty),
+      "Close",
+      "Close",
+      "Open",
+      Call(u"か"),
+      "Close",
+      "Set Text2=" + U8(fifty) + "か",
+      "Set Text3=" + romaji + "KA",
+      "Release",
+  };
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(CommandsTest, EmptyInputClearsBothPanesAndCallsNoService) {
+  for (auto command : {BatchConvert, ReadingOnly}) {
+    log.clear();
+    SetPanes(u"");
+    EXPECT_EQ(command(host, factory), CommandOutcome::Done);
+    EXPECT_EQ(log, (Log{"Set Text2=", "Set Text3="}));
+  }
+}
+
+TEST_F(CommandsTest, PieceWithoutReadingStopsTheRunAndKeepsEarlierPieces) {
+  struct Case {
+    const char* name;
+    CommandOutcome (*command)(CommandHost&, IFELanguageFactory&);
+    std::string text3;
+  };
+  const std::u16string fifty = Repeat(kTen, 5);
+  const std::string two_pieces_romaji = [] {
+    std::string out;
+    for (int i = 0; i < 10; ++i)
+      out += kTenRomaji;
+    return out;
+  }();
+  const Case kCases[] = {
+      {"batch", BatchConvert, two_pieces_romaji},
+      {"reading only", ReadingOnly, ""},
+  };
+  for (const Case& c : kCases) {
+    log.clear();
+    factory.no_reading = {3};
+    SetPanes(fifty + fifty + fifty + u"あい");
+    EXPECT_EQ(c.command(host, factory), CommandOutcome::NoReading) << c.name;
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{Call(fifty), Call(fifty), Call(fifty)}));
+    EXPECT_EQ(U8(host.panes[1]), U8(fifty + fifty)) << c.name;
+    EXPECT_EQ(U8(host.panes[2]), c.text3) << c.name;
+    // What the user sees behind the box is the earlier pieces' text.
+    EXPECT_EQ(host.panes_at_message, (std::vector<std::string>{U8(fifty + fifty), c.text3}));
+    // One message, then the object is released and nothing else happens.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Message 変換文字が長すぎます / tsuzurion") << c.name;
+    EXPECT_EQ(log.back(), "Release") << c.name;
+  }
+}
+
+TEST_F(CommandsTest, FirstPieceWithoutReadingLeavesBothPanesEmpty) {
+  factory.no_reading = {1};
+  SetPanes(u"あいう");
+  EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::NoReading);
+  EXPECT_EQ(host.panes_at_message, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(log.back(), "Release");
+}
+
+TEST_F(CommandsTest, ServiceThatCannotStartShowsItsMessageAndChangesNothing) {
+  for (auto command : {BatchConvert, ReadingOnly}) {
+    log.clear();
+    factory.fails = true;
+    SetPanes(u"がっこう");
+    EXPECT_EQ(command(host, factory), CommandOutcome::ServiceUnavailable);
+    EXPECT_EQ(log, (Log{"Create", "Message MeCab の辞書が見つかりません / tsuzurion"}));
+    EXPECT_EQ(U8(host.panes[1]), "old reading");
+    EXPECT_EQ(U8(host.panes[2]), "OLD RESULT");
+  }
+}
+
+TEST_F(CommandsTest, ReadingOnlyEmptiesTheResultPane) {
+  SetPanes(u"がっこう", u"", u"GAKKOU");
+  EXPECT_EQ(ReadingOnly(host, factory), CommandOutcome::Done);
+  EXPECT_EQ(U8(host.panes[1]), "がっこう");
+  EXPECT_EQ(U8(host.panes[2]), "");
+}
+
+TEST_F(CommandsTest, RomanizeReadingPaneFollowsTheEditedReadingAlone) {
+  struct Case {
+    std::u16string text1;
+    std::u16string text2;
+    int check1;
+    std::string text3;
+  };
+  const Case kCases[] = {
+      {u"学校", u"がっこー", 1, "GAKKOO"},
+      {u"学校", u"がっこー", 0, "GAKKO"},
+      {u"学校", u"", 0, ""},
+      {u"", u"とうきょう", 0, "TOUKYOU"},
+  };
+  for (const Case& c : kCases) {
+    log.clear();
+    SetPanes(c.text1, c.text2, u"OLD");
+    host.options.Check1 = c.check1;
+    RomanizeReadingPane(host);
+    EXPECT_EQ(U8(host.panes[2]), c.text3) << U8(c.text2);
+    EXPECT_EQ(U8(host.panes[1]), U8(c.text2));
+    EXPECT_EQ(log.front(), "Set Text3=");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Create"), 0);
+  }
+}
+
+// Each piece's reading is romanized on its own, so the rules do not look across a cut; the
+// reading pane romanized whole gives the joined result.
+TEST_F(CommandsTest, PieceBoundariesSeparateTheRules) {
+  struct Case {
+    const char* name;
+    std::u16string tail;  // its first code unit ends the first piece
+    RomajiOptions options;
+    std::string batch_tail;  // the batch result after the 49 fillers begins with this
+    std::string whole_tail;  // the reading pane romanized whole, after the fillers
+  };
+  const std::u16string filler = Repeat(u"か", 49);
+  std::string fillers;
+  for (int i = 0; i < 49; ++i)
+    fillers += "KA";
+  const Case kCases[] = {
+      {"っ ends a piece", u"った", {}, "TA", "TTA"},
+      {"ん ends a piece", u"んい", {0, 1}, "NI", "N'I"},
+      {"ー begins a piece", u"かー", {1, 0}, "KA", "KAA"},
+      {"き|ゃ", u"きゃ", {}, "KI", "KYA"},
+  };
+  for (const Case& c : kCases) {
+    log.clear();
+    SetPanes(filler + c.tail);
+    host.options = c.options;
+    EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::Done) << c.name;
+    // The cut word reaches the service as two halves.
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{Call(filler + c.tail.substr(0, 1)),
+                                                  Call(c.tail.substr(1))}))
+        << c.name;
+    const std::string batch = U8(host.panes[2]);
+    EXPECT_EQ(batch.substr(0, fillers.size() + c.batch_tail.size()), fillers + c.batch_tail)
+        << c.name;
+    EXPECT_NE(batch, fillers + c.whole_tail) << c.name;
+    RomanizeReadingPane(host);
+    EXPECT_EQ(U8(host.panes[2]), fillers + c.whole_tail) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tsuzurion
