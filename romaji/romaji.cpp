@@ -1,0 +1,374 @@
+#include "romaji/romaji.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tsuzurion {
+
+namespace {
+
+struct TableEntry {
+  std::u16string_view kana;
+  std::u16string_view romaji;
+};
+
+// clang-format off
+constexpr std::array<TableEntry, kRomajiTableSize> kTable = {{
+    // 0..49: basic syllables, rows あかさたなはまやらわ, columns A I U E O.
+    {u"あ", u"A"},   {u"い", u"I"},   {u"う", u"U"},   {u"え", u"E"},   {u"お", u"O"},
+    {u"か", u"KA"},  {u"き", u"KI"},  {u"く", u"KU"},  {u"け", u"KE"},  {u"こ", u"KO"},
+    {u"さ", u"SA"},  {u"し", u"SHI"}, {u"す", u"SU"},  {u"せ", u"SE"},  {u"そ", u"SO"},
+    {u"た", u"TA"},  {u"ち", u"CHI"}, {u"つ", u"TSU"}, {u"て", u"TE"},  {u"と", u"TO"},
+    {u"な", u"NA"},  {u"に", u"NI"},  {u"ぬ", u"NU"},  {u"ね", u"NE"},  {u"の", u"NO"},
+    {u"は", u"HA"},  {u"ひ", u"HI"},  {u"ふ", u"FU"},  {u"へ", u"HE"},  {u"ほ", u"HO"},
+    {u"ま", u"MA"},  {u"み", u"MI"},  {u"む", u"MU"},  {u"め", u"ME"},  {u"も", u"MO"},
+    {u"や", u"YA"},  {u"い", u"I"},   {u"ゆ", u"YU"},  {u"え", u"E"},   {u"よ", u"YO"},
+    {u"ら", u"RA"},  {u"り", u"RI"},  {u"る", u"RU"},  {u"れ", u"RE"},  {u"ろ", u"RO"},
+    {u"わ", u"WA"},  {u"い", u"I"},   {u"う", u"U"},   {u"え", u"E"},   {u"を", u"O"},
+    // 50: ん, written by the ん rule instead.
+    {u"ん", u"N"},
+    // 51..75: voiced and semi-voiced, rows がざだばぱ.
+    {u"が", u"GA"},  {u"ぎ", u"GI"},  {u"ぐ", u"GU"},  {u"げ", u"GE"},  {u"ご", u"GO"},
+    {u"ざ", u"ZA"},  {u"じ", u"JI"},  {u"ず", u"ZU"},  {u"ぜ", u"ZE"},  {u"ぞ", u"ZO"},
+    {u"だ", u"DA"},  {u"ぢ", u"JI"},  {u"づ", u"ZU"},  {u"で", u"DE"},  {u"ど", u"DO"},
+    {u"ば", u"BA"},  {u"び", u"BI"},  {u"ぶ", u"BU"},  {u"べ", u"BE"},  {u"ぼ", u"BO"},
+    {u"ぱ", u"PA"},  {u"ぴ", u"PI"},  {u"ぷ", u"PU"},  {u"ぺ", u"PE"},  {u"ぽ", u"PO"},
+    // 76..108: contracted, rows きしちにひみりぎじびぴ, columns ゃ ゅ ょ.
+    {u"きゃ", u"KYA"}, {u"きゅ", u"KYU"}, {u"きょ", u"KYO"},
+    {u"しゃ", u"SHA"}, {u"しゅ", u"SHU"}, {u"しょ", u"SHO"},
+    {u"ちゃ", u"CHA"}, {u"ちゅ", u"CHU"}, {u"ちょ", u"CHO"},
+    {u"にゃ", u"NYA"}, {u"にゅ", u"NYU"}, {u"にょ", u"NYO"},
+    {u"ひゃ", u"HYA"}, {u"ひゅ", u"HYU"}, {u"ひょ", u"HYO"},
+    {u"みゃ", u"MYA"}, {u"みゅ", u"MYU"}, {u"みょ", u"MYO"},
+    {u"りゃ", u"RYA"}, {u"りゅ", u"RYU"}, {u"りょ", u"RYO"},
+    {u"ぎゃ", u"GYA"}, {u"ぎゅ", u"GYU"}, {u"ぎょ", u"GYO"},
+    {u"じゃ", u"JA"},  {u"じゅ", u"JU"},  {u"じょ", u"JO"},
+    {u"びゃ", u"BYA"}, {u"びゅ", u"BYU"}, {u"びょ", u"BYO"},
+    {u"ぴゃ", u"PYA"}, {u"ぴゅ", u"PYU"}, {u"ぴょ", u"PYO"},
+}};
+// clang-format on
+
+constexpr int kBasicFirst = 0, kBasicLast = 49;
+constexpr int kVoicedFirst = 51, kVoicedLast = 75;
+constexpr int kContractedFirst = 76, kContractedLast = 108;
+
+constexpr char16_t kN = u'ん';
+constexpr char16_t kSmallTsu = u'っ';
+constexpr char16_t kLongVowel = u'ー';
+
+template <std::size_t N>
+std::array<std::u16string, N> TableColumn(std::u16string_view TableEntry::*column) {
+  std::array<std::u16string, N> out;
+  for (std::size_t i = 0; i < N; ++i) {
+    out[i] = std::u16string(kTable[i].*column);
+  }
+  return out;
+}
+
+// The table passes as one scan. All search texts are kana and all replacements ASCII, so no
+// replacement can form or break an occurrence: the contracted pass, then the basic and voiced
+// passes, amount to trying the contracted pair first and the single kana second at each position.
+constexpr char16_t kHiraganaBase = 0x3040;
+constexpr std::size_t kHiraganaSpan = 0x60;
+constexpr std::array<char16_t, 3> kSmallY = {u'ゃ', u'ゅ', u'ょ'};
+
+struct KanaIndex {
+  std::array<std::int16_t, kHiraganaSpan> single{};
+  std::array<std::array<std::int16_t, 3>, kHiraganaSpan> contracted{};
+};
+
+constexpr KanaIndex BuildKanaIndex() {
+  KanaIndex index;
+  for (auto& s : index.single)
+    s = -1;
+  for (auto& row : index.contracted)
+    row = {-1, -1, -1};
+  auto add_single = [&](int i) {
+    auto& slot = index.single[kTable[i].kana[0] - kHiraganaBase];
+    if (slot < 0)
+      slot = static_cast<std::int16_t>(i);  // the earlier entry already took it
+  };
+  for (int i = kBasicFirst; i <= kBasicLast; ++i)
+    add_single(i);
+  for (int i = kVoicedFirst; i <= kVoicedLast; ++i)
+    add_single(i);
+  for (int i = kContractedFirst; i <= kContractedLast; ++i) {
+    const auto kana = kTable[i].kana;
+    for (std::size_t y = 0; y < kSmallY.size(); ++y) {
+      if (kana[1] == kSmallY[y])
+        index.contracted[kana[0] - kHiraganaBase][y] = static_cast<std::int16_t>(i);
+    }
+  }
+  return index;
+}
+
+constexpr KanaIndex kKanaIndex = BuildKanaIndex();
+
+int SmallYColumn(char16_t c) {
+  for (std::size_t y = 0; y < kSmallY.size(); ++y) {
+    if (c == kSmallY[y])
+      return static_cast<int>(y);
+  }
+  return -1;
+}
+
+// Table entry that starts at text[i], or -1; sets length to the kana it covers.
+int MatchTableAt(const std::u16string& text, std::size_t i, std::size_t& length) {
+  const char16_t c = text[i];
+  if (c < kHiraganaBase || c >= kHiraganaBase + kHiraganaSpan)
+    return -1;
+  const std::size_t row = c - kHiraganaBase;
+  if (i + 1 < text.size()) {
+    const int y = SmallYColumn(text[i + 1]);
+    if (y >= 0 && kKanaIndex.contracted[row][y] >= 0) {
+      length = 2;
+      return kKanaIndex.contracted[row][y];
+    }
+  }
+  length = 1;
+  return kKanaIndex.single[row];
+}
+
+std::u16string ApplyTablePasses(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    const int entry = MatchTableAt(text, i, length);
+    if (entry < 0) {
+      out.push_back(text[i++]);
+    } else {
+      out.append(kTable[entry].romaji);
+      i += length;
+    }
+  }
+  return out;
+}
+
+// Knuth-Morris-Pratt automaton over the search text. A state is the length of the longest suffix
+// of what was read that is a proper prefix of the search text (or the whole of it on a match).
+class Matcher {
+ public:
+  explicit Matcher(std::u16string_view word) : word_(word), fail_(word.size(), 0) {
+    for (std::size_t i = 1, k = 0; i < word_.size(); ++i) {
+      while (k > 0 && word_[i] != word_[k])
+        k = fail_[k - 1];
+      if (word_[i] == word_[k])
+        ++k;
+      fail_[i] = k;
+    }
+  }
+  std::size_t size() const { return word_.size(); }
+  char16_t front() const { return word_.front(); }
+  // Never called with a full match as state.
+  std::size_t Step(std::size_t state, char16_t c) const {
+    while (state > 0 && word_[state] != c)
+      state = fail_[state - 1];
+    return word_[state] == c ? state + 1 : 0;
+  }
+  // State after reading text whose occurrences have all been removed: only the last size() - 1
+  // units matter.
+  std::size_t StateAfter(std::u16string_view text) const {
+    const std::size_t tail = std::min(text.size(), word_.size() - 1);
+    std::size_t state = 0;
+    for (char16_t c : text.substr(text.size() - tail))
+      state = Step(state, c);
+    return state;
+  }
+
+ private:
+  std::u16string_view word_;
+  std::vector<std::size_t> fail_;
+};
+
+// In state 0 only the first unit of the search text leads anywhere, so jump to its next copy.
+std::size_t SkipToCandidate(const std::u16string& text, std::size_t pos, const Matcher& m) {
+  const std::size_t next = text.find(m.front(), pos);
+  return next == std::u16string::npos ? text.size() : next;
+}
+
+// Plain left-to-right replacement: each occurrence of the original text replaced once.
+std::u16string ReplaceOnePass(const std::u16string& text, const Matcher& m,
+                              const std::u16string& change) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t state = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (state == 0) {
+      const std::size_t next = SkipToCandidate(text, pos, m);
+      out.append(text, pos, next - pos);
+      pos = next;
+      if (pos == text.size())
+        break;
+    }
+    out.push_back(text[pos]);
+    state = m.Step(state, text[pos++]);
+    if (state == m.size()) {
+      out.resize(out.size() - m.size());
+      out += change;
+      state = 0;
+    }
+  }
+  return out;
+}
+
+// The restart rule as a stack machine. Units move one by one from the remaining input to the
+// output, which never holds an occurrence; when the output ends in one (the leftmost occurrence of
+// the whole text, the pattern having a fixed length), it is cut off and the replacement goes back
+// to the front of the input to be rescanned with the output's tail. Gives up (nullopt) once more
+// than budget units have been moved.
+std::optional<std::u16string> ReplaceWithRestart(const std::u16string& text, const Matcher& m,
+                                                 const std::u16string& change, std::size_t budget) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::u16string pending;  // reversed: back() is the next unit to read
+  std::size_t pos = 0, state = 0, work = 0;
+  for (;;) {
+    char16_t c;
+    if (!pending.empty()) {
+      c = pending.back();
+      pending.pop_back();
+    } else {
+      if (state == 0) {
+        const std::size_t next = SkipToCandidate(text, pos, m);
+        out.append(text, pos, next - pos);
+        pos = next;
+      }
+      if (pos == text.size())
+        break;
+      c = text[pos++];
+    }
+    if (++work > budget)
+      return std::nullopt;
+    out.push_back(c);
+    state = m.Step(state, c);
+    if (state == m.size()) {
+      out.resize(out.size() - m.size());
+      pending.append(change.rbegin(), change.rend());
+      state = m.StateAfter(out);
+      work += m.size();
+    }
+  }
+  return out;
+}
+
+// Work allowed to an entry that neither shrinks the text nor contains its own search text (such
+// an entry may run for ever, or finish only after quadratically many replacements).
+constexpr std::size_t kRestartWorkPerUnit = 32;
+constexpr std::size_t kRestartWorkBase = std::size_t{1} << 20;
+
+bool IsOneOf(char16_t c, std::u16string_view set) {
+  return set.find(c) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::array<std::u16string, kRomajiTableSize> strKana =
+    TableColumn<kRomajiTableSize>(&TableEntry::kana);
+std::array<std::u16string, kRomajiTableSize> strRomaji =
+    TableColumn<kRomajiTableSize>(&TableEntry::romaji);
+std::array<std::u16string, kUserDictionarySize> strUserBefore;
+std::array<std::u16string, kUserDictionarySize> strUserAfter;
+
+void InitRomajiTable() {
+  strKana = TableColumn<kRomajiTableSize>(&TableEntry::kana);
+  strRomaji = TableColumn<kRomajiTableSize>(&TableEntry::romaji);
+}
+
+std::u16string StringWordChange(const std::u16string& strSearchString,
+                                const std::u16string& strSearchWord,
+                                const std::u16string& strChangeWord) {
+  if (strSearchWord.empty())
+    return strSearchString;
+  const Matcher matcher(strSearchWord);
+  // Every replacement leaves a new occurrence behind: the restart rule would never end.
+  if (strChangeWord.find(strSearchWord) != std::u16string::npos) {
+    return ReplaceOnePass(strSearchString, matcher, strChangeWord);
+  }
+  // Every replacement shortens the text, so the machine always ends.
+  if (strChangeWord.size() < strSearchWord.size()) {
+    return *ReplaceWithRestart(strSearchString, matcher, strChangeWord, SIZE_MAX);
+  }
+  const std::size_t budget =
+      kRestartWorkPerUnit * (strSearchString.size() + strChangeWord.size()) + kRestartWorkBase;
+  if (auto result = ReplaceWithRestart(strSearchString, matcher, strChangeWord, budget)) {
+    return *std::move(result);
+  }
+  return ReplaceOnePass(strSearchString, matcher, strChangeWord);
+}
+
+std::u16string StringWordChange2(const std::u16string& strSearchString,
+                                 const RomajiOptions& options) {
+  // Replacements hold no ん, so each ん sees the unit that followed it in the original text.
+  std::u16string out;
+  out.reserve(strSearchString.size() + strSearchString.size() / 4);
+  for (std::size_t i = 0; i < strSearchString.size(); ++i) {
+    const char16_t c = strSearchString[i];
+    if (c != kN) {
+      out.push_back(c);
+      continue;
+    }
+    const char16_t next = i + 1 < strSearchString.size() ? strSearchString[i + 1] : u'\0';
+    if (next != u'\0' && IsOneOf(next, u"BMP")) {
+      out.push_back(u'M');
+    } else if (next != u'\0' && IsOneOf(next, u"AIUEO") && options.NApostrophe()) {
+      out += u"N'";
+    } else {
+      out.push_back(u'N');
+    }
+  }
+  return out;
+}
+
+std::u16string StringWordChange3(const std::u16string& strSearchString) {
+  std::u16string out;
+  out.reserve(strSearchString.size());
+  for (std::size_t i = 0; i < strSearchString.size();) {
+    if (strSearchString[i] != kSmallTsu) {
+      out.push_back(strSearchString[i++]);
+      continue;
+    }
+    std::size_t end = i;
+    while (end < strSearchString.size() && strSearchString[end] == kSmallTsu)
+      ++end;
+    if (end == strSearchString.size())
+      break;  // dropped at the end of the text
+    const char16_t next = strSearchString[end];
+    out.append(end - i, next == u'C' ? u'T' : next);
+    i = end;
+  }
+  return out;
+}
+
+std::u16string StringWordChange4(const std::u16string& strSearchString,
+                                 const RomajiOptions& options) {
+  const bool repeat = options.LongVowelRepeats();
+  std::u16string out;
+  out.reserve(strSearchString.size());
+  for (char16_t c : strSearchString) {
+    if (c != kLongVowel) {
+      out.push_back(c);
+    } else if (repeat && !out.empty()) {
+      out.push_back(out.back());
+    }
+  }
+  return out;
+}
+
+std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options) {
+  std::u16string result = ApplyTablePasses(text);
+  result = StringWordChange2(result, options);
+  result = StringWordChange3(result);
+  result = StringWordChange4(result, options);
+  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
+    if (!strUserBefore[i].empty()) {
+      result = StringWordChange(result, strUserBefore[i], strUserAfter[i]);
+    }
+  }
+  return result;
+}
+
+}  // namespace tsuzurion

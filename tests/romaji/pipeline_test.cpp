@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "romaji_fixture.h"
+
+namespace tsuzurion::testing {
+namespace {
+
+using PipelineTest = RomajiTest;
+
+std::string Trace(const std::u16string& text) {
+  return std::string(text.begin(), text.end());
+}
+
+TEST_F(PipelineTest, ReadingsBecomeRomaji) {
+  struct Case {
+    std::u16string reading;
+    int check1;
+    int check2;
+    std::u16string romaji;
+  };
+  const Case kCases[] = {
+      {u"きっちゃ", 0, 0, u"KITCHA"},
+      {u"まっちゃ", 0, 0, u"MATCHA"},
+      {u"がっこう", 0, 0, u"GAKKOU"},
+      {u"ほっかいどう", 0, 0, u"HOKKAIDOU"},
+      {u"しんぶん", 0, 0, u"SHIMBUN"},
+      {u"さんぽ", 0, 0, u"SAMPO"},
+      {u"てんぷら", 0, 0, u"TEMPURA"},
+      {u"こんや", 0, 0, u"KONYA"},
+      {u"こんや", 0, 1, u"KONYA"},
+      {u"きんえん", 0, 1, u"KIN'EN"},
+      {u"きんえん", 0, 0, u"KINEN"},
+      {u"きんえん", 0, 2, u"KINEN"},
+      {u"らーめん", 1, 0, u"RAAMEN"},
+      {u"らーめん", 0, 0, u"RAMEN"},
+      {u"らーめん", 2, 0, u"RAMEN"},
+      {u"とーきょー", 1, 0, u"TOOKYOO"},
+      {u"とーきょー", 0, 0, u"TOKYO"},
+      {u"とうきょう", 0, 0, u"TOUKYOU"},
+      {u"ぎゅうにゅう", 0, 0, u"GYUUNYUU"},
+      {u"こんにちは", 0, 0, u"KONNICHIHA"},
+      {u"ぢゃ", 0, 0, u"JIゃ"},
+      {u"ふぁ", 0, 0, u"FUぁ"},
+      {u"あっ", 0, 0, u"A"},
+      {u"っ", 0, 0, u""},
+      {u"ーあ", 1, 0, u"A"},
+      {u"ーあ", 0, 0, u"A"},
+      {u"", 1, 1, u""},
+      {u"んー", 1, 0, u"NN"},
+      {u"んー", 0, 0, u"N"},
+      {u"ほん\nやま", 0, 0, u"HON\nYAMA"},
+      {u"ゃ", 0, 0, u"ゃ"},
+      {u"カタカナ", 0, 0, u"カタカナ"},
+      {u"しんっぱい", 0, 0, u"SHINPPAI"},  // ん before っ is N; っ then copies P
+      {u"かっんい", 0, 1, u"KANN'I"},      // っ copies the N the ん rule wrote
+      {u"ほん", 0, 0, u"HON"},
+      {u"漢字とかな", 0, 0, u"漢字TOKANA"},
+      {u"ぱっぱー", 1, 1, u"PAPPAA"},
+      {u"きっっちょう", 0, 0, u"KITTCHOU"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Trace(c.reading));
+    EXPECT_EQ(RomajiConvert(c.reading, {.Check1 = c.check1, .Check2 = c.check2}), c.romaji);
+  }
+}
+
+TEST_F(PipelineTest, AppliesTheDictionaryInSlotOrder) {
+  struct Entry {
+    int slot;
+    std::u16string before;
+    std::u16string after;
+  };
+  struct Case {
+    std::vector<Entry> entries;
+    std::u16string reading;
+    std::u16string romaji;
+  };
+  const Case kCases[] = {
+      {{{0, u"OU", u"O"}}, u"とうきょう", u"TOKYO"},
+      {{{0, u"OU", u"O"}}, u"こううん", u"KON"},
+      {{{0, u"A", u"B"}, {1, u"B", u"C"}}, u"あ", u"C"},
+      {{{0, u"B", u"C"}, {1, u"A", u"B"}}, u"あ", u"B"},
+      {{{99, u"A", u"B"}, {98, u"B", u"C"}}, u"あ", u"B"},
+      {{{0, u"ゃ", u"YA"}}, u"ぢゃ", u"JIYA"},
+      {{{0, u"", u"X"}}, u"あ", u"A"},                    // empty before text: skipped
+      {{{0, u" ", u"_"}}, u"あ あ", u"A_A"},              // spaces are applied
+      {{{0, u"A", u""}}, u"かな", u"KN"},                 // empty after text deletes
+      {{{0, u"O", u"OH"}}, u"とうきょう", u"TOHUKYOHU"},  // once per O, and it finishes
+      {{{0, u"OU", u"OH"}}, u"とうきょう", u"TOHKYOH"},
+      {{{0, u"A", u"AA"}}, u"あかさ", u"AAKAASAA"},
+      {{{5, u"SHI", u"SI"}, {6, u"TSU", u"TU"}}, u"しつ", u"SITU"},
+      {{{0, u"KINEN", u"禁煙"}}, u"きんえん", u"禁煙"},
+      {{{0, u"Nー", u"X"}}, u"ん", u"N"},  // the dictionary sees the finished romaji only
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Trace(c.reading));
+    ClearDictionary();
+    for (const Entry& e : c.entries) {
+      strUserBefore[e.slot] = e.before;
+      strUserAfter[e.slot] = e.after;
+    }
+    EXPECT_EQ(RomajiConvert(c.reading, {}), c.romaji);
+  }
+}
+
+TEST_F(PipelineTest, ChunksStandAlone) {
+  // Batch conversion romanizes chunk by chunk; nothing crosses a chunk boundary.
+  struct Case {
+    std::u16string first;
+    std::u16string second;
+    std::u16string joined;
+  };
+  const Case kCases[] = {
+      {u"あっ", u"かい", u"AKAI"},
+      {u"ほん", u"あ", u"HONA"},
+      {u"かー", u"ーな", u"KAANA"},
+      {u"き", u"ゃく", u"KIゃKU"},
+  };
+  const RomajiOptions options{.Check1 = 1, .Check2 = 1};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Trace(c.first));
+    EXPECT_EQ(RomajiConvert(c.first, options) + RomajiConvert(c.second, options), c.joined);
+  }
+}
+
+TEST_F(PipelineTest, KatakanaNarrowsAfterRomanization) {
+  EXPECT_EQ(NarrowConvert(RomajiConvert(u"カタカナ", {})), u"ｶﾀｶﾅ");
+  EXPECT_EQ(NarrowConvert(RomajiConvert(u"ぢゃＡ１", {})), u"JIゃA1");
+}
+
+}  // namespace
+}  // namespace tsuzurion::testing

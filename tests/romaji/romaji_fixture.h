@@ -1,0 +1,26 @@
+// Fixture for engine tests: a filled table and an empty user dictionary before and after each
+// test, so no test sees another's dictionary entries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "romaji/romaji.h"
+
+namespace tsuzurion::testing {
+
+class RomajiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitRomajiTable();
+    ClearDictionary();
+  }
+  void TearDown() override { ClearDictionary(); }
+  static void ClearDictionary() {
+    for (auto& s : strUserBefore)
+      s.clear();
+    for (auto& s : strUserAfter)
+      s.clear();
+  }
+};
+
+}  // namespace tsuzurion::testing

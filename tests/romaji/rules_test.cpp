@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "literal_reference.h"
+#include "romaji_fixture.h"
+
+namespace tsuzurion::testing {
+namespace {
+
+using RulesTest = RomajiTest;
+
+struct ReplaceCase {
+  std::u16string text;
+  std::u16string word;
+  std::u16string change;
+  std::u16string expected;
+};
+
+TEST_F(RulesTest, ReplaceAllRestartsFromTheStart) {
+  const ReplaceCase kCases[] = {
+      {u"TOUU", u"OU", u"O", u"TO"},  // a single pass would leave TOU
+      {u"KOUUN", u"OU", u"O", u"KON"},
+      {u"しし", u"し", u"SHI", u"SHISHI"},
+      {u"ABC", u"X", u"Y", u"ABC"},
+      {u"", u"A", u"B", u""},
+      {u"ABAB", u"B", u"", u"AA"},
+      {u"AAAB", u"AB", u"B", u"B"},  // each replacement meets the A before it
+      {u"ABBB", u"AB", u"A", u"A"},
+      {u"AABB", u"AB", u"", u""},      // nested occurrences unwind
+      {u"BAA", u"BA", u"AB", u"AAB"},  // the moved B forms a new occurrence on the right
+      {u"AAB", u"AB", u"BA", u"BAA"},  // and on the left
+      {u"ABAB", u"AB", u"BA", u"BBAA"},
+      {u"TOUU", u"OU", u"OH", u"TOHU"},  // same length, ends
+      {u"  A  ", u" ", u"", u"A"},
+      {u"ゃぢゃ", u"ゃ", u"YA", u"YAぢYA"},
+  };
+  for (const ReplaceCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StringWordChange(c.text, c.word, c.change), c.expected);
+  }
+}
+
+TEST_F(RulesTest, ReplaceAllFinishesOnEntriesThatNeverEnd) {
+  // The restart rule never ends on these; each occurrence of the original text is replaced once.
+  const ReplaceCase kCases[] = {
+      {u"TOKYO", u"O", u"OH", u"TOHKYOH"},
+      {u"AAA", u"A", u"AA", u"AAAAAA"},
+      {u"BAB", u"A", u"XAX", u"BXAXB"},
+      {u"OOO", u"OO", u"OOO", u"OOOO"},
+      {u"AAB", u"AB", u"BBAA", u"ABBAA"},  // never ends without containing its search text
+      {u"TOKYO", u"X", u"XX", u"TOKYO"},   // no occurrence: unchanged
+      {u"TOKYO", u"", u"A", u"TOKYO"},     // empty search text
+      {u"", u"", u"", u""},
+  };
+  for (const ReplaceCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StringWordChange(c.text, c.word, c.change), c.expected);
+  }
+}
+
+struct RuleCase {
+  std::u16string text;
+  int check;  // Check2 for ん, Check1 for ー
+  std::u16string expected;
+};
+
+TEST_F(RulesTest, NRuleLooksAtTheNextCharacter) {
+  const RuleCase kCases[] = {
+      {u"SHIんBUん", 0, u"SHIMBUN"},
+      {u"SAんPO", 0, u"SAMPO"},
+      {u"TEんPURA", 0, u"TEMPURA"},
+      {u"KOんYA", 0, u"KONYA"},
+      {u"KOんYA", 1, u"KONYA"},
+      {u"KIんEん", 1, u"KIN'EN"},
+      {u"KIんEん", 0, u"KINEN"},
+      {u"KIんEん", 2, u"KINEN"},
+      {u"ん", 0, u"N"},
+      {u"んん", 1, u"NN"},
+      {u"Aんb", 0, u"ANb"},
+      {u"AんＢ", 0, u"ANＢ"},
+      {u"んっ", 0, u"Nっ"},
+      {u"ん\nA", 1, u"N\nA"},
+      {u"んA", 1, u"N'A"},
+      {u"んO", 1, u"N'O"},
+      {u"んMA", 1, u"MMA"},
+      {u"ん ", 0, u"N "},
+      {u"", 1, u""},
+  };
+  for (const RuleCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StringWordChange2(c.text, {.Check1 = 0, .Check2 = c.check}), c.expected);
+  }
+}
+
+TEST_F(RulesTest, SmallTsuCopiesTheNextCharacter) {
+  struct Case {
+    std::u16string text;
+    std::u16string expected;
+  };
+  const Case kCases[] = {
+      {u"KIっCHA", u"KITCHA"},
+      {u"GAっKOU", u"GAKKOU"},
+      {u"SHUっPATSU", u"SHUPPATSU"},
+      {u"Aっ", u"A"},
+      {u"っ", u""},
+      {u"Aっ。", u"A。。"},
+      {u"Aっー", u"Aーー"},
+      {u"っNっN", u"NNNN"},
+      // A run of っ: every one of them copies the character after the run.
+      {u"Aっっ", u"A"},
+      {u"っっ", u""},
+      {u"Aっっっ\n", u"A\n\n\n\n"},
+      {u"Aっっ。", u"A。。。"},
+      {u"Aっっー", u"Aーーー"},
+      {u"っっKA", u"KKKA"},
+      {u"っっCHI", u"TTCHI"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StringWordChange3(c.text), c.expected);
+  }
+}
+
+TEST_F(RulesTest, LongVowelRepeatsTheCharacterBefore) {
+  const RuleCase kCases[] = {
+      {u"RAーMEN", 1, u"RAAMEN"},
+      {u"RAーMEN", 0, u"RAMEN"},
+      {u"ーA", 1, u"A"},
+      {u"ーA", 0, u"A"},
+      {u"AーーB", 1, u"AAAB"},
+      {u"AーーB", 0, u"AB"},
+      {u"ー", 1, u""},
+      {u"ー", 0, u""},
+      {u"Nー", 1, u"NN"},
+      {u"ーーA", 1, u"A"},
+      {u"Aー", 2, u"A"},
+      {u"\nー", 1, u"\n\n"},
+  };
+  for (const RuleCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(StringWordChange4(c.text, {.Check1 = c.check, .Check2 = 0}), c.expected);
+  }
+}
+
+TEST_F(RulesTest, PositionsBeyond32767BehaveLikeTheFirst) {
+  const std::u16string pad(40000, u'X');
+  struct Case {
+    std::u16string tail;
+    std::u16string expected;
+  };
+  const Case kCases[] = {
+      {u"んBっKAーOUU", u"MBKKAAO"},
+      {u"んAっっCHI", u"N'ATTCHI"},
+  };
+  const RomajiOptions on{.Check1 = 1, .Check2 = 1};
+  for (const Case& c : kCases) {
+    std::u16string text = pad + c.tail;
+    text = StringWordChange2(text, on);
+    text = StringWordChange3(text);
+    text = StringWordChange4(text, on);
+    text = StringWordChange(text, u"OU", u"O");
+    EXPECT_EQ(text, pad + c.expected);
+  }
+  // Occurrences far apart and far in, with a restart reaching back across the whole text.
+  const std::u16string nested = std::u16string(50000, u'A') + std::u16string(50000, u'B');
+  EXPECT_EQ(StringWordChange(nested, u"AB", u""), u"");
+  EXPECT_EQ(StringWordChange(pad + u"O" + pad + u"O", u"O", u"OH"), pad + u"OH" + pad + u"OH");
+}
+
+TEST_F(RulesTest, LongSearchTextsMatchTheLiteralRule) {
+  // Patterns longer than usual, with a repeating structure that exercises the matcher's fallbacks.
+  std::u16string word;
+  for (int i = 0; i < 300; ++i)
+    word += (i % 7 == 6) ? u'B' : u'A';
+  const std::u16string text = word.substr(0, 150) + word + word.substr(150) + word;
+  for (const std::u16string& change : {std::u16string(), word.substr(0, 299), word.substr(1)}) {
+    EXPECT_EQ(StringWordChange(text, word, change), *LiteralStringWordChange(text, word, change));
+  }
+}
+
+}  // namespace
+}  // namespace tsuzurion::testing
