@@ -27,7 +27,7 @@ enum class FileState { kRead, kMissing, kError };
 
 // Reads a regular file whole. A folder or any other kind of file is an error, not a missing file.
 FileState ReadWholeFile(const std::string& path, std::string& out, mode_t& mode) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
   if (fd < 0)
     return errno == ENOENT ? FileState::kMissing : FileState::kError;
   struct stat st;
