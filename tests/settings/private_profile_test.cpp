@@ -81,7 +81,8 @@ TEST(PrivateProfileRead, UnreadablePlacesYieldTheDefault) {
   TempFolder folder;
   WriteFile(folder / "plain", "[Data]\nX=1\n");
   std::filesystem::create_directory(folder / "folder.ini");
-  const std::string kPaths[] = {folder / "missing.ini", folder / "folder.ini",
+  ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
+  const std::string kPaths[] = {folder / "missing.ini", folder / "folder.ini", folder / "fifo.ini",
                                 folder / "plain/under.ini", ""};
   for (const std::string& path : kPaths) {
     SCOPED_TRACE(path);
@@ -168,6 +169,7 @@ const FailCase kFailCases[] = {
     {"folder under a plain file", "plain/t.ini", "Data", "X", "1"},
     {"missing folder", "none/t.ini", "Data", "X", "1"},
     {"the file is a folder", "folder.ini", "Data", "X", "1"},
+    {"the file is a FIFO", "fifo.ini", "Data", "X", "1"},
     {"line break in the value", "t.ini", "Data", "X", "1\n[Evil]"},
     {"line break in the key", "t.ini", "Data", "X\r\nY", "1"},
     {"= in the key", "t.ini", "Data", "X=Y", "1"},
@@ -182,6 +184,7 @@ TEST(PrivateProfileWrite, FailsWithoutTouchingAnything) {
     WriteFile(folder / "plain", "[Data]\nX=1\n");
     WriteFile(folder / "t.ini", "[Data]\r\nX=1\r\n");
     std::filesystem::create_directory(folder / "folder.ini");
+    ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
     const auto entries = folder.Entries();
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, folder / c.path));
     EXPECT_EQ(ReadFile(folder / "plain"), "[Data]\nX=1\n");
