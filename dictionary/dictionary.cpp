@@ -1,0 +1,231 @@
+#include "dictionary/dictionary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/executable_path.h"
+#include "platform/text_codec.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+namespace {
+
+constexpr std::u16string_view kSeparator = u"\"=\"";
+
+// The encoding is decided on this opening part of the file (all of it for any real user.txt),
+// so a huge file is never held in memory for the decision.
+constexpr std::size_t kEncodingProbeBytes = std::size_t{1} << 20;
+// Reading stops after this many bytes; the line being read then is dropped. Bounds the time and
+// memory a stray huge file can cost at start.
+constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+
+// 1-based position of the first "=", 0 when the line has none.
+std::size_t SeparatorPosition(const std::u16string& line) {
+  const auto at = line.find(kSeparator);
+  return at == std::u16string::npos ? 0 : at + 1;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0)
+      close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Splits a file into byte lines. A line ends at CR, CR LF or a lone LF; the last line needs no
+// line end, and a line end at the very end of the file opens no further line. CR and LF never
+// occur inside a multi-byte character of UTF-8 or code page 932, so splitting before decoding
+// is safe for both.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  // Reads up to kEncodingProbeBytes ahead and returns them; call once, before Next.
+  std::string_view Probe() {
+    while (!eof_ && buffer_.size() < kEncodingProbeBytes &&
+           Fill(kEncodingProbeBytes - buffer_.size())) {
+    }
+    return buffer_;
+  }
+  bool AtEnd() const { return eof_; }
+
+  // The next line without its line end; false at the end of the file or where reading stops.
+  bool Next(std::string& line) {
+    line.clear();
+    if (skip_lf_) {
+      if (pos_ == buffer_.size() && !eof_ && !Fill(kChunkBytes))
+        return false;
+      if (pos_ < buffer_.size() && buffer_[pos_] == '\n')
+        ++pos_;
+      skip_lf_ = false;
+    }
+    for (;;) {
+      const std::size_t end = buffer_.find_first_of("\r\n", pos_);
+      if (end != std::string::npos) {
+        line.append(buffer_, pos_, end - pos_);
+        pos_ = end + 1;
+        skip_lf_ = buffer_[end] == '\r';
+        return true;
+      }
+      line.append(buffer_, pos_, std::string::npos);
+      pos_ = buffer_.size();
+      if (eof_)
+        return !line.empty();
+      if (!Fill(kChunkBytes))
+        return false;
+    }
+  }
+
+ private:
+  // Appends up to `want` bytes; false when reading has to stop (a read error or the byte limit).
+  bool Fill(std::size_t want) {
+    if (pos_ == buffer_.size()) {
+      buffer_.clear();
+      pos_ = 0;
+    }
+    if (stopped_ || total_ >= kMaxReadBytes)
+      return false;
+    const std::size_t size = buffer_.size();
+    buffer_.resize(size + std::min(want, kMaxReadBytes - total_));
+    ssize_t n;
+    do {
+      n = read(fd_, buffer_.data() + size, buffer_.size() - size);
+    } while (n < 0 && errno == EINTR);
+    buffer_.resize(size + static_cast<std::size_t>(n < 0 ? 0 : n));
+    if (n < 0) {
+      stopped_ = true;
+      return false;
+    }
+    total_ += static_cast<std::size_t>(n);
+    eof_ = n == 0;
+    return true;
+  }
+
+  int fd_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::size_t total_ = 0;
+  bool eof_ = false;
+  bool skip_lf_ = false;
+  bool stopped_ = false;
+};
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The encoding rule of DecodeSystemText, applied to the opening part of the file. When that part
+// is not the whole file, a UTF-8 sequence cut at its end does not count against UTF-8.
+bool ProbeIsUtf8(std::string_view probe, bool whole_file) {
+  if (probe.starts_with(kBom))
+    probe.remove_prefix(kBom.size());
+  if (!whole_file) {
+    for (std::size_t back = 1; back <= 3 && back <= probe.size(); ++back) {
+      const auto b = static_cast<unsigned char>(probe[probe.size() - back]);
+      if ((b & 0xC0) == 0x80)
+        continue;
+      const std::size_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (needed > back)
+        probe.remove_suffix(back);
+      break;
+    }
+  }
+  return IsValidUtf8(probe);
+}
+
+// '"' and '=' never occur inside a multi-byte character of either encoding, and an invalid byte
+// becomes one U+FFFD without taking its neighbours along, so a line whose bytes hold no "="
+// gives neither text and need not be decoded.
+std::u16string DecodeLine(std::string_view bytes, bool utf8) {
+  if (bytes.find("\"=\"") == std::string_view::npos)
+    return {};
+  return utf8 ? Utf8ToUtf16(bytes) : DecodeCp932(bytes);
+}
+
+// Only a regular file is read; O_NONBLOCK keeps a FIFO named user.txt from blocking the open.
+int OpenRegularFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void ClearUserDictionary() {
+  strUserBefore.fill(std::u16string());
+  strUserAfter.fill(std::u16string());
+}
+
+void ReadEntries(LineReader& reader) {
+  const bool utf8 = ProbeIsUtf8(reader.Probe(), reader.AtEnd());
+  std::string bytes;
+  bool first = true;
+  for (std::size_t k = 0; k < strUserBefore.size() && reader.Next(bytes);) {
+    std::string_view view = bytes;
+    if (first && view.starts_with(kBom))
+      view.remove_prefix(kBom.size());
+    first = false;
+    const std::u16string line = DecodeLine(view, utf8);
+    strUserBefore[k] = GetUserBefore(line);
+    strUserAfter[k] = GetUserAfter(line);
+    if (!strUserBefore[k].empty())
+      ++k;
+  }
+}
+
+}  // namespace
+
+std::u16string GetUserBefore(const std::u16string& line) {
+  const std::size_t p = SeparatorPosition(line);
+  if (line.empty() || line.front() != u'"' || p < 2)
+    return {};
+  return line.substr(1, p - 2);
+}
+
+std::u16string GetUserAfter(const std::u16string& line) {
+  const std::size_t p = SeparatorPosition(line);
+  const std::size_t length = line.size();
+  if (p < 1 || line.back() != u'"' || length < p + 3)
+    return {};
+  return line.substr(p + 2, length - p - 3);
+}
+
+std::string UserDictionaryPath() {
+  return FolderOf(ExecutablePath()) + "/user.txt";
+}
+
+void LoadUserDictionary() {
+  LoadUserDictionaryFrom(UserDictionaryPath());
+}
+
+bool LoadUserDictionaryFrom(const std::string& path) {
+  ClearUserDictionary();
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    return false;
+  const FileDescriptor file(OpenRegularFile(path));
+  if (file.get() < 0)
+    return true;
+  LineReader reader(file.get());
+  ReadEntries(reader);
+  return true;
+}
+
+}  // namespace tsuzurion

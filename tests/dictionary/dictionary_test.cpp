@@ -1,0 +1,302 @@
+#include "dictionary/dictionary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/executable_path.h"
+#include "platform/text_codec.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Slots as UTF-8 pairs, so that a failure prints readable text.
+using Slots = std::vector<std::pair<std::string, std::string>>;
+
+std::u16string U16(const std::string& utf8) {
+  return Utf8ToUtf16(utf8);
+}
+std::string U8(const std::u16string& text) {
+  return Utf16ToUtf8(text);
+}
+
+std::string DataFile(const std::string& name) {
+  return std::string(TSUZURION_TEST_DATA_DIR) + "/" + name;
+}
+
+// The loaded slots up to the last one that holds any text.
+Slots LoadedSlots() {
+  Slots slots;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
+    if (!strUserBefore[i].empty() || !strUserAfter[i].empty())
+      used = i + 1;
+  }
+  for (std::size_t i = 0; i < used; ++i)
+    slots.emplace_back(U8(strUserBefore[i]), U8(strUserAfter[i]));
+  return slots;
+}
+
+void FillWithJunk() {
+  strUserBefore.fill(u"JUNK");
+  strUserAfter.fill(u"JUNK");
+}
+
+// "K001"="V001" and on, as entries_100.txt holds them.
+Slots NumberedEntries(int count) {
+  Slots slots;
+  for (int i = 1; i <= count; ++i) {
+    std::string digits = std::to_string(i);
+    digits.insert(0, 3 - digits.size(), '0');
+    slots.emplace_back("K" + digits, "V" + digits);
+  }
+  return slots;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tsuzurion-dict-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(GetUserTextTest, LineGivesBeforeAndAfter) {
+  struct Case {
+    const char* line;
+    const char* before;
+    const char* after;
+  };
+  const Case kCases[] = {
+      {R"("SATOU"="SATO")", "SATOU", "SATO"},
+      {R"("A"="B")", "A", "B"},
+      {"", "", ""},
+      {R"(")", "", ""},
+      {R"("NO SEPARATOR")", "", ""},
+      {R"("A" = "B")", "", ""},
+      {R"("A"=B)", "", ""},
+      // Begins with the separator or with an empty before text: no entry, the after text stays.
+      {R"("=")", "", ""},
+      {R"("=""")", "", "\""},
+      {R"("="X")", "", "X"},
+      {R"(""="X")", "", "X"},
+      {R"(""=")", "", ""},
+      {R"("="="=")", "", "=\"="},
+      // Not opened by a double quote, leading blank included.
+      {R"( "A"="B")", "", "B"},
+      {R"(A"="B")", "", "B"},
+      // A before text whose line does not close with a quote after the separator.
+      {R"("A"="B" )", "A", ""},
+      {R"("A"=")", "A", ""},
+      {R"("A"="")", "A", ""},
+      {R"("A"="B)", "A", ""},
+      // The first separator ends the before text; the after text may hold anything.
+      {R"("A"="B"="C")", "A", "B\"=\"C"},
+      {R"("A"="B"")", "A", "B\""},
+      {R"("""="X")", "\"", "X"},
+      {R"("A"B"="C")", "A\"B", "C"},
+      // Exact code units: full-width quotes and equals signs are text, not syntax.
+      {"\"Ａ\"=\"Ｂ\"", "Ａ", "Ｂ"},
+      {"\"A\"＝\"B\"", "", ""},
+      {"＂A＂=＂B＂", "", ""},
+      {R"("さとう"="サトウ")", "さとう", "サトウ"},
+      {R"(" "="_")", " ", "_"},
+      {R"("OU"="")", "OU", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(U8(GetUserBefore(U16(c.line))), c.before);
+    EXPECT_EQ(U8(GetUserAfter(U16(c.line))), c.after);
+  }
+}
+
+TEST(LoadUserDictionaryTest, FixtureFilesFillSlots) {
+  struct Case {
+    const char* file;
+    Slots slots;  // every slot after these holds two empty texts
+  };
+  const Slots kTwoEntries = {{"SATOU", "SATO"}, {"KA", "CA"}};
+  const Case kCases[] = {
+      {"crlf.txt", kTwoEntries},
+      {"cr.txt", kTwoEntries},
+      {"lf.txt", kTwoEntries},
+      {"no_final_line_end.txt", kTwoEntries},
+      {"blank_lines.txt", kTwoEntries},
+      {"empty.txt", {}},
+      {"malformed.txt", {{"SHI", ""}, {"TSU", ""}, {"CHI", "TI"}}},
+      {"leftover_after.txt", {{"SATOU", "SATO"}, {"", "LEFTOVER"}}},
+      {"kana_and_full_width.txt",
+       {{"さとう", "X"}, {"TOU", "ＴＯ"}, {"SA", "ＳＡ　"}, {"ゃ", "YA"}}},
+      {"utf8_no_bom.txt", {{"TOUKYOU", "東京"}, {"ICHI", "①～"}}},
+      {"utf8_bom.txt", {{"TOUKYOU", "東京"}, {"ICHI", "①～"}}},
+      {"cp932.txt", {{"TOUKYOU", "東京"}, {"ICHI", "①～"}, {"NANA", "㈱№"}}},
+      {"invalid_bytes.txt", {{"A", "\uFFFD"}, {"B", "\uFFFD"}, {"KA", "か"}, {"C", ""}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    FillWithJunk();
+    EXPECT_TRUE(LoadUserDictionaryFrom(DataFile(c.file)));
+    EXPECT_EQ(LoadedSlots(), c.slots);
+  }
+}
+
+TEST(LoadUserDictionaryTest, HoldsAtMostOneHundredEntries) {
+  const char* const kFiles[] = {"entries_100.txt", "entries_101.txt"};
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    FillWithJunk();
+    EXPECT_TRUE(LoadUserDictionaryFrom(DataFile(file)));
+    EXPECT_EQ(LoadedSlots(), NumberedEntries(100));
+  }
+}
+
+TEST(LoadUserDictionaryTest, MissingFileLeavesDictionaryEmpty) {
+  TempDir dir;
+  FillWithJunk();
+  EXPECT_FALSE(LoadUserDictionaryFrom(dir.File("user.txt")));
+  EXPECT_EQ(LoadedSlots(), Slots{});
+}
+
+TEST(LoadUserDictionaryTest, UnreadableFileGivesNoEntries) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case kCases[] = {
+      {"folder", [](const std::string& path) { fs::create_directory(path); }},
+      {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"no read permission",
+       [](const std::string& path) {
+         WriteFile(path, "\"A\"=\"B\"\r\n");
+         fs::permissions(path, fs::perms::none);
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "no read permission" && geteuid() == 0) {
+      continue;  // root reads it anyway
+    }
+    TempDir dir;
+    c.make(dir.File("user.txt"));
+    FillWithJunk();
+    EXPECT_TRUE(LoadUserDictionaryFrom(dir.File("user.txt")));
+    EXPECT_EQ(LoadedSlots(), Slots{});
+  }
+}
+
+// A sparse file of several gigabytes costs no disk; the loader must neither slurp it nor crash.
+TEST(LoadUserDictionaryTest, HugeFileKeepsEntriesReadBeforeStopping) {
+  struct Case {
+    int entries;  // numbered entries at the start, then gigabytes of NUL bytes without a line end
+  };
+  const Case kCases[] = {{2}, {100}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.entries);
+    TempDir dir;
+    const std::string path = dir.File("user.txt");
+    std::string head;
+    for (const auto& [before, after] : NumberedEntries(c.entries)) {
+      head += "\"" + before + "\"=\"" + after + "\"\r\n";
+    }
+    WriteFile(path, head);
+    ASSERT_EQ(truncate(path.c_str(), off_t{4} << 30), 0);
+    EXPECT_TRUE(LoadUserDictionaryFrom(path));
+    EXPECT_EQ(LoadedSlots(), NumberedEntries(c.entries));
+  }
+}
+
+// The encoding is decided on the first mebibyte of a larger file: a character cut by that
+// boundary does not make a UTF-8 file code page 932, and an invalid byte after it is one U+FFFD.
+TEST(LoadUserDictionaryTest, LargeUtf8FileStaysUtf8) {
+  TempDir dir;
+  const std::string path = dir.File("user.txt");
+  std::string bytes = "\"X\"=\"か\"\n";
+  while (bytes.size() < (std::size_t{1} << 20) + 4096)
+    bytes += "ああああああああああああ\n";
+  ASSERT_EQ(static_cast<unsigned char>(bytes[std::size_t{1} << 20]) & 0xC0, 0x80)
+      << "the boundary must fall inside a character";
+  bytes += "\"Z\"=\"\xFF\"\n\"Y\"=\"き\"";
+  WriteFile(path, bytes);
+  EXPECT_TRUE(LoadUserDictionaryFrom(path));
+  EXPECT_EQ(LoadedSlots(), (Slots{{"X", "か"}, {"Z", "\uFFFD"}, {"Y", "き"}}));
+}
+
+TEST(LoadUserDictionaryTest, ReadsUserTxtBesideTheExecutable) {
+  TempDir dir;
+  WriteFile(dir.File("user.txt"), "\"SATOU\"=\"SATO\"\r\n");
+  OverrideExecutablePath(dir.File("tsuzurion"));
+  EXPECT_EQ(UserDictionaryPath(), dir.File("user.txt"));
+  FillWithJunk();
+  LoadUserDictionary();
+  EXPECT_EQ(LoadedSlots(), (Slots{{"SATOU", "SATO"}}));
+
+  OverrideExecutablePath("/tsuzurion");
+  EXPECT_EQ(UserDictionaryPath(), "//user.txt");
+  OverrideExecutablePath(std::nullopt);
+}
+
+TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
+  struct Case {
+    std::string file;
+    const char* reading;
+    const char* result;  // after RomajiConvert and NarrowConvert, both options off
+  };
+  const std::string kExample = std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt";
+  const Case kCases[] = {
+      {DataFile("order_satou_first.txt"), "さとう", "SATO"},
+      {DataFile("order_ou_first.txt"), "さとう", "SATOH"},
+      {DataFile("kana_and_full_width.txt"), "さとう", "SA TO"},
+      {DataFile("kana_and_full_width.txt"), "ぢゃ", "JIYA"},
+      {DataFile("malformed.txt"), "しち", "TI"},
+      // Entries that recreate their search text still finish.
+      {DataFile("self_recreating.txt"), "さとう", "SATOHU"},
+      {DataFile("self_recreating.txt"), "とうきょう", "TOHUKYOHU"},
+      {kExample, "さとう", "SATO"},
+      {kExample, "おおの", "ONO"},
+      {kExample, "ゆうこ", "YUKO"},
+      {kExample, "おおた", "OTA"},
+      {kExample, "とうきょう", "TOKYO"},
+      {kExample, "とうおう", "TO"},
+      {kExample, "いいだ", "IIDA"},
+  };
+  InitRomajiTable();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file + " " + c.reading);
+    ASSERT_TRUE(LoadUserDictionaryFrom(c.file));
+    EXPECT_EQ(U8(NarrowConvert(RomajiConvert(U16(c.reading), RomajiOptions{}))), c.result);
+  }
+  LoadUserDictionaryFrom("");
+}
+
+TEST(LoadUserDictionaryTest, ExampleDictionaryHoldsTheLongVowelEntries) {
+  ASSERT_TRUE(LoadUserDictionaryFrom(std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt"));
+  EXPECT_EQ(LoadedSlots(), (Slots{{"OU", "O"}, {"OO", "O"}, {"UU", "U"}}));
+  LoadUserDictionaryFrom("");
+}
+
+}  // namespace
+}  // namespace tsuzurion
