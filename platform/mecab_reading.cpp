@@ -80,13 +80,13 @@ std::u16string WidenAndStripSelectors(std::u16string_view text) {
   return out;
 }
 
-// Katakana to hiragana; ー, ・ and the katakana without a hiragana twin stay.
-std::u16string ToHiragana(std::u16string text) {
-  for (char16_t& c : text) {
+// Katakana to hiragana from `from` on; ー, ・ and the katakana without a hiragana twin stay.
+void ToHiragana(std::u16string& text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    char16_t& c = text[i];
     if ((c >= u'ァ' && c <= u'ヴ') || c == u'ヽ' || c == u'ヾ')
       c -= 0x60;
   }
-  return text;
 }
 
 // Kana, kanji and the marks that belong to them (々, 〆, 〇). A token without any is a run of
@@ -104,32 +104,59 @@ bool HasJapaneseLetter(std::u16string_view text) {
   return false;
 }
 
-// Field `index` (0-based) of a MeCab feature line; empty when it has fewer fields.
-std::string_view FeatureField(std::string_view feature, int index) {
-  for (; index > 0; --index) {
-    const size_t comma = feature.find(',');
-    if (comma == std::string_view::npos)
-      return {};
-    feature.remove_prefix(comma + 1);
+// Field `index` (0-based) of a MeCab feature line; empty when it has fewer fields. Scans only as
+// far as the field, since the line goes on with the pronunciation.
+std::string_view FeatureField(const char* feature, int index) {
+  for (; index > 0 && *feature; ++feature) {
+    if (*feature == ',')
+      --index;
   }
-  return feature.substr(0, feature.find(','));
+  if (index > 0)
+    return {};
+  const char* end = feature;
+  while (*end && *end != ',')
+    ++end;
+  return std::string_view(feature, static_cast<size_t>(end - feature));
 }
 
 constexpr int kReadingField = 7;  // IPADIC: the reading; field 8 is the pronunciation
 
-void AppendTokenReading(const MeCab::Node& node, std::u16string& out) {
-  std::u16string surface = Utf8ToUtf16(std::string_view(node.surface, node.length));
+void AppendTokenReading(std::u16string_view surface, const MeCab::Node& node, std::u16string& out) {
   if (!HasJapaneseLetter(surface)) {
     out += surface;
     return;
   }
+  const size_t from = out.size();
   const std::string_view reading = FeatureField(node.feature, kReadingField);
   if (node.stat == MECAB_UNK_NODE || reading.empty() || reading == "*") {
-    out += ToHiragana(std::move(surface));
-    return;
+    out += surface;
+  } else {
+    out += Utf8ToUtf16(reading);
   }
-  out += ToHiragana(Utf8ToUtf16(reading));
+  ToHiragana(out, from);
 }
+
+// Walks a UTF-16 text alongside its UTF-8 form, handing out the code units that make up the
+// bytes up to a given offset. The text holds no lone surrogate.
+class Utf16Cursor {
+ public:
+  explicit Utf16Cursor(std::u16string_view text) : text_(text) {}
+  std::u16string_view UpToByte(size_t target) {
+    const size_t start = unit_;
+    while (byte_ < target && unit_ < text_.size()) {
+      const char16_t c = text_[unit_];
+      const bool pair = IsHighSurrogate(c);
+      byte_ += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+      unit_ += pair ? 2 : 1;
+    }
+    return text_.substr(start, unit_ - start);
+  }
+
+ private:
+  std::u16string_view text_;
+  size_t unit_ = 0;
+  size_t byte_ = 0;
+};
 
 bool IsUtf8Charset(std::string_view charset) {
   std::string folded;
@@ -233,32 +260,30 @@ class MeCabReading : public IFELanguage {
     return ReadRun(std::u16string_view(text).substr(run), reading);
   }
 
-  // Every byte of the run ends up in the reading: a token as its reading (or its surface), and
-  // whatever MeCab skips between tokens (spaces, tabs, line breaks) as it stands.
+  // Every code unit of the run ends up in the reading: a token as its reading (or its surface),
+  // and whatever MeCab skips between tokens (spaces, tabs, line breaks) as it stands.
   bool ReadRun(std::u16string_view run, std::u16string& reading) {
     if (run.empty())
       return true;
-    const std::string bytes = Utf16ToUtf8(run);
-    lattice_->set_sentence(bytes.data(), bytes.size());
+    bytes_ = Utf16ToUtf8(run);
+    lattice_->set_sentence(bytes_.data(), bytes_.size());
     if (!tagger_->parse(lattice_.get()))
       return false;
-    size_t done = 0;
+    Utf16Cursor cursor(run);
     for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
          node = node->next) {
-      const size_t at = static_cast<size_t>(node->surface - bytes.data());
-      if (at > done)
-        reading += Utf8ToUtf16(std::string_view(bytes).substr(done, at - done));
-      AppendTokenReading(*node, reading);
-      done = at + node->length;
+      const size_t at = static_cast<size_t>(node->surface - bytes_.data());
+      reading += cursor.UpToByte(at);
+      AppendTokenReading(cursor.UpToByte(at + node->length), *node, reading);
     }
-    if (done < bytes.size())
-      reading += Utf8ToUtf16(std::string_view(bytes).substr(done));
+    reading += cursor.UpToByte(bytes_.size());
     return true;
   }
 
   std::shared_ptr<MeCab::Model> model_;
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  std::string bytes_;  // the run in UTF-8, which the lattice points into
 };
 
 class MeCabFactory : public IFELanguageFactory {

@@ -1,0 +1,148 @@
+// Batch conversion of a Japanese text against MeCab's own parse of the same text.
+//
+//   reading_bench [benchmark flags] [corpus.txt]
+//
+// The corpus is the argument, else $TSUZURION_BENCH_CORPUS, else ../shared/corpus/ja_1mb.txt
+// beside the source tree. Peak resident memory (getrusage) is reported as a counter.
+#include <benchmark/benchmark.h>
+#include <mecab.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/mecab_reading.h"
+#include "platform/text_codec.h"
+#include "reading/commands.h"
+
+namespace tsuzurion {
+namespace {
+
+std::string g_corpus;  // UTF-8
+
+class MemoryHost : public CommandHost {
+ public:
+  explicit MemoryHost(std::u16string text) { panes_[0] = std::move(text); }
+  std::u16string PaneText(Pane pane) override { return panes_[static_cast<size_t>(pane)]; }
+  void SetPaneText(Pane pane, const std::u16string& text) override {
+    panes_[static_cast<size_t>(pane)] = text;
+  }
+  RomajiOptions Options() override { return {}; }
+  void ShowMessage(const std::u16string& text, const std::u16string&) override {
+    std::cerr << Utf16ToUtf8(text) << '\n';
+  }
+
+ private:
+  std::u16string panes_[3];
+};
+
+double PeakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+void ReportMemory(benchmark::State& state) {
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+  state.counters["text_MiB"] = static_cast<double>(g_corpus.size()) / (1024.0 * 1024.0);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_corpus.size()));
+}
+
+void BM_BatchConvert(benchmark::State& state) {
+  InitRomajiTable();
+  std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+  const std::u16string text = Utf8ToUtf16(g_corpus);
+  {
+    // Load the dictionary outside the timing, as the window does on the first click.
+    std::u16string error;
+    if (!factory->Create(error)) {
+      state.SkipWithError(Utf16ToUtf8(error).c_str());
+      return;
+    }
+  }
+  state.counters["rss_loaded_MiB"] = PeakRssMiB();  // dictionary and text, before converting
+  for (auto _ : state) {
+    MemoryHost host(text);
+    if (BatchConvert(host, *factory) != CommandOutcome::Done) {
+      state.SkipWithError("a piece had no reading");
+      return;
+    }
+    benchmark::DoNotOptimize(host.PaneText(Pane::Text3));
+  }
+  ReportMemory(state);
+}
+
+// MeCab alone: every line of the text through the tagger, with nothing done with the result.
+// One form walks the lattice (the analysis alone), the other builds MeCab's text output.
+void ParseLines(benchmark::State& state, bool to_text) {
+  std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  std::unique_ptr<MeCab::Model> model(
+      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
+  if (!model) {
+    state.SkipWithError(MeCab::getLastError());
+    return;
+  }
+  std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
+  std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
+  std::vector<std::string> lines;
+  std::istringstream in(g_corpus);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      if (to_text) {
+        benchmark::DoNotOptimize(tagger->parse(line.data(), line.size()));
+        continue;
+      }
+      lattice->set_sentence(line.data(), line.size());
+      tagger->parse(lattice.get());
+      benchmark::DoNotOptimize(lattice->bos_node());
+    }
+  }
+  ReportMemory(state);
+}
+
+void BM_MeCabParseLattice(benchmark::State& state) {
+  ParseLines(state, false);
+}
+void BM_MeCabParseToText(benchmark::State& state) {
+  ParseLines(state, true);
+}
+
+// The batch conversion runs first, so that its peak memory is its own.
+BENCHMARK(BM_BatchConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeCabParseLattice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeCabParseToText)->Unit(benchmark::kMillisecond);
+
+std::string CorpusPath(int argc, char** argv) {
+  if (argc > 1)
+    return argv[1];
+  if (const char* env = std::getenv("TSUZURION_BENCH_CORPUS"); env && *env)
+    return env;
+  return std::string(TSUZURION_SOURCE_DIR) + "/../shared/corpus/ja_1mb.txt";
+}
+
+}  // namespace
+}  // namespace tsuzurion
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::string path = tsuzurion::CorpusPath(argc, argv);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cout << "reading_bench: no corpus at " << path << ", skipped\n";
+    return 0;
+  }
+  tsuzurion::g_corpus.assign(std::istreambuf_iterator<char>(file), {});
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
