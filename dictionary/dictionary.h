@@ -13,6 +13,12 @@ std::u16string GetUserAfter(const std::u16string& line);
 // Folder of the running executable followed by "/user.txt".
 std::string UserDictionaryPath();
 
+// Reading user.txt: a line ends at CR, CR LF or a lone LF. The file is UTF-8 when its first
+// mebibyte (for any real dictionary, the whole file) is valid UTF-8 after an optional byte-order
+// mark, code page 932 otherwise; invalid bytes become U+FFFD. Reading stops after the 100th entry,
+// at a read error, or after 16 MiB (the line then unfinished is dropped). Only a regular file is
+// read: a folder, FIFO or device named user.txt gives no entries.
+
 // Clears both arrays and fills them from UserDictionaryPath(). No file: stays empty, silently.
 void LoadUserDictionary();
 

@@ -229,20 +229,37 @@ TEST(LoadUserDictionaryTest, HugeFileKeepsEntriesReadBeforeStopping) {
   }
 }
 
-// The encoding is decided on the first mebibyte of a larger file: a character cut by that
-// boundary does not make a UTF-8 file code page 932, and an invalid byte after it is one U+FFFD.
-TEST(LoadUserDictionaryTest, LargeUtf8FileStaysUtf8) {
-  TempDir dir;
-  const std::string path = dir.File("user.txt");
-  std::string bytes = "\"X\"=\"か\"\n";
-  while (bytes.size() < (std::size_t{1} << 20) + 4096)
-    bytes += "ああああああああああああ\n";
-  ASSERT_EQ(static_cast<unsigned char>(bytes[std::size_t{1} << 20]) & 0xC0, 0x80)
-      << "the boundary must fall inside a character";
-  bytes += "\"Z\"=\"\xFF\"\n\"Y\"=\"き\"";
-  WriteFile(path, bytes);
-  EXPECT_TRUE(LoadUserDictionaryFrom(path));
-  EXPECT_EQ(LoadedSlots(), (Slots{{"X", "か"}, {"Z", "\uFFFD"}, {"Y", "き"}}));
+// Pads `head` with a comment line so that `tail` ends exactly at byte `size`.
+std::string PadTo(std::size_t size, const std::string& head, const std::string& tail) {
+  return head + std::string(size - head.size() - tail.size() - 1, 'c') + "\n" + tail;
+}
+
+// Files larger than the part read ahead for the encoding decision (the first mebibyte).
+TEST(LoadUserDictionaryTest, LargeFileReadsOnAcrossTheFirstMebibyte) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Slots slots;
+  };
+  const Case kCases[] = {
+      // A character cut at the boundary does not turn a UTF-8 file into code page 932; an
+      // invalid byte after the boundary is one U+FFFD.
+      {"character across the boundary",
+       PadTo(kMiB + 1, "\"X\"=\"か\"\n", "あ") + "\n\"Z\"=\"\xFF\"\n\"Y\"=\"き\"",
+       {{"X", "か"}, {"Z", "\uFFFD"}, {"Y", "き"}}},
+      // The LF of a CR LF read later opens no empty line that would clear the leftover.
+      {"CR LF across the boundary",
+       PadTo(kMiB, "\"X\"=\"か\"\n", "\"=\"LEFT\"\r") + "\n",
+       {{"X", "か"}, {"", "LEFT"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir.File("user.txt"), c.bytes);
+    EXPECT_TRUE(LoadUserDictionaryFrom(dir.File("user.txt")));
+    EXPECT_EQ(LoadedSlots(), c.slots);
+  }
 }
 
 TEST(LoadUserDictionaryTest, ReadsUserTxtBesideTheExecutable) {
