@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/text_codec.h"
@@ -130,6 +131,22 @@ TEST(MeCabReadingTest, FailsWithAMessageWithoutAUsableDictionary) {
   error.clear();
   EXPECT_EQ(MakeMeCabFactory(broken)->Create(error), nullptr);
   EXPECT_NE(error.find(u"読み込めません"), std::u16string::npos) << Utf16ToUtf8(error);
+}
+
+TEST(MeCabReadingTest, IgnoresTheUsersMeCabResourceFile) {
+  // The resource file names another dictionary and a user dictionary that does not exist; MeCab
+  // would fail to start, or read in EUC-JP, if it were honoured.
+  const std::string rc = std::string(TSUZURION_TEST_DATA_DIR) + "/hostile_mecabrc";
+  ASSERT_EQ(setenv("MECABRC", rc.c_str(), 1), 0);
+  // Another spelling of the folder, so the dictionary is loaded afresh here.
+  std::u16string error;
+  std::unique_ptr<IFELanguage> service =
+      MakeMeCabFactory(DefaultMeCabDictionaryDir() + "/")->Create(error);
+  unsetenv("MECABRC");
+  ASSERT_NE(service, nullptr) << Utf16ToUtf8(error);
+  std::u16string reading;
+  EXPECT_EQ(service->GetPhonetic(u"学校", 1, -1, reading), FeStatus::Ok);
+  EXPECT_EQ(Utf16ToUtf8(reading), "がっこう");
 }
 
 TEST(MeCabReadingTest, RefusesADictionaryNotInUtf8) {
