@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,13 +70,13 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (fs::temp_directory_path() / "tsuzurion-dict-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    if (const char* made = mkdtemp(pattern.data()))
+      path_ = made;
   }
   ~TempDir() { fs::remove_all(path_); }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string path() const { return path_; }
 
  private:
   std::string path_;
