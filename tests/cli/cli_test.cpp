@@ -36,7 +36,7 @@ class EchoFactory : public IFELanguageFactory {
   bool available_;
 };
 
-struct Run {
+struct CliRun {
   int status;
   std::string out, err;
 };
@@ -55,7 +55,7 @@ class CliTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  Run Cli(std::vector<std::string> args, const std::string& input, bool available = true) {
+  CliRun Cli(std::vector<std::string> args, const std::string& input, bool available = true) {
     std::istringstream in(input);
     std::ostringstream out, err;
     bool made = false;
@@ -94,7 +94,7 @@ TEST_F(CliTest, RomajiOptionsAndLineEnds) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);
-    const Run r = Cli(c.args, c.input);
+    const CliRun r = Cli(c.args, c.input);
     EXPECT_EQ(r.status, kExitOk);
     EXPECT_EQ(r.out, c.output);
     EXPECT_EQ(r.err, "");
@@ -121,7 +121,7 @@ TEST_F(CliTest, UsageErrorsAreOneLineAndStatusTwo) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
-    const Run r = Cli(c.args, c.input);
+    const CliRun r = Cli(c.args, c.input);
     EXPECT_EQ(r.status, kExitUsage);
     EXPECT_EQ(r.out, "");
     ASSERT_FALSE(r.err.empty());
@@ -131,7 +131,7 @@ TEST_F(CliTest, UsageErrorsAreOneLineAndStatusTwo) {
 
 TEST_F(CliTest, HelpIsBilingual) {
   for (const auto& args : {std::vector<std::string>{"--help"}, {"convert", "--help"}}) {
-    const Run r = Cli(args, "");
+    const CliRun r = Cli(args, "");
     EXPECT_EQ(r.status, kExitOk);
     EXPECT_NE(r.out.find("Usage"), std::string::npos);
     EXPECT_NE(r.out.find("使い方"), std::string::npos);
@@ -149,7 +149,7 @@ TEST_F(CliTest, DictionaryBesideExecutableOrGivenOrNone) {
 }
 
 TEST_F(CliTest, ConvertAndReading) {
-  Run r = Cli({"convert", "--long-vowel"}, "らーめん\n");
+  CliRun r = Cli({"convert", "--long-vowel"}, "らーめん\n");
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_EQ(r.out, "RAAMEN\n");
   EXPECT_TRUE(factory_made_);
@@ -163,7 +163,7 @@ TEST_F(CliTest, ConvertAndReading) {
 TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
   // The second piece of 50 units holds "×": the first piece's romaji is kept.
   const std::string input = std::string(50, 'a') + "×b";
-  Run r = Cli({"convert"}, input);
+  CliRun r = Cli({"convert"}, input);
   EXPECT_EQ(r.status, kExitNoReading);
   EXPECT_EQ(r.out, std::string(50, 'a'));
   EXPECT_NE(r.err.find("変換文字が長すぎます"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
 
 TEST_F(CliTest, ServiceThatCannotStart) {
   for (const auto& args : {std::vector<std::string>{"convert"}, {"reading"}, {"convert", "--lines"}}) {
-    const Run r = Cli(args, "あ", /*available=*/false);
+    const CliRun r = Cli(args, "あ", /*available=*/false);
     EXPECT_EQ(r.status, kExitServiceUnavailable);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("読みのサービスを開始できません。"), std::string::npos);
