@@ -1,0 +1,169 @@
+#include "ui/drag_window.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace tsuzurion {
+namespace {
+
+// No desktop here has a setting of this kind that programs share, so the value is kept for the
+// process alone; writing it to a file nobody reads would only cost two writes a move.
+class MemoryDesktopSettings : public DesktopSettings {
+ public:
+  bool GetDragFullWindows(int32_t& value) override {
+    value = value_;
+    return true;
+  }
+  bool SetDragFullWindows(int32_t value) override {
+    value_ = value;
+    return true;
+  }
+
+ private:
+  int32_t value_ = 1;
+};
+
+DesktopSettings* g_settings = nullptr;
+std::function<void(QWidget&)> g_mover;
+
+DesktopSettings& BuiltInSettings() {
+  static MemoryDesktopSettings settings;
+  return settings;
+}
+
+// Puts the setting back when the move ends, whichever way it ends.
+class RestoreDragFullWindows {
+ public:
+  RestoreDragFullWindows(DesktopSettings& settings, const int32_t& saved)
+      : settings_(settings), saved_(saved) {}
+  ~RestoreDragFullWindows() { settings_.SetDragFullWindows(saved_); }
+  RestoreDragFullWindows(const RestoreDragFullWindows&) = delete;
+  RestoreDragFullWindows& operator=(const RestoreDragFullWindows&) = delete;
+
+ private:
+  DesktopSettings& settings_;
+  const int32_t& saved_;
+};
+
+// Follows the pointer while the left button is held. Filters widget-level events only, so that
+// Qt's own window-level bookkeeping of the buttons still sees the release.
+class PointerFollower : public QObject {
+ public:
+  explicit PointerFollower(QWidget& window)
+      : window_(&window), start_window_(window.pos()), start_pointer_(QCursor::pos()) {}
+
+  void Run() {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+      return;
+    qApp->installEventFilter(this);
+    window_->grabMouse();
+    loop_.exec();
+    qApp->removeEventFilter(this);
+    if (window_)
+      window_->releaseMouse();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!window_) {
+      loop_.quit();
+      return false;
+    }
+    if (!watched->isWidgetType())
+      return false;
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+          loop_.quit();
+          return true;
+        }
+        window_->move(start_window_ + (mouse->globalPosition().toPoint() - start_pointer_));
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+          loop_.quit();
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        return true;
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+          window_->move(start_window_);
+          loop_.quit();
+        }
+        return true;
+      case QEvent::Hide:
+        if (watched == window_)
+          loop_.quit();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QPoint start_window_;
+  QPoint start_pointer_;
+  QEventLoop loop_;
+};
+
+}  // namespace
+
+DesktopSettings& CurrentDesktopSettings() {
+  return g_settings != nullptr ? *g_settings : BuiltInSettings();
+}
+
+void SetDesktopSettings(DesktopSettings* settings) {
+  g_settings = settings;
+}
+
+void SetWindowMover(std::function<void(QWidget&)> mover) {
+  g_mover = std::move(mover);
+}
+
+void FollowPointerUntilRelease(QWidget& window) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (QWindow* handle = window.windowHandle())
+      handle->startSystemMove();
+    return;
+  }
+  PointerFollower follower(window);
+  follower.Run();
+}
+
+namespace mod_RGN_Proc {
+
+void DragWindow(QWidget& window) {
+  DesktopSettings& settings = CurrentDesktopSettings();
+  int32_t saved = 0;
+  settings.GetDragFullWindows(saved);
+  settings.SetDragFullWindows(1);
+  const RestoreDragFullWindows restore(settings, saved);
+  // The press gave the window an implicit grab; the move takes its own and gives it up after.
+  window.releaseMouse();
+  if (g_mover)
+    g_mover(window);
+  else
+    FollowPointerUntilRelease(window);
+}
+
+}  // namespace mod_RGN_Proc
+
+namespace mod_RGN_UserFunction {
+
+void DragWindow(QWidget& window) {
+  mod_RGN_Proc::DragWindow(window);
+}
+
+}  // namespace mod_RGN_UserFunction
+
+}  // namespace tsuzurion

@@ -1,0 +1,318 @@
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "dictionary/dictionary.h"
+#include "romaji/romaji.h"
+#include "ui/desktop.h"
+#include "ui/drag_window.h"
+#include "ui/frm_menu.h"
+
+namespace tsuzurion {
+namespace {
+
+// X11 keeps window coordinates in 16 bits; a restored position beyond that is clamped there.
+constexpr double kMinCoordinate = -32768;
+constexpr double kMaxCoordinate = 32767;
+
+QPlainTextEdit* MakePane(QWidget* parent, const QRect& geometry) {
+  auto* pane = new QPlainTextEdit(parent);
+  pane->setGeometry(geometry);
+  pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  pane->setTabChangesFocus(true);
+  return pane;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char16_t* caption, const QRect& geometry) {
+  auto* button = new QPushButton(QString::fromUtf16(caption), parent);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char16_t* caption, const QRect& geometry) {
+  auto* check = new QCheckBox(QString::fromUtf16(caption), parent);
+  check->setGeometry(geometry);
+  return check;
+}
+
+// The frame takes every press on itself, so that none reaches the window body. It is drawn with
+// its line through the middle of the caption, so that the check boxes' rows stay clear of it.
+class OptionFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect line = rect().adjusted(0, metrics.height() / 2, -2, -2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(line);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(line.translated(1, 1));
+    const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    painter.fillRect(caption, palette().window());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter, title());
+  }
+};
+
+int CheckValue(const QCheckBox& check) {
+  switch (check.checkState()) {
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void SetCheckValue(QCheckBox& check, int value) {
+  if (value == 2) {
+    check.setTristate(true);
+    check.setCheckState(Qt::PartiallyChecked);
+    return;
+  }
+  check.setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+int PixelsOf(float twips, double twips_per_pixel) {
+  const double pixels = std::round(static_cast<double>(twips) / twips_per_pixel);
+  if (std::isnan(pixels))
+    return 0;
+  return static_cast<int>(std::clamp(pixels, kMinCoordinate, kMaxCoordinate));
+}
+
+int ButtonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int ShiftNumber(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+Form1::Form1(IFELanguageFactory& factory)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      factory_(factory) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("ツヅリオン"));
+  setWindowIcon(ProgramIcon());
+  setFixedSize(TwipsToPixels(7620), TwipsToPixels(6135));
+
+  Text1 = MakePane(this, TwipsRect(0, 0, 7575, 1215));
+  Command4 = MakeButton(this, u"▼", TwipsRect(3720, 1320, 375, 255));
+  Text2 = MakePane(this, TwipsRect(0, 1680, 7575, 1095));
+  Command5 = MakeButton(this, u"▼", TwipsRect(3720, 2880, 375, 255));
+  Text3 = MakePane(this, TwipsRect(0, 3240, 7575, 1455));
+  Command2 = MakeButton(this, u"Clear", TwipsRect(120, 4800, 1215, 375));
+  Command1 = MakeButton(this, u"一括変換", TwipsRect(3240, 4800, 1455, 375));
+  Command3 = MakeButton(this, u"結果をｺﾋﾟｰ", TwipsRect(4920, 4800, 1215, 375));
+  Command7 = MakeButton(this, u"終了", TwipsRect(6480, 4800, 1095, 375));
+  Frame1 = new OptionFrame(QStringLiteral("オプション"), this);
+  Frame1->setGeometry(TwipsRect(0, 5280, 7575, 735));
+  Frame1->setFocusPolicy(Qt::NoFocus);
+  Check1 = MakeCheck(Frame1, u"長音は子音を重ねる", TwipsRect(240, 240, 2535, 180));
+  Check2 = MakeCheck(Frame1, u"Nと子音が続くときはN\u2019とする", TwipsRect(240, 480, 2895, 180));
+
+  const struct {
+    QWidget* widget;
+    const char* name;
+  } names[] = {{Text1, "Text1"},       {Command4, "Command4"}, {Text2, "Text2"},
+               {Command5, "Command5"}, {Text3, "Text3"},       {Command2, "Command2"},
+               {Command1, "Command1"}, {Command3, "Command3"}, {Command7, "Command7"},
+               {Frame1, "Frame1"},     {Check1, "Check1"},     {Check2, "Check2"}};
+  for (const auto& n : names)
+    n.widget->setObjectName(QLatin1String(n.name));
+
+  QWidget* const tab_order[] = {Text1,    Text2,    Command1, Text3,  Command2, Command3,
+                                Command4, Command5, Check1,   Check2, Command7};
+  for (size_t i = 1; i < std::size(tab_order); ++i)
+    setTabOrder(tab_order[i - 1], tab_order[i]);
+
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+  connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+}
+
+void Form1::Form_Load() {
+  RestoreWindowSettings(*this, ScreenMetricsOf(*this));
+  InitRomajiTable();
+  LoadUserDictionary();
+}
+
+void Form1::Form_QueryUnload() {
+  SaveWindowSettings(*this);
+  mod_RGN_UserFunction::UnloadFormsExcept(u"Form1");
+  EndProcess();
+}
+
+void Form1::Form_MouseDown(int Button, int /*Shift*/, float /*X*/, float /*Y*/) {
+  if (Button == 2) {
+    frmMenu& menu = frmMenu::Load();
+    menu.ShowPopup();
+  }
+  if (Button == 1)
+    mod_RGN_UserFunction::DragWindow(*this);
+}
+
+void Form1::Command1_Click() {
+  BatchConvert(*this, factory_);
+}
+
+void Form1::Command2_Click() {
+  Text1->setPlainText(QString());
+  Text2->setPlainText(QString());
+  Text3->setPlainText(QString());
+}
+
+void Form1::Command3_Click() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  const QString text = Text3->toPlainText();
+  if (!text.isEmpty())
+    clipboard->setText(text);
+}
+
+void Form1::Command4_Click() {
+  ReadingOnly(*this, factory_);
+}
+
+void Form1::Command5_Click() {
+  RomanizeReadingPane(*this);
+}
+
+void Form1::Command7_Click() {
+  EndProcess();
+}
+
+std::u16string Form1::PaneText(Pane pane) {
+  return PaneWidget(pane)->toPlainText().toStdU16String();
+}
+
+void Form1::SetPaneText(Pane pane, const std::u16string& text) {
+  PaneWidget(pane)->setPlainText(QString::fromStdU16String(text));
+}
+
+RomajiOptions Form1::Options() {
+  return RomajiOptions{Check1Value(), Check2Value()};
+}
+
+void Form1::ShowMessage(const std::u16string& text, const std::u16string& caption) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdU16String(caption),
+                  QString::fromStdU16String(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+float Form1::Left() const {
+  return static_cast<float>(x() * TwipsPerPixelX(*this));
+}
+
+float Form1::Top() const {
+  return static_cast<float>(y() * TwipsPerPixelY(*this));
+}
+
+float Form1::OuterWidth() const {
+  return static_cast<float>(OuterSize().width() * TwipsPerPixelX(*this));
+}
+
+float Form1::OuterHeight() const {
+  return static_cast<float>(OuterSize().height() * TwipsPerPixelY(*this));
+}
+
+void Form1::SetLeft(float twips) {
+  move(PixelsOf(twips, TwipsPerPixelX(*this)), y());
+}
+
+void Form1::SetTop(float twips) {
+  move(x(), PixelsOf(twips, TwipsPerPixelY(*this)));
+}
+
+int Form1::Check1Value() const {
+  return CheckValue(*Check1);
+}
+
+int Form1::Check2Value() const {
+  return CheckValue(*Check2);
+}
+
+void Form1::SetCheck1Value(int value) {
+  SetCheckValue(*Check1, value);
+}
+
+void Form1::SetCheck2Value(int value) {
+  SetCheckValue(*Check2, value);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  // Presses a control let through (a right press on a button, say) are not the body's.
+  if (childAt(at) != nullptr || !rect().contains(at)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  const int button = ButtonNumber(event->button());
+  if (button == 0)
+    return;
+  Form_MouseDown(button, ShiftNumber(event->modifiers()),
+                 static_cast<float>(at.x() * TwipsPerPixelX(*this)),
+                 static_cast<float>(at.y() * TwipsPerPixelY(*this)));
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // Closing is never refused, but it is the unload, not Qt, that ends the window.
+  event->ignore();
+  UnloadForm(*this);
+}
+
+QPlainTextEdit* Form1::PaneWidget(Pane pane) const {
+  switch (pane) {
+    case Pane::Text1:
+      return Text1;
+    case Pane::Text2:
+      return Text2;
+    case Pane::Text3:
+      break;
+  }
+  return Text3;
+}
+
+QSize Form1::OuterSize() const {
+  return size().grownBy(WindowFrameMargins(*this));
+}
+
+}  // namespace tsuzurion

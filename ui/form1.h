@@ -1,0 +1,83 @@
+// Form1, the main window: the input, reading and result panes, the conversion buttons, Clear,
+// copy to the clipboard, the two options, moving by the window body, and the ways out.
+#pragma once
+
+#include <QWidget>
+
+#include "reading/commands.h"
+#include "settings/settings.h"
+#include "ui/forms.h"
+
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tsuzurion {
+
+class Form1 : public QWidget, public Form, public CommandHost, public PlacedWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window, still hidden. The factory creates the reading service for each command.
+  explicit Form1(IFELanguageFactory& factory);
+
+  std::u16string FormName() const override { return u"Form1"; }
+  QWidget& Widget() override { return *this; }
+
+  // Restore the position and options, fill the romanization table, load the user dictionary.
+  void Form_Load();
+  void Form_QueryUnload() override;
+  // Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt; X, Y in twips.
+  void Form_MouseDown(int Button, int Shift, float X, float Y);
+
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command7_Click();
+
+  // CommandHost
+  std::u16string PaneText(Pane pane) override;
+  void SetPaneText(Pane pane, const std::u16string& text) override;
+  RomajiOptions Options() override;
+  void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
+
+  // PlacedWindow, in twips of the window's screen
+  float Left() const override;
+  float Top() const override;
+  float OuterWidth() const override;
+  float OuterHeight() const override;
+  void SetLeft(float twips) override;
+  void SetTop(float twips) override;
+  int Check1Value() const override;
+  int Check2Value() const override;
+  void SetCheck1Value(int value) override;
+  void SetCheck2Value(int value) override;
+
+  QPlainTextEdit* Text1;
+  QPushButton* Command4;
+  QPlainTextEdit* Text2;
+  QPushButton* Command5;
+  QPlainTextEdit* Text3;
+  QPushButton* Command2;
+  QPushButton* Command1;
+  QPushButton* Command3;
+  QPushButton* Command7;
+  QGroupBox* Frame1;
+  QCheckBox* Check1;
+  QCheckBox* Check2;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPlainTextEdit* PaneWidget(Pane pane) const;
+  QSize OuterSize() const;
+
+  IFELanguageFactory& factory_;
+};
+
+}  // namespace tsuzurion

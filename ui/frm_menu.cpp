@@ -1,0 +1,157 @@
+#include "ui/frm_menu.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/desktop.h"
+
+namespace tsuzurion {
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(geometry);
+  return label;
+}
+
+// The engraved separator: three horizontal lines from just left of the dialog to far past its
+// right edge, drawn in order (white, window-text colour at double width, white).
+class EngravedLine : public QWidget {
+ public:
+  explicit EngravedLine(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    struct Stroke {
+      int x1, y, x2;
+      bool white;
+      int width;
+    };
+    const Stroke strokes[] = {
+        {-135, 870, 10330, true, 1}, {-45, 885, 10330, false, 2}, {-60, 870, 10330, true, 1}};
+    QPainter painter(this);
+    for (const Stroke& s : strokes) {
+      const QColor colour = s.white ? QColor(Qt::white) : palette().color(QPalette::WindowText);
+      const int y = TwipsToPixels(s.y);
+      painter.fillRect(
+          QRect(QPoint(TwipsToPixels(s.x1), y), QPoint(TwipsToPixels(s.x2), y + s.width - 1)),
+          colour);
+    }
+  }
+};
+
+}  // namespace
+
+frmMenu& frmMenu::Load() {
+  if (Form* loaded = FindLoadedForm(u"frmMenu"))
+    return static_cast<frmMenu&>(*loaded);
+  return *new frmMenu();
+}
+
+frmMenu::frmMenu() : QWidget(nullptr, Qt::Tool) {
+  setObjectName(QStringLiteral("frmMenu"));
+  setWindowTitle(QStringLiteral("Form1"));
+  setAttribute(Qt::WA_DontShowOnScreen);
+  resize(TwipsToPixels(1620), TwipsToPixels(75));
+
+  mpop = new QMenu(QStringLiteral("mpop"), this);
+  mpop->setObjectName(QStringLiteral("mpop"));
+  mver = mpop->addAction(QStringLiteral("バージョン情報"));
+  mver->setObjectName(QStringLiteral("mver"));
+  sep001 = mpop->addSeparator();
+  sep001->setObjectName(QStringLiteral("sep001"));
+  mend = mpop->addAction(QStringLiteral("終了"));
+  mend->setObjectName(QStringLiteral("mend"));
+  connect(mver, &QAction::triggered, this, &frmMenu::mver_Click);
+  connect(mend, &QAction::triggered, this, &frmMenu::mend_Click);
+}
+
+void frmMenu::Form_QueryUnload() {
+  mod_RGN_UserFunction::UnloadFormsExcept(u"frmMenu");
+  EndProcess();
+}
+
+void frmMenu::ShowPopup() {
+  mpop->exec(QCursor::pos());
+}
+
+void frmMenu::mver_Click() {
+  auto* dialog = new frm_Version();
+  CenterOnScreen(*dialog);
+  dialog->exec();
+}
+
+void frmMenu::mend_Click() {
+  UnloadForm(*this);
+  EndProcess();
+}
+
+frm_Version::frm_Version()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("frm_Version"));
+  setWindowTitle(QStringLiteral("バージョン情報"));
+  setWindowIcon(ProgramIcon());
+  setFixedSize(TwipsToPixels(3945), TwipsToPixels(1125));
+  setModal(true);
+
+  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1->setGeometry(TwipsRect(3075, 120, 795, 345));
+  Command1->setDefault(true);
+
+  Image1 = MakeLabel(this, QString(), TwipsRect(180, 240, 480, 480));
+  Image1->setPixmap(ProgramIcon().pixmap(32, 32));
+
+  Label3 = MakeLabel(this, QStringLiteral("ツヅリオン"), TwipsRect(840, 240, 2175, 285));
+  QFont name_font(QStringLiteral("ＭＳ Ｐ明朝"));
+  name_font.setPointSizeF(11.25);
+  name_font.setBold(true);
+  Label3->setFont(name_font);
+
+  Label2 = MakeLabel(this, QStringLiteral("Version 1.0.0"), TwipsRect(1515, 525, 1515, 285));
+  QFont version_font(QStringLiteral("Times New Roman"));
+  version_font.setPointSizeF(9.75);
+  version_font.setBold(true);
+  Label2->setFont(version_font);
+
+  Line1 = new EngravedLine(this);
+  Line1->setGeometry(rect());
+  Line1->lower();
+
+  Label1 =
+      MakeLabel(this, QStringLiteral("© ツヅリオン開発チーム"), TwipsRect(780, 960, 2775, 225));
+
+  const struct {
+    QObject* object;
+    const char* name;
+  } names[] = {{Command1, "Command1"}, {Image1, "Image1"}, {Label3, "Label3"},
+               {Label2, "Label2"},     {Line1, "Line1"},   {Label1, "Label1"}};
+  for (const auto& n : names)
+    n.object->setObjectName(QLatin1String(n.name));
+
+  connect(Command1, &QPushButton::clicked, this, &frm_Version::Command1_Click);
+  Command1->setFocus();
+  Form_Load();
+}
+
+void frm_Version::Form_Load() {
+  SetTopmost(*this);
+}
+
+void frm_Version::Command1_Click() {
+  UnloadForm(*this);
+}
+
+void frm_Version::closeEvent(QCloseEvent* event) {
+  event->accept();
+  UnloadForm(*this);
+}
+
+}  // namespace tsuzurion
