@@ -77,9 +77,27 @@ void BM_BatchConvert(benchmark::State& state) {
   ReportMemory(state);
 }
 
-// MeCab alone: every line of the text through the tagger, with nothing done with the result.
-// One form walks the lattice (the analysis alone), the other builds MeCab's text output.
-void ParseLines(benchmark::State& state, bool to_text) {
+enum class Parse { Lines, LinesToText, Pieces };
+
+// The text in lines, or in the batch conversion's pieces of 50 UTF-16 code units.
+std::vector<std::string> Sentences(Parse parse) {
+  std::vector<std::string> sentences;
+  if (parse == Parse::Pieces) {
+    const std::u16string text = Utf8ToUtf16(g_corpus);
+    for (size_t at = 0; at < text.size(); at += kPieceLength) {
+      sentences.push_back(Utf16ToUtf8(std::u16string_view(text).substr(at, kPieceLength)));
+    }
+    return sentences;
+  }
+  std::istringstream in(g_corpus);
+  for (std::string line; std::getline(in, line);)
+    sentences.push_back(line);
+  return sentences;
+}
+
+// MeCab alone, with nothing done with the result: the analysis alone over lines or over pieces
+// (walking the lattice), or MeCab's text output over lines.
+void MeCabParse(benchmark::State& state, Parse parse) {
   std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
   std::vector<char*> argv;
   for (std::string& arg : args)
@@ -92,13 +110,10 @@ void ParseLines(benchmark::State& state, bool to_text) {
   }
   std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
   std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
-  std::vector<std::string> lines;
-  std::istringstream in(g_corpus);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
+  const std::vector<std::string> lines = Sentences(parse);
   for (auto _ : state) {
     for (const std::string& line : lines) {
-      if (to_text) {
+      if (parse == Parse::LinesToText) {
         benchmark::DoNotOptimize(tagger->parse(line.data(), line.size()));
         continue;
       }
@@ -110,17 +125,21 @@ void ParseLines(benchmark::State& state, bool to_text) {
   ReportMemory(state);
 }
 
-void BM_MeCabParseLattice(benchmark::State& state) {
-  ParseLines(state, false);
+void BM_MeCabParseLines(benchmark::State& state) {
+  MeCabParse(state, Parse::Lines);
 }
-void BM_MeCabParseToText(benchmark::State& state) {
-  ParseLines(state, true);
+void BM_MeCabParseLinesToText(benchmark::State& state) {
+  MeCabParse(state, Parse::LinesToText);
+}
+void BM_MeCabParsePieces(benchmark::State& state) {
+  MeCabParse(state, Parse::Pieces);
 }
 
 // The batch conversion runs first, so that its peak memory is its own.
 BENCHMARK(BM_BatchConvert)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeCabParseLattice)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeCabParseToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeCabParseLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeCabParseLinesToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeCabParsePieces)->Unit(benchmark::kMillisecond);
 
 std::string CorpusPath(int argc, char** argv) {
   if (argc > 1)

@@ -104,6 +104,14 @@ bool HasJapaneseLetter(std::u16string_view text) {
   return false;
 }
 
+bool IsPlainHiragana(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c < 0x3041 || c > 0x3096)
+      return false;
+  }
+  return true;
+}
+
 // Field `index` (0-based) of a MeCab feature line; empty when it has fewer fields. Scans only as
 // far as the field, since the line goes on with the pronunciation.
 std::string_view FeatureField(const char* feature, int index) {
@@ -122,7 +130,9 @@ std::string_view FeatureField(const char* feature, int index) {
 constexpr int kReadingField = 7;  // IPADIC: the reading; field 8 is the pronunciation
 
 void AppendTokenReading(std::u16string_view surface, const MeCab::Node& node, std::u16string& out) {
-  if (!HasJapaneseLetter(surface)) {
+  // Plain hiragana is its own reading, and skipping the entry's feature text (spread over the
+  // whole dictionary) saves a cache miss on most particles and endings.
+  if (!HasJapaneseLetter(surface) || IsPlainHiragana(surface)) {
     out += surface;
     return;
   }
