@@ -1,7 +1,9 @@
 #include "romaji/romaji.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -133,18 +135,21 @@ int MatchTableAt(const std::u16string& text, std::size_t i, std::size_t& length)
 }
 
 std::u16string ApplyTablePasses(const std::u16string& text) {
-  std::u16string out;
-  out.reserve(text.size() * 2);
+  // No entry is longer in romaji than three units per kana unit.
+  std::u16string out(text.size() * 3, u'\0');
+  char16_t* w = out.data();
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
     const int entry = MatchTableAt(text, i, length);
     if (entry < 0) {
-      out.push_back(text[i++]);
+      *w++ = text[i++];
     } else {
-      out.append(kTable[entry].romaji);
+      for (char16_t c : kTable[entry].romaji)
+        *w++ = c;
       i += length;
     }
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
@@ -184,10 +189,32 @@ class Matcher {
   std::vector<std::size_t> fail_;
 };
 
+// Position of the next c at or after pos, or text.size(). On little-endian machines memchr finds
+// the low byte quickly; hits on a high byte or with the wrong high byte are skipped.
+std::size_t FindUnit(const std::u16string& text, std::size_t pos, char16_t c) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size() * 2;
+    const auto low = static_cast<unsigned char>(c & 0xFF);
+    for (std::size_t at = pos * 2; at < size;) {
+      const void* hit = std::memchr(bytes + at, low, size - at);
+      if (hit == nullptr)
+        break;
+      at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+      if (at % 2 == 0 && text[at / 2] == c)
+        return at / 2;
+      ++at;
+    }
+    return text.size();
+  } else {
+    const std::size_t next = text.find(c, pos);
+    return next == std::u16string::npos ? text.size() : next;
+  }
+}
+
 // In state 0 only the first unit of the search text leads anywhere, so jump to its next copy.
 std::size_t SkipToCandidate(const std::u16string& text, std::size_t pos, const Matcher& m) {
-  const std::size_t next = text.find(m.front(), pos);
-  return next == std::u16string::npos ? text.size() : next;
+  return FindUnit(text, pos, m.front());
 }
 
 // Plain left-to-right replacement: each occurrence of the original text replaced once.
@@ -195,73 +222,79 @@ std::u16string ReplaceOnePass(const std::u16string& text, const Matcher& m,
                               const std::u16string& change) {
   std::u16string out;
   out.reserve(text.size());
-  std::size_t state = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (state == 0) {
-      const std::size_t next = SkipToCandidate(text, pos, m);
-      out.append(text, pos, next - pos);
-      pos = next;
-      if (pos == text.size())
-        break;
-    }
-    out.push_back(text[pos]);
+  std::size_t pos = 0, copied = 0, state = 0;  // text[copied, pos) is yet to be copied to out
+  for (;;) {
+    if (state == 0)
+      pos = SkipToCandidate(text, pos, m);
+    if (pos == text.size())
+      break;
     state = m.Step(state, text[pos++]);
     if (state == m.size()) {
-      out.resize(out.size() - m.size());
+      out.append(text, copied, pos - m.size() - copied);
       out += change;
+      copied = pos;
       state = 0;
     }
   }
-  return out;
+  return out.append(text, copied, text.size() - copied);
 }
 
 // The restart rule as a stack machine. Units move one by one from the remaining input to the
 // output, which never holds an occurrence; when the output ends in one (the leftmost occurrence of
 // the whole text, the pattern having a fixed length), it is cut off and the replacement goes back
-// to the front of the input to be rescanned with the output's tail. Gives up (nullopt) once more
-// than budget units have been moved.
+// to the front of the input to be rescanned with the output's tail. Gives up (nullopt) once the
+// work done exceeds budget.
 std::optional<std::u16string> ReplaceWithRestart(const std::u16string& text, const Matcher& m,
                                                  const std::u16string& change, std::size_t budget) {
   std::u16string out;
   out.reserve(text.size());
   std::u16string pending;  // reversed: back() is the next unit to read
-  std::size_t pos = 0, state = 0, work = 0;
+  // Units taken from text stay in text[copied, pos) until a replacement needs them in out; while
+  // pending holds units, that range is empty.
+  std::size_t pos = 0, copied = 0, state = 0, work = 0;
   for (;;) {
     char16_t c;
     if (!pending.empty()) {
       c = pending.back();
       pending.pop_back();
+      out.push_back(c);
     } else {
-      if (state == 0) {
-        const std::size_t next = SkipToCandidate(text, pos, m);
-        out.append(text, pos, next - pos);
-        pos = next;
-      }
+      if (state == 0)
+        pos = SkipToCandidate(text, pos, m);
       if (pos == text.size())
         break;
       c = text[pos++];
     }
     if (++work > budget)
       return std::nullopt;
-    out.push_back(c);
     state = m.Step(state, c);
     if (state == m.size()) {
+      out.append(text, copied, pos - copied);
+      copied = pos;
       out.resize(out.size() - m.size());
       pending.append(change.rbegin(), change.rend());
       state = m.StateAfter(out);
       work += m.size();
     }
   }
-  return out;
+  return out.append(text, copied, text.size() - copied);
 }
 
 // Work allowed to an entry that neither shrinks the text nor contains its own search text (such
 // an entry may run for ever, or finish only after quadratically many replacements).
 constexpr std::size_t kRestartWorkPerUnit = 32;
-constexpr std::size_t kRestartWorkBase = std::size_t{1} << 20;
+constexpr std::size_t kRestartWorkBase = std::size_t{1} << 16;
 
 bool IsOneOf(char16_t c, std::u16string_view set) {
   return set.find(c) != std::u16string_view::npos;
+}
+
+// Copies text[pos, next marker) to out and returns the marker's position (or the end).
+std::size_t CopyUpTo(const std::u16string& text, std::size_t pos, char16_t marker,
+                     std::u16string& out) {
+  const std::size_t next = FindUnit(text, pos, marker);
+  out.append(text, pos, next - pos);
+  return next;
 }
 
 }  // namespace
@@ -303,15 +336,12 @@ std::u16string StringWordChange(const std::u16string& strSearchString,
 std::u16string StringWordChange2(const std::u16string& strSearchString,
                                  const RomajiOptions& options) {
   // Replacements hold no ん, so each ん sees the unit that followed it in the original text.
+  const std::u16string& text = strSearchString;
   std::u16string out;
-  out.reserve(strSearchString.size() + strSearchString.size() / 4);
-  for (std::size_t i = 0; i < strSearchString.size(); ++i) {
-    const char16_t c = strSearchString[i];
-    if (c != kN) {
-      out.push_back(c);
-      continue;
-    }
-    const char16_t next = i + 1 < strSearchString.size() ? strSearchString[i + 1] : u'\0';
+  out.reserve(text.size() + text.size() / 4);
+  for (std::size_t i = CopyUpTo(text, 0, kN, out); i < text.size();
+       i = CopyUpTo(text, i, kN, out)) {
+    const char16_t next = ++i < text.size() ? text[i] : u'\0';
     if (next != u'\0' && IsOneOf(next, u"BMP")) {
       out.push_back(u'M');
     } else if (next != u'\0' && IsOneOf(next, u"AIUEO") && options.NApostrophe()) {
@@ -324,19 +354,17 @@ std::u16string StringWordChange2(const std::u16string& strSearchString,
 }
 
 std::u16string StringWordChange3(const std::u16string& strSearchString) {
+  const std::u16string& text = strSearchString;
   std::u16string out;
-  out.reserve(strSearchString.size());
-  for (std::size_t i = 0; i < strSearchString.size();) {
-    if (strSearchString[i] != kSmallTsu) {
-      out.push_back(strSearchString[i++]);
-      continue;
-    }
+  out.reserve(text.size());
+  for (std::size_t i = CopyUpTo(text, 0, kSmallTsu, out); i < text.size();
+       i = CopyUpTo(text, i, kSmallTsu, out)) {
     std::size_t end = i;
-    while (end < strSearchString.size() && strSearchString[end] == kSmallTsu)
+    while (end < text.size() && text[end] == kSmallTsu)
       ++end;
-    if (end == strSearchString.size())
+    if (end == text.size())
       break;  // dropped at the end of the text
-    const char16_t next = strSearchString[end];
+    const char16_t next = text[end];
     out.append(end - i, next == u'C' ? u'T' : next);
     i = end;
   }
@@ -345,15 +373,14 @@ std::u16string StringWordChange3(const std::u16string& strSearchString) {
 
 std::u16string StringWordChange4(const std::u16string& strSearchString,
                                  const RomajiOptions& options) {
+  const std::u16string& text = strSearchString;
   const bool repeat = options.LongVowelRepeats();
   std::u16string out;
-  out.reserve(strSearchString.size());
-  for (char16_t c : strSearchString) {
-    if (c != kLongVowel) {
-      out.push_back(c);
-    } else if (repeat && !out.empty()) {
+  out.reserve(text.size());
+  for (std::size_t i = CopyUpTo(text, 0, kLongVowel, out); i < text.size();
+       i = CopyUpTo(text, i + 1, kLongVowel, out)) {
+    if (repeat && !out.empty())
       out.push_back(out.back());
-    }
   }
   return out;
 }

@@ -58,6 +58,10 @@ std::string Trace(const std::u16string& text) {
   return out;
 }
 
+// Cases over these small alphabets that finish need far fewer steps; most that reach the cap
+// never finish.
+constexpr LiteralLimits kShortLimits{.max_steps = 3000, .max_length = 600};
+
 TEST_F(RandomCompareTest, ReplaceAllMatchesTheRestartRule) {
   Generator gen(20240611);
   const std::u16string kAlphabets[] = {u"AB", u"ABC"};
@@ -69,7 +73,7 @@ TEST_F(RandomCompareTest, ReplaceAllMatchesTheRestartRule) {
     const std::u16string text = gen.Word(alphabet, 0, 12);
     SCOPED_TRACE(Trace(text) + " / " + Trace(word) + " -> " + Trace(change));
     const std::u16string fast = StringWordChange(text, word, change);
-    if (const auto literal = LiteralStringWordChange(text, word, change)) {
+    if (const auto literal = LiteralStringWordChange(text, word, change, kShortLimits)) {
       ASSERT_EQ(fast, *literal);
       ++compared;
     } else if (change.find(word) != std::u16string::npos) {
@@ -107,7 +111,7 @@ TEST_F(RandomCompareTest, PipelineMatchesTheLiteralPipeline) {
     const RomajiOptions options = gen.Options();
     SCOPED_TRACE(Trace(text));
     const std::u16string fast = RomajiConvert(text, options);
-    if (const auto literal = LiteralRomajiConvert(text, options)) {
+    if (const auto literal = LiteralRomajiConvert(text, options, kShortLimits)) {
       ASSERT_EQ(fast, *literal);
       ++compared;
     }

@@ -86,6 +86,7 @@ TEST_F(RulesTest, NRuleLooksAtTheNextCharacter) {
       {u"んMA", 1, u"MMA"},
       {u"ん ", 0, u"N "},
       {u"", 1, u""},
+      {u"\u9393\u3093\u9300B", 0, u"\u9393N\u9300B"},  // units sharing a byte with ん
   };
   for (const RuleCase& c : kCases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -134,6 +135,7 @@ TEST_F(RulesTest, LongVowelRepeatsTheCharacterBefore) {
       {u"ー", 0, u""},
       {u"Nー", 1, u"NN"},
       {u"ーーA", 1, u"A"},
+      {u"\uFCFCー\u30FD", 1, u"\uFCFC\uFCFC\u30FD"},
       {u"Aー", 2, u"A"},
       {u"\nー", 1, u"\n\n"},
   };
