@@ -79,7 +79,11 @@ class PointerFollower : public QObject {
       return false;
     switch (event->type()) {
       case QEvent::MouseMove: {
+        // Qt sends moves of its own when the window moves under the pointer (for enter and
+        // leave); they carry no buttons and a stale position, so only the window system's count.
         auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->source() != Qt::MouseEventNotSynthesized)
+          return true;
         if (!(mouse->buttons() & Qt::LeftButton)) {
           loop_.quit();
           return true;

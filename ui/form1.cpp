@@ -166,6 +166,7 @@ Form1::Form1(IFELanguageFactory& factory)
   connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
   connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
   connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+  Text1->setFocus();
 }
 
 void Form1::Form_Load() {

@@ -1,6 +1,5 @@
 // ツヅリオン: the window program.
 #include <QApplication>
-#include <QPlainTextEdit>
 
 #include "platform/mecab_reading.h"
 #include "ui/close_requests.h"
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
   auto* form = new tsuzurion::Form1(*factory);
   form->Form_Load();
   form->show();
-  form->Text1->setFocus();
   tsuzurion::InstallCloseRequests(*form);
 
   const int status = QApplication::exec();

@@ -1,0 +1,465 @@
+// The main window: layout, focus, the buttons, the presses on the window body and the drag.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <stdexcept>
+#include <vector>
+
+#include "ui/desktop.h"
+#include "ui/drag_window.h"
+#include "ui/form1.h"
+#include "ui/frm_menu.h"
+#include "ui_fixture.h"
+
+namespace tsuzurion {
+namespace {
+
+using testing::FakeFactory;
+using testing::ModalWatcher;
+
+QString Caption(const QWidget* widget) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return button->text();
+  if (auto* frame = qobject_cast<const QGroupBox*>(widget))
+    return frame->title();
+  return QString();
+}
+
+class RecordingSettings : public DesktopSettings {
+ public:
+  bool GetDragFullWindows(int32_t& v) override {
+    if (!readable)
+      return false;
+    v = value;
+    return true;
+  }
+  bool SetDragFullWindows(int32_t v) override {
+    value = v;
+    writes.push_back(v);
+    return true;
+  }
+  int32_t value = 0;
+  bool readable = true;
+  std::vector<int32_t> writes;
+};
+
+// A window with its own settings folder, reading service and desktop layer; shown at (100, 80).
+struct Window {
+  Window() {
+    SetEndProcessHook([this] { ++ends; });
+    SetDesktopSettings(&desktop);
+    SetWindowMover([this](QWidget&) {
+      int32_t during = -1;
+      desktop.GetDragFullWindows(during);
+      moves.push_back(during);
+    });
+    form = new Form1(factory);
+    form->Form_Load();
+    form->move(100, 80);
+    form->show();
+  }
+  ~Window() {
+    SetWindowMover(nullptr);
+    SetDesktopSettings(nullptr);
+    DestroyAllForms();
+    testing::FlushDeletes();
+    SetEndProcessHook(nullptr);
+  }
+  testing::SettingsFolder folder;
+  FakeFactory factory;
+  RecordingSettings desktop;
+  Form1* form;
+  int ends = 0;
+  std::vector<int32_t> moves;  // the setting seen during each move
+};
+
+struct Message {
+  QString text, caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+};
+
+// Answers the next message box with OK, keeping what it showed.
+std::unique_ptr<ModalWatcher> AnswerMessages(std::vector<Message>& seen) {
+  return std::make_unique<ModalWatcher>(ModalWatcher::Dialog, [&seen](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (box == nullptr)
+      return;
+    seen.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LayoutMatchesTheTable();
+  void WindowIsFixedWithCloseBoxOnly();
+  void TabVisitsTheControlsInOrderAndNeverTypesATab();
+  void FocusStartsInTheInputPane();
+  void PanesDoNotWrapAndShowBothScrollBars();
+  void StartPlacesTheWindowFromTheSettingsFile();
+  void ClearEmptiesThePanesAndKeepsTheOptions();
+  void CopyPutsTheResultPaneOnTheClipboard();
+  void ConversionButtonsRunTheCommandsOnThePanes();
+  void ConversionMessagesLeaveTheWindowUsable();
+  void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
+  void DragPutsTheSettingBack();
+  void MoveFollowsThePointerUntilRelease();
+};
+
+void Form1Test::LayoutMatchesTheTable() {
+  struct Case {
+    const char* name;
+    const char* kind;
+    const char16_t* caption;
+    const char* parent;
+    int left, top, width, height;
+  };
+  const Case kCases[] = {
+      {"Text1", "QPlainTextEdit", u"", "Form1", 0, 0, 7575, 1215},
+      {"Command4", "QPushButton", u"\u25BC", "Form1", 3720, 1320, 375, 255},
+      {"Text2", "QPlainTextEdit", u"", "Form1", 0, 1680, 7575, 1095},
+      {"Command5", "QPushButton", u"\u25BC", "Form1", 3720, 2880, 375, 255},
+      {"Text3", "QPlainTextEdit", u"", "Form1", 0, 3240, 7575, 1455},
+      {"Command2", "QPushButton", u"Clear", "Form1", 120, 4800, 1215, 375},
+      {"Command1", "QPushButton", u"一括変換", "Form1", 3240, 4800, 1455, 375},
+      {"Command3", "QPushButton", u"結果を\uFF7A\uFF8B\uFF9F\uFF70", "Form1", 4920, 4800, 1215,
+       375},
+      {"Command7", "QPushButton", u"終了", "Form1", 6480, 4800, 1095, 375},
+      {"Frame1", "QGroupBox", u"オプション", "Form1", 0, 5280, 7575, 735},
+      {"Check1", "QCheckBox", u"長音は子音を重ねる", "Frame1", 240, 240, 2535, 180},
+      {"Check2", "QCheckBox", u"Nと子音が続くときはN\u2019とする", "Frame1", 240, 480, 2895, 180},
+  };
+  Window w;
+  for (const Case& c : kCases) {
+    auto* widget = w.form->findChild<QWidget*>(QLatin1String(c.name));
+    QVERIFY2(widget != nullptr, c.name);
+    QVERIFY2(widget->inherits(c.kind), c.name);
+    QCOMPARE(Caption(widget), QString::fromUtf16(c.caption));
+    QCOMPARE(widget->parentWidget()->objectName(), QLatin1String(c.parent));
+    QCOMPARE(widget->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      QVERIFY2(!button->isDefault() && !button->autoDefault(), c.name);
+      QVERIFY2(button->shortcut().isEmpty(), c.name);
+    }
+  }
+  QCOMPARE(w.form->Check1->checkState(), Qt::Unchecked);
+  QCOMPARE(w.form->Check2->checkState(), Qt::Unchecked);
+}
+
+void Form1Test::WindowIsFixedWithCloseBoxOnly() {
+  Window w;
+  QCOMPARE(w.form->windowTitle(), QStringLiteral("ツヅリオン"));
+  QCOMPARE(w.form->minimumSize(), QSize(508, 409));
+  QCOMPARE(w.form->maximumSize(), QSize(508, 409));
+  const Qt::WindowFlags flags = w.form->windowFlags();
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(flags & Qt::WindowSystemMenuHint);
+  QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(!w.form->windowIcon().isNull());
+  QCOMPARE(w.form->windowIcon().availableSizes().value(0), QSize(32, 32));
+}
+
+void Form1Test::TabVisitsTheControlsInOrderAndNeverTypesATab() {
+  const char* const kOrder[] = {"Text2",    "Command1", "Text3",    "Command2",
+                                "Command3", "Command4", "Command5", "Check1",
+                                "Check2",   "Command7", "Text1"};
+  Window w;
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form));
+  w.form->Text1->setFocus();
+  for (const char* expected : kOrder) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(expected));
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String("Command7"));
+  for (QPlainTextEdit* pane : {w.form->Text1, w.form->Text2, w.form->Text3})
+    QVERIFY(!pane->toPlainText().contains(QLatin1Char('\t')));
+  QCOMPARE(w.form->Frame1->focusPolicy(), Qt::NoFocus);
+}
+
+void Form1Test::FocusStartsInTheInputPane() {
+  Window w;
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form));
+  QCOMPARE(QApplication::focusWidget(), w.form->Text1);
+  // Enter in a pane starts a new line; no button takes it.
+  QTest::keyClicks(w.form->Text1, QStringLiteral("ab"));
+  QTest::keyClick(w.form->Text1, Qt::Key_Return);
+  QTest::keyClicks(w.form->Text1, QStringLiteral("c"));
+  QCOMPARE(w.form->Text1->toPlainText(), QStringLiteral("ab\nc"));
+  QVERIFY(w.form->Text2->toPlainText().isEmpty());
+}
+
+void Form1Test::PanesDoNotWrapAndShowBothScrollBars() {
+  Window w;
+  for (QPlainTextEdit* pane : {w.form->Text1, w.form->Text2, w.form->Text3}) {
+    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!pane->isReadOnly());
+    QVERIFY(pane->tabChangesFocus());
+    QCOMPARE(pane->maximumBlockCount(), 0);
+  }
+}
+
+void Form1Test::StartPlacesTheWindowFromTheSettingsFile() {
+  struct Case {
+    const char* file;  // nullptr: no settings file
+    bool centred;
+    QPoint position;
+    Qt::CheckState check1, check2;
+  };
+  const Case kCases[] = {
+      {nullptr, true, {}, Qt::Unchecked, Qt::Unchecked},
+      {"[Data]\nCYOON=1\nN=1\n", true, {}, Qt::Unchecked, Qt::Unchecked},
+      {"[Data]\nX=1500\nY=750\nCYOON=1\nN=0\n", false, {100, 50}, Qt::Checked, Qt::Unchecked},
+      {"[Data]\nX=-3000\nY=99990\nCYOON=0\nN=1\n", false, {-200, 6666}, Qt::Unchecked, Qt::Checked},
+      // Far beyond any screen: kept at the window system's limit instead of overflowing.
+      {"[Data]\nX=1e30\nY=-1e30\n", false, {32767, -32768}, Qt::Unchecked, Qt::Unchecked},
+  };
+  for (const Case& c : kCases) {
+    testing::SettingsFolder folder;
+    if (c.file != nullptr)
+      folder.Write(c.file);
+    FakeFactory factory;
+    Form1 form(factory);
+    form.Form_Load();
+    if (c.centred) {
+      const QRect screen = form.screen()->geometry();
+      const QMargins frame = WindowFrameMargins(form);
+      QCOMPARE(form.x(), (screen.width() - 508 - frame.left() - frame.right()) / 2);
+    } else {
+      QCOMPARE(form.pos(), c.position);
+    }
+    QCOMPARE(form.Check1->checkState(), c.check1);
+    QCOMPARE(form.Check2->checkState(), c.check2);
+    QVERIFY(!folder.Exists() || c.file != nullptr);
+  }
+}
+
+void Form1Test::ClearEmptiesThePanesAndKeepsTheOptions() {
+  Window w;
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  w.form->Text1->setPlainText(QStringLiteral("東京"));
+  w.form->Text2->setPlainText(QStringLiteral("とうきょう"));
+  w.form->Text3->setPlainText(QStringLiteral("TOUKYOU"));
+  w.form->Check1->setChecked(true);
+  QTest::mouseClick(w.form->Command2, Qt::LeftButton);
+  for (QPlainTextEdit* pane : {w.form->Text1, w.form->Text2, w.form->Text3})
+    QVERIFY(pane->toPlainText().isEmpty());
+  QVERIFY(w.form->Check1->isChecked());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  QTest::mouseClick(w.form->Command2, Qt::LeftButton);
+  QVERIFY(w.form->Text1->toPlainText().isEmpty());
+}
+
+void Form1Test::CopyPutsTheResultPaneOnTheClipboard() {
+  struct Case {
+    const char* result;
+    const char* typed;  // what the user adds to the result pane before copying
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"TOUKYOU", "", "TOUKYOU"},
+      {"TOUKYOU", " NI", "TOUKYOU NI"},
+      {"LINE1\nLINE2", "", "LINE1\nLINE2"},
+      {"", "", ""},  // still empties the clipboard
+  };
+  Window w;
+  for (const Case& c : kCases) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    w.form->Text3->setPlainText(QString::fromUtf8(c.result));
+    w.form->Text3->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.form->Text3, QString::fromUtf8(c.typed));
+    QTest::mouseClick(w.form->Command3, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.expected));
+    QCOMPARE(w.form->Text3->toPlainText(), QString::fromUtf8(c.expected));
+  }
+}
+
+void Form1Test::ConversionButtonsRunTheCommandsOnThePanes() {
+  struct Case {
+    const char* button;
+    const char* text1;
+    const char* text2;
+    bool long_vowel;
+    const char* want2;
+    const char* want3;
+  };
+  const Case kCases[] = {
+      {"Command1", "東京都", "", false, "とうきょうと", "TOUKYOUTO"},
+      {"Command1", "らーめん", "", true, "らーめん", "RAAMEN"},
+      {"Command1", "らーめん", "", false, "らーめん", "RAMEN"},
+      {"Command4", "東京都", "old", false, "とうきょうと", ""},
+      {"Command5", "東京都", "しんぶん", false, "しんぶん", "SHIMBUN"},
+      {"Command5", "", "らーめん", true, "らーめん", "RAAMEN"},
+  };
+  Window w;
+  w.factory.table[u"東京都"] = u"とうきょうと";
+  for (const Case& c : kCases) {
+    w.form->Text1->setPlainText(QString::fromUtf8(c.text1));
+    w.form->Text2->setPlainText(QString::fromUtf8(c.text2));
+    w.form->Text3->setPlainText(QStringLiteral("old result"));
+    w.form->Check1->setChecked(c.long_vowel);
+    QTest::mouseClick(w.form->findChild<QPushButton*>(QLatin1String(c.button)), Qt::LeftButton);
+    QCOMPARE(w.form->Text1->toPlainText(), QString::fromUtf8(c.text1));
+    QCOMPARE(w.form->Text2->toPlainText(), QString::fromUtf8(c.want2));
+    QCOMPARE(w.form->Text3->toPlainText(), QString::fromUtf8(c.want3));
+  }
+}
+
+void Form1Test::ConversionMessagesLeaveTheWindowUsable() {
+  struct Case {
+    const char16_t* error;  // the service cannot start
+    const char16_t* reading;
+    const char16_t* message;
+    const char* want2;
+  };
+  const Case kCases[] = {
+      {u"MeCab の辞書が見つかりません。", u"x", u"MeCab の辞書が見つかりません。", "before"},
+      {u"", u"", u"変換文字が長すぎます", ""},
+  };
+  for (const Case& c : kCases) {
+    Window w;
+    w.factory.error_text = c.error;
+    w.factory.table[u"漢字"] = c.reading;
+    w.form->Text1->setPlainText(QStringLiteral("漢字"));
+    w.form->Text2->setPlainText(QStringLiteral("before"));
+    std::vector<Message> seen;
+    {
+      const auto watcher = AnswerMessages(seen);
+      QTest::mouseClick(w.form->Command1, Qt::LeftButton);
+    }
+    QCOMPARE(seen.size(), size_t{1});
+    QCOMPARE(seen[0].text, QString::fromUtf16(c.message));
+    QCOMPARE(seen[0].caption, QStringLiteral("tsuzurion"));
+    QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(w.form->Text2->toPlainText(), QString::fromUtf8(c.want2));
+    QTest::mouseClick(w.form->Command2, Qt::LeftButton);
+    QVERIFY(w.form->Text1->toPlainText().isEmpty());
+    QCOMPARE(w.ends, 0);
+  }
+}
+
+void Form1Test::OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow() {
+  struct Case {
+    QPoint at;  // in the client area, pixels
+    Qt::MouseButton button;
+    bool menu;
+    bool move;
+  };
+  const QPoint kBetweenPanes(10, 95), kRightEdge(506, 40), kBelowFrame(200, 405),
+      kBetweenButtons(150, 330), kCommand1(240, 330), kText1(20, 20), kFrame(400, 360),
+      kCheck1(30, 372), kCommand4(255, 95);
+  const Case kCases[] = {
+      {kBetweenPanes, Qt::RightButton, true, false},
+      {kRightEdge, Qt::RightButton, true, false},
+      {kBelowFrame, Qt::RightButton, true, false},
+      {kBetweenButtons, Qt::RightButton, true, false},
+      {kBetweenPanes, Qt::LeftButton, false, true},
+      {kBelowFrame, Qt::LeftButton, false, true},
+      {kBetweenPanes, Qt::MiddleButton, false, false},
+      {kCommand1, Qt::RightButton, false, false},
+      {kCommand4, Qt::RightButton, false, false},
+      {kFrame, Qt::RightButton, false, false},
+      {kCheck1, Qt::RightButton, false, false},
+      {kText1, Qt::LeftButton, false, false},
+      {kFrame, Qt::LeftButton, false, false},
+      {kCommand1, Qt::MiddleButton, false, false},
+  };
+  for (const Case& c : kCases) {
+    Window w;
+    QStringList popups;
+    {
+      ModalWatcher watcher(ModalWatcher::Popup, [&popups](QWidget* popup) {
+        popups << popup->objectName();
+        popup->close();
+      });
+      QTest::mousePress(w.form->windowHandle(), c.button, {}, c.at);
+      QTest::mouseRelease(w.form->windowHandle(), c.button, {}, c.at);
+    }
+    const QString where = QStringLiteral("at %1,%2").arg(c.at.x()).arg(c.at.y());
+    QVERIFY2(popups.contains(QStringLiteral("mpop")) == c.menu, qPrintable(where));
+    QVERIFY2((FindLoadedForm(u"frmMenu") != nullptr) == c.menu, qPrintable(where));
+    QVERIFY2(w.moves.size() == (c.move ? 1u : 0u), qPrintable(where));
+    QVERIFY2(w.ends == 0, qPrintable(where));
+  }
+}
+
+void Form1Test::DragPutsTheSettingBack() {
+  struct Case {
+    int32_t before;
+    bool readable;
+    bool move_fails;
+    int32_t after;
+  };
+  const Case kCases[] = {
+      {1, true, false, 1}, {0, true, false, 0},
+      {0, true, true, 0},  // the move ends by an exception: put back all the same
+      {1, true, true, 1},  {1, false, false, 0},  // reading failed: the saved value stayed 0
+  };
+  for (const Case& c : kCases) {
+    Window w;
+    w.desktop.value = c.before;
+    w.desktop.readable = c.readable;
+    int32_t during = -1;
+    SetWindowMover([&](QWidget& moved) {
+      QCOMPARE(&moved, static_cast<QWidget*>(w.form));
+      during = w.desktop.value;
+      if (c.move_fails)
+        throw std::runtime_error("move ended");
+    });
+    bool threw = false;
+    try {
+      mod_RGN_UserFunction::DragWindow(*w.form);
+    } catch (const std::runtime_error&) {
+      threw = true;
+    }
+    QCOMPARE(threw, c.move_fails);
+    QCOMPARE(during, 1);
+    QCOMPARE(w.desktop.value, c.after);
+    QCOMPARE(w.desktop.writes, (std::vector<int32_t>{1, c.after}));
+  }
+}
+
+void Form1Test::MoveFollowsThePointerUntilRelease() {
+  Window w;
+  SetWindowMover(nullptr);
+  QWindow* handle = w.form->windowHandle();
+  const QPoint start = w.form->pos();
+  const QPoint press(10, 95);
+  QCursor::setPos(handle->mapToGlobal(press));
+  const QPoint offsets[] = {{5, 3}, {30, 20}, {-12, 40}};
+  QTimer::singleShot(0, [&] {
+    QPoint global;
+    for (const QPoint& offset : offsets) {
+      global = handle->mapToGlobal(press) + offset - (w.form->pos() - start);
+      QTest::mouseMove(handle, handle->mapFromGlobal(global));
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(global));
+    // After the release the window stays where it is.
+    QTest::mouseMove(handle, handle->mapFromGlobal(global + QPoint(50, 50)));
+  });
+  QTest::mousePress(handle, Qt::LeftButton, {}, press);
+  QCOMPARE(w.form->pos(), start + offsets[2]);
+  QCOMPARE(w.desktop.writes, (std::vector<int32_t>{1, 0}));
+}
+
+}  // namespace tsuzurion
+
+QTEST_MAIN(tsuzurion::Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,108 @@
+// Helpers for the window tests: a reading service that answers from a table, a watcher that
+// answers the next modal dialog or popup menu, and a settings folder of its own.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/executable_path.h"
+#include "platform/ife_language.h"
+
+namespace tsuzurion::testing {
+
+// Readings from a table; a piece not in the table reads as itself (hiragana input).
+class TableReading : public IFELanguage {
+ public:
+  explicit TableReading(const std::map<std::u16string, std::u16string>& table) : table_(table) {}
+  FeStatus Open() override { return FeStatus::Ok; }
+  FeStatus Close() override { return FeStatus::Ok; }
+  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
+    const auto it = table_.find(piece);
+    reading = it == table_.end() ? piece : it->second;
+    return FeStatus::Ok;
+  }
+
+ private:
+  const std::map<std::u16string, std::u16string>& table_;
+};
+
+class FakeFactory : public IFELanguageFactory {
+ public:
+  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
+    ++creates;
+    if (!error_text.empty()) {
+      error = error_text;
+      return nullptr;
+    }
+    return std::make_unique<TableReading>(table);
+  }
+  std::map<std::u16string, std::u16string> table;
+  std::u16string error_text;  // not empty: the service cannot start
+  int creates = 0;
+};
+
+// While it lives, answers each modal dialog (or popup menu) that opens with `action`.
+class ModalWatcher {
+ public:
+  enum Kind { Dialog, Popup };
+  ModalWatcher(Kind kind, std::function<void(QWidget*)> action) : kind_(kind), action_(action) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
+  }
+  int answered = 0;
+
+ private:
+  void Poll() {
+    QWidget* widget =
+        kind_ == Popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    if (widget == nullptr || !widget->isVisible() || widget == last_)
+      return;
+    last_ = widget;
+    ++answered;
+    action_(widget);
+  }
+  Kind kind_;
+  std::function<void(QWidget*)> action_;
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+};
+
+// A folder standing in for the executable's, so the settings file lands in it.
+class SettingsFolder {
+ public:
+  SettingsFolder() { OverrideExecutablePath((dir_.path() + "/tsuzurion").toStdString()); }
+  ~SettingsFolder() { OverrideExecutablePath(std::nullopt); }
+  QString IniPath() const { return dir_.path() + "/tsuzurion.ini"; }
+  void Write(const QByteArray& content) const;
+  QByteArray Read() const;
+  bool Exists() const { return QFile::exists(IniPath()); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+inline void SettingsFolder::Write(const QByteArray& content) const {
+  QFile file(IniPath());
+  if (file.open(QIODevice::WriteOnly))
+    file.write(content);
+}
+
+inline QByteArray SettingsFolder::Read() const {
+  QFile file(IniPath());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lets the windows that were unloaded go.
+inline void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace tsuzurion::testing
