@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with openbox: paste, convert, copy, read the clipboard back; drag by
+# the window body; close and find the settings written; start again there; leave by "終了" and
+# find the file unchanged. Usage: end_to_end.sh path/to/tsuzurion
+set -uo pipefail
+program=$1
+for tool in Xvfb openbox xdotool xclip wmctrl xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/tsuzurion-e2e-XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The settings file follows the executable, so run a copy in a folder of our own.
+cp "$program" "$work/tsuzurion"
+ini="$work/tsuzurion.ini"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+
+app_pid=
+start_program() {
+  (cd / && QT_QPA_PLATFORM=xcb "$work/tsuzurion" >>"$work/program.log" 2>&1) &
+  app_pid=$!
+  pids+=("$app_pid")
+  win=$(xdotool search --sync --onlyvisible --name '^ツヅリオン$' | head -1)
+  [[ -n "$win" ]] || fail "the window did not appear"
+  # Let openbox finish placing and framing it.
+  for _ in $(seq 100); do
+    xwininfo -id "$win" -frame >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  sleep 0.3
+}
+client_origin() {  # absolute position of the client area
+  xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+wait_exit() {
+  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || return 0; sleep 0.05; done
+  fail "the program did not end"
+}
+ini_value() { tr -d '\r' <"$ini" | awk -F= -v k="$1" '$1==k{print $2}'; }
+
+# 1. Paste, convert, copy.
+start_program
+grep -q 'sys.dic' "/proc/$app_pid/maps" && fail "the MeCab dictionary was loaded before the first conversion"
+read -r cx cy < <(client_origin)
+printf '東京都に行きました' | xclip -selection clipboard -i
+sleep 0.2
+xdotool mousemove $((cx + 100)) $((cy + 40)) click 1
+xdotool key ctrl+v
+xdotool mousemove $((cx + 262)) $((cy + 332)) click 1   # 一括変換
+sleep 0.5
+xdotool mousemove $((cx + 368)) $((cy + 332)) click 1   # 結果をｺﾋﾟｰ
+sleep 0.3
+got=$(xclip -selection clipboard -o 2>/dev/null)
+[[ "$got" == "TOUKYOUTONIIKIMASHITA" ]] || fail "clipboard holds '$got'"
+echo "ok: paste, convert and copy gave $got"
+
+# 2. Drag by the window body (the strip between the input and reading panes).
+read -r x0 y0 < <(client_origin)
+xdotool mousemove $((x0 + 20)) $((y0 + 95)) mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((x0 + 20 + step * 7)) $((y0 + 95 + step * 4))
+  sleep 0.02
+done
+xdotool mouseup 1
+sleep 0.3
+read -r x1 y1 < <(client_origin)
+[[ $((x1 - x0)) -eq 70 && $((y1 - y0)) -eq 40 ]] || fail "drag moved the window by $((x1 - x0)),$((y1 - y0)), not 70,40"
+echo "ok: the drag moved the window by 70,40"
+
+# 3. Switch the long-vowel option on and close with the window manager's Close.
+xdotool mousemove $((x1 + 22)) $((y1 + 374)) click 1   # Check1
+sleep 0.2
+[[ -e "$ini" ]] && fail "the settings file exists before any close"
+wmctrl -i -c "$win"
+wait_exit
+[[ -e "$ini" ]] || fail "closing wrote no settings file"
+[[ -n "$(ini_value X)" && -n "$(ini_value Y)" ]] || fail "settings file lacks the position: $(cat "$ini")"
+[[ "$(ini_value CYOON)" == 1 && "$(ini_value N)" == 0 ]] || fail "options not saved: $(cat "$ini")"
+echo "ok: closing saved X=$(ini_value X) Y=$(ini_value Y) CYOON=1 N=0"
+saved=$(cat "$ini")
+
+# 4. Start again: the window comes back where it was.
+start_program
+read -r x2 y2 < <(client_origin)
+[[ "$x2" -eq "$x1" && "$y2" -eq "$y1" ]] || fail "restarted at $x2,$y2, closed at $x1,$y1"
+echo "ok: the window came back at $x2,$y2"
+
+# 5. Move it, then leave by the button "終了": the file stays as it was.
+xdotool mousemove $((x2 + 20)) $((y2 + 95)) mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((x2 + 20 + step * 8)) $((y2 + 95 + step * 6))
+  sleep 0.02
+done
+xdotool mouseup 1
+sleep 0.3
+read -r x3 y3 < <(client_origin)
+[[ "$x3" -ne "$x2" || "$y3" -ne "$y2" ]] || fail "the second drag did not move the window"
+xdotool mousemove $((x3 + 470)) $((y3 + 332)) click 1   # 終了
+wait_exit
+[[ "$(cat "$ini")" == "$saved" ]] || fail "the exit button changed the settings file"
+echo "ok: the exit button left the settings file unchanged"
