@@ -27,5 +27,5 @@ convert -size 32x32 xc:none +antialias \
   -stroke '#008000' -strokewidth 2 -draw 'line 2,19 11,28' -stroke none \
   -fill '#008000' -draw 'polygon 13,30 6,29 12,23' \
   -font "$sans" -pointsize 15 -fill '#0000FF' -annotate +20+31 'A' \
-  -dither None -remap "$work/palette.png" \
+  -dither None -remap "$work/palette.png" -transparent '#000000' \
   -define png:color-type=3 -define png:bit-depth=4 PNG8:tsuzurion.png

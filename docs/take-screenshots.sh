@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under Xvfb with openbox: the main window after a real conversion
+# (docs/main-window.png) and the version dialog (docs/version-dialog.png).
+# Usage: docs/take-screenshots.sh [path/to/tsuzurion]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/default/ui/tsuzurion}
+work=$(mktemp -d /tmp/tsuzurion-shots-XXXXXX)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+cp "$program" "$work/tsuzurion"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+while [[ ! -s "$work/display" ]]; do sleep 0.05; done
+export DISPLAY=":$(head -1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+until wmctrl -m >/dev/null 2>&1; do sleep 0.05; done
+
+"$work/tsuzurion" >/dev/null 2>&1 &
+pids+=($!)
+win=$(xdotool search --sync --onlyvisible --name '^ツヅリオン$' | head -1)
+sleep 0.5
+read -r cx cy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+printf '東京都に行きました。\n新聞を読んでラーメンを食べた。' | xclip -selection clipboard -i
+xdotool mousemove $((cx + 100)) $((cy + 40)) click 1 key ctrl+v
+xdotool mousemove $((cx + 262)) $((cy + 332)) click 1
+sleep 0.5
+xdotool mousemove $((cx + 600)) $((cy + 600))
+sleep 0.2
+
+# The frame window is the parent openbox put the client in.
+frame=$(xwininfo -id "$win" -tree | awk '/Parent window id/{print $4}')
+import -window "$frame" docs/main-window.png
+
+xdotool mousemove $((cx + 20)) $((cy + 95)) click 3
+sleep 0.3
+xdotool key Down Return
+dialog=$(xdotool search --sync --onlyvisible --name '^バージョン情報$' | head -1)
+sleep 0.5
+dframe=$(xwininfo -id "$dialog" -tree | awk '/Parent window id/{print $4}')
+import -window "$dframe" docs/version-dialog.png
+xdotool key Return
+echo "wrote docs/main-window.png and docs/version-dialog.png"
