@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev
   libmecab-dev mecab-ipadic-utf8 mecab-ipadic
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
-  xvfb xdotool xclip openbox wmctrl x11-utils
+  xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
 )
 
 missing=()
