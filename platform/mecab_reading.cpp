@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text_codec.h"
@@ -129,21 +130,10 @@ std::string_view FeatureField(const char* feature, int index) {
 
 constexpr int kReadingField = 7;  // IPADIC: the reading; field 8 is the pronunciation
 
-void AppendTokenReading(std::u16string_view surface, const MeCab::Node& node, std::u16string& out) {
-  // Plain hiragana is its own reading, and skipping the entry's feature text (spread over the
-  // whole dictionary) saves a cache miss on most particles and endings.
-  if (!HasJapaneseLetter(surface) || IsPlainHiragana(surface)) {
-    out += surface;
-    return;
-  }
-  const size_t from = out.size();
-  const std::string_view reading = FeatureField(node.feature, kReadingField);
-  if (node.stat == MECAB_UNK_NODE || reading.empty() || reading == "*") {
-    out += surface;
-  } else {
-    out += Utf8ToUtf16(reading);
-  }
-  ToHiragana(out, from);
+// Katakana text in hiragana.
+std::u16string Hiragana(std::u16string text) {
+  ToHiragana(text, 0);
+  return text;
 }
 
 // Walks a UTF-16 text alongside its UTF-8 form, handing out the code units that make up the
@@ -290,10 +280,37 @@ class MeCabReading : public IFELanguage {
     return true;
   }
 
+  void AppendTokenReading(std::u16string_view surface, const MeCab::Node& node,
+                          std::u16string& out) {
+    // Plain hiragana is its own reading, and skipping the entry's feature text (spread over the
+    // whole dictionary) saves a cache miss on most particles and endings.
+    if (!HasJapaneseLetter(surface) || IsPlainHiragana(surface)) {
+      out += surface;
+      return;
+    }
+    if (node.stat == MECAB_UNK_NODE) {
+      out += Hiragana(std::u16string(surface));
+      return;
+    }
+    // A known word's feature text belongs to its dictionary entry: remember the entry's reading
+    // by it, so that frequent words do not touch the dictionary again.
+    if (const auto known = entry_readings_.find(node.feature); known != entry_readings_.end()) {
+      out += known->second;
+      return;
+    }
+    const std::string_view field = FeatureField(node.feature, kReadingField);
+    if (field.empty() || field == "*") {
+      out += Hiragana(std::u16string(surface));
+      return;
+    }
+    out += entry_readings_[node.feature] = Hiragana(Utf8ToUtf16(field));
+  }
+
   std::shared_ptr<MeCab::Model> model_;
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   std::string bytes_;  // the run in UTF-8, which the lattice points into
+  std::unordered_map<const char*, std::u16string> entry_readings_;  // by feature text
 };
 
 class MeCabFactory : public IFELanguageFactory {
