@@ -47,6 +47,12 @@ QPushButton* MakeButton(QWidget* parent, const char16_t* caption, const QRect& g
 QCheckBox* MakeCheck(QWidget* parent, const char16_t* caption, const QRect& geometry) {
   auto* check = new QCheckBox(QString::fromUtf16(caption), parent);
   check->setGeometry(geometry);
+  // The third state comes only from a hand-edited settings file: once the user clicks the box it
+  // is an ordinary two-state box again, so no click ever leads back into the third state.
+  QObject::connect(check, &QCheckBox::clicked, check, [check] {
+    if (check->checkState() != Qt::PartiallyChecked)
+      check->setTristate(false);
+  });
   return check;
 }
 

@@ -108,6 +108,7 @@ class Form1Test : public QObject {
   void FocusStartsInTheInputPane();
   void PanesDoNotWrapAndShowBothScrollBars();
   void StartPlacesTheWindowFromTheSettingsFile();
+  void ThirdStateEndsAtTheFirstClick();
   void ClearEmptiesThePanesAndKeepsTheOptions();
   void CopyPutsTheResultPaneOnTheClipboard();
   void ConversionButtonsRunTheCommandsOnThePanes();
@@ -229,6 +230,8 @@ void Form1Test::StartPlacesTheWindowFromTheSettingsFile() {
       {"[Data]\nX=-3000\nY=99990\nCYOON=0\nN=1\n", false, {-200, 6666}, Qt::Unchecked, Qt::Checked},
       // Far beyond any screen: kept at the window system's limit instead of overflowing.
       {"[Data]\nX=1e30\nY=-1e30\n", false, {32767, -32768}, Qt::Unchecked, Qt::Unchecked},
+      // Hand-edited options: 2 is the third state, anything else off.
+      {"[Data]\nX=0\nY=0\nCYOON=2\nN=7\n", false, {0, 0}, Qt::PartiallyChecked, Qt::Unchecked},
   };
   for (const Case& c : kCases) {
     testing::SettingsFolder folder;
@@ -247,6 +250,18 @@ void Form1Test::StartPlacesTheWindowFromTheSettingsFile() {
     QCOMPARE(form.Check1->checkState(), c.check1);
     QCOMPARE(form.Check2->checkState(), c.check2);
     QVERIFY(!folder.Exists() || c.file != nullptr);
+  }
+}
+
+void Form1Test::ThirdStateEndsAtTheFirstClick() {
+  Window w;
+  w.form->SetCheck1Value(2);
+  QCOMPARE(w.form->Options().Check1, 2);
+  QVERIFY(!w.form->Options().LongVowelRepeats());
+  const Qt::CheckState kAfterClicks[] = {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked};
+  for (const Qt::CheckState expected : kAfterClicks) {
+    QTest::mouseClick(w.form->Check1, Qt::LeftButton, {}, QPoint(6, 6));
+    QCOMPARE(w.form->Check1->checkState(), expected);
   }
 }
 
