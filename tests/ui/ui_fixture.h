@@ -65,6 +65,12 @@ class ModalWatcher {
         kind_ == Popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
     if (widget == nullptr || !widget->isVisible() || widget == last_)
       return;
+    // Keys go where the user would type: wait until the dialog is the active window (activation
+    // arrives a little after the dialog shows, later still on a loaded machine).
+    if (kind_ == Dialog && !widget->isActiveWindow()) {
+      widget->activateWindow();
+      return;
+    }
     last_ = widget;
     ++answered;
     action_(widget);
