@@ -297,6 +297,38 @@ std::size_t CopyUpTo(const std::u16string& text, std::size_t pos, char16_t marke
   return next;
 }
 
+// Every entry in slot order over the whole text.
+std::u16string ApplyEntries(std::u16string text) {
+  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
+    if (!strUserBefore[i].empty())
+      text = StringWordChange(text, strUserBefore[i], strUserAfter[i]);
+  }
+  return text;
+}
+
+// Lines per block of the dictionary step: about this many units, ended at a line break.
+constexpr std::size_t kDictionaryBlockUnits = 4096;
+
+// A match never spans a line break unless the search text holds one, and no replacement removes
+// one, so blocks of whole lines go through the entries independently with the same result; a
+// block stays in the processor's cache for all hundred entries.
+std::u16string ApplyUserDictionary(const std::u16string& text) {
+  const bool spans_lines =
+      std::any_of(strUserBefore.begin(), strUserBefore.end(),
+                  [](const std::u16string& s) { return s.find(u'\n') != std::u16string::npos; });
+  if (spans_lines || text.size() <= kDictionaryBlockUnits)
+    return ApplyEntries(text);
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(u'\n', start + kDictionaryBlockUnits);
+    end = end == std::u16string::npos ? text.size() : end + 1;
+    out += ApplyEntries(text.substr(start, end - start));
+    start = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::array<std::u16string, kRomajiTableSize> strKana =
@@ -390,12 +422,7 @@ std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& op
   result = StringWordChange2(result, options);
   result = StringWordChange3(result);
   result = StringWordChange4(result, options);
-  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
-    if (!strUserBefore[i].empty()) {
-      result = StringWordChange(result, strUserBefore[i], strUserAfter[i]);
-    }
-  }
-  return result;
+  return ApplyUserDictionary(result);
 }
 
 }  // namespace tsuzurion

@@ -106,6 +106,37 @@ TEST_F(PipelineTest, AppliesTheDictionaryInSlotOrder) {
   }
 }
 
+// A long reading of many lines goes through the dictionary in blocks of whole lines; the result
+// must be that of applying each entry to the whole text in turn.
+TEST_F(PipelineTest, LongReadingsGetTheWholeTextDictionaryResult) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+  };
+  const Case kCases[] = {
+      {"vowels and names", {{u"OU", u"O"}, {u"OO", u"O"}, {u"SATO", u"Sato"}, {u"KA", u"KAA"}}},
+      {"an entry that joins lines", {{u"\nK", u"-"}, {u"OU", u"O"}}},
+      {"an entry that breaks lines", {{u"KO", u"K\nO"}, {u"OK", u"*"}, {u"AK", u"="}}},
+      {"an entry that removes a whole line", {{u"SATOU\n", u""}}},
+  };
+  std::u16string reading;
+  const std::u16string kLines[] = {u"かさとう", u"かおう", u"こおおか"};
+  for (int i = 0; reading.size() < 30000; ++i)
+    reading += kLines[i % 3] + (i % 7 == 0 ? u"\r\n" : u"\n");
+  reading += u"とう";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ClearDictionary();
+    std::u16string expected = RomajiConvert(reading, {});
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      strUserBefore[i] = c.entries[i].first;
+      strUserAfter[i] = c.entries[i].second;
+      expected = StringWordChange(expected, c.entries[i].first, c.entries[i].second);
+    }
+    EXPECT_EQ(RomajiConvert(reading, {}), expected);
+  }
+}
+
 TEST_F(PipelineTest, ChunksStandAlone) {
   // Batch conversion romanizes chunk by chunk; nothing crosses a chunk boundary.
   struct Case {
