@@ -38,32 +38,37 @@ size_t Utf8SequenceLength(std::string_view s, size_t i, char32_t& cp) {
   } else {
     return 0;
   }
-  if (i + len > s.size()) return 0;
+  if (i + len > s.size())
+    return 0;
   for (size_t k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
+    if ((b & 0xC0) != 0x80)
+      return 0;
     cp = (cp << 6) | (b & 0x3F);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
   return len;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 form of `cp` at `out` and returns the position after it.
+char* PutUtf8(char* out, char32_t cp) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
 }
 
 // One iconv descriptor per call; conversions here are small and rare (start-up files).
@@ -71,7 +76,8 @@ class Iconv {
  public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
   ~Iconv() {
-    if (ok()) iconv_close(cd_);
+    if (ok())
+      iconv_close(cd_);
   }
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
@@ -88,7 +94,8 @@ bool IsValidUtf8(std::string_view bytes) {
   char32_t cp;
   for (size_t i = 0; i < bytes.size();) {
     const size_t len = Utf8SequenceLength(bytes, i, cp);
-    if (len == 0) return false;
+    if (len == 0)
+      return false;
     i += len;
   }
   return true;
@@ -112,8 +119,9 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
+  // At most three bytes per code unit: a pair of units makes four.
+  std::string out(text.size() * 3, '\0');
+  char* end = out.data();
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -123,8 +131,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = kReplacement;
     }
-    AppendUtf8(out, cp);
+    end = PutUtf8(end, cp);
   }
+  out.resize(static_cast<size_t>(end - out.data()));
   return out;
 }
 
@@ -133,7 +142,8 @@ std::u16string DecodeCp932(std::string_view bytes) {
   Iconv conv("UTF-16LE", "CP932");
   if (!conv.ok()) {
     // No CP932 converter: keep ASCII, mark the rest.
-    for (unsigned char b : bytes) out.push_back(b < 0x80 ? b : kReplacement);
+    for (unsigned char b : bytes)
+      out.push_back(b < 0x80 ? b : kReplacement);
     return out;
   }
   std::string buffer(bytes.size() * 2 + 16, '\0');
@@ -161,7 +171,8 @@ std::u16string DecodeCp932(std::string_view bytes) {
 std::string EncodeCp932(std::u16string_view text) {
   std::string out;
   Iconv conv("CP932", "UTF-16LE");
-  if (!conv.ok()) return Utf16ToUtf8(text);
+  if (!conv.ok())
+    return Utf16ToUtf8(text);
   for (size_t i = 0; i < text.size();) {
     const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size();
     const size_t units = pair ? 2 : 1;
@@ -188,11 +199,15 @@ std::string EncodeCp932(std::u16string_view text) {
 
 std::u16string DecodeSystemText(std::string_view bytes) {
   std::string_view body = bytes;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-  if (IsValidUtf8(body)) return Utf8ToUtf16(body);
+  if (body.substr(0, 3) == "\xEF\xBB\xBF")
+    body.remove_prefix(3);
+  if (IsValidUtf8(body))
+    return Utf8ToUtf16(body);
   return DecodeCp932(bytes);
 }
 
-std::string EncodeSystemText(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string EncodeSystemText(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
 
 }  // namespace tsuzurion
