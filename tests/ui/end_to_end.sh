@@ -58,6 +58,13 @@ wait_exit() {
   fail "the program did not end"
 }
 ini_value() { tr -d '\r' <"$ini" | awk -F= -v k="$1" '$1==k{print $2}'; }
+# eventually CMD...: retries CMD for up to five seconds, for what the program does a little later.
+eventually() {
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+clipboard_is() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
+origin_is() { [[ "$(client_origin)" == "$1 $2" ]]; }
 
 # 1. Paste, convert, copy.
 start_program
@@ -70,7 +77,7 @@ xdotool key ctrl+v
 xdotool mousemove $((cx + 262)) $((cy + 332)) click 1   # 一括変換
 sleep 0.5
 xdotool mousemove $((cx + 368)) $((cy + 332)) click 1   # 結果をｺﾋﾟｰ
-sleep 0.3
+eventually clipboard_is "TOUKYOUTONIIKIMASHITA"
 got=$(xclip -selection clipboard -o 2>/dev/null)
 [[ "$got" == "TOUKYOUTONIIKIMASHITA" ]] || fail "clipboard holds '$got'"
 echo "ok: paste, convert and copy gave $got"
@@ -83,7 +90,7 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
   sleep 0.02
 done
 xdotool mouseup 1
-sleep 0.3
+eventually origin_is $((x0 + 70)) $((y0 + 40))
 read -r x1 y1 < <(client_origin)
 [[ $((x1 - x0)) -eq 70 && $((y1 - y0)) -eq 40 ]] || fail "drag moved the window by $((x1 - x0)),$((y1 - y0)), not 70,40"
 echo "ok: the drag moved the window by 70,40"
@@ -102,6 +109,7 @@ saved=$(cat "$ini")
 
 # 4. Start again: the window comes back where it was.
 start_program
+eventually origin_is "$x1" "$y1"
 read -r x2 y2 < <(client_origin)
 [[ "$x2" -eq "$x1" && "$y2" -eq "$y1" ]] || fail "restarted at $x2,$y2, closed at $x1,$y1"
 echo "ok: the window came back at $x2,$y2"
