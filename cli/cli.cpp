@@ -51,7 +51,8 @@ struct Options {
 
 // Parses `args`; on failure returns the one-line message for standard error.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& opts) {
-  if (args.empty()) return "サブコマンドがありません (no subcommand; see --help)";
+  if (args.empty())
+    return "サブコマンドがありません (no subcommand; see --help)";
   size_t i = 0;
   if (args[0] == "--help" || args[0] == "-h") {
     opts.help = true;
@@ -80,7 +81,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     } else if (a == "--no-dictionary") {
       opts.no_dictionary = true;
     } else if (a == "--dictionary") {
-      if (i + 1 == args.size()) return "--dictionary にはファイル名が必要です (--dictionary needs FILE)";
+      if (i + 1 == args.size())
+        return "--dictionary にはファイル名が必要です (--dictionary needs FILE)";
       opts.dictionary = args[++i];
     } else if (a.rfind("--dictionary=", 0) == 0) {
       opts.dictionary = a.substr(sizeof("--dictionary=") - 1);
@@ -138,8 +140,10 @@ std::vector<std::u16string> SplitLines(const std::u16string& text) {
   while (start < text.size()) {
     size_t end = text.find(u'\n', start);
     const size_t next = end == std::u16string::npos ? text.size() : end + 1;
-    if (end == std::u16string::npos) end = text.size();
-    if (end > start && text[end - 1] == u'\r') --end;
+    if (end == std::u16string::npos)
+      end = text.size();
+    if (end > start && text[end - 1] == u'\r')
+      --end;
     lines.push_back(text.substr(start, end - start));
     start = next;
   }
@@ -155,8 +159,10 @@ int ConvertLines(CliHost& host, IFELanguageFactory& factory, const std::u16strin
       continue;
     }
     const CommandOutcome outcome = RunCommand(Subcommand::Convert, host, factory, line);
-    if (outcome == CommandOutcome::ServiceUnavailable) return kExitServiceUnavailable;
-    if (outcome == CommandOutcome::NoReading) status = kExitNoReading;
+    if (outcome == CommandOutcome::ServiceUnavailable)
+      return kExitServiceUnavailable;
+    if (outcome == CommandOutcome::NoReading)
+      status = kExitNoReading;
     out << Utf16ToUtf8(line) << '\t' << Utf16ToUtf8(host.PaneText(Pane::Text2)) << '\t'
         << Utf16ToUtf8(host.PaneText(Pane::Text3)) << '\n';
   }
@@ -173,7 +179,8 @@ bool LoadDictionary(const Options& opts, std::ostream& err) {
     LoadUserDictionary();
     return true;
   }
-  if (LoadUserDictionaryFrom(*opts.dictionary)) return true;
+  if (LoadUserDictionaryFrom(*opts.dictionary))
+    return true;
   err << "tsuzurion-cli: 辞書ファイルが見つかりません: " << *opts.dictionary
       << " (dictionary file not found)\n";
   return false;
@@ -198,7 +205,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     return kExitUsage;
   }
   InitRomajiTable();
-  if (!LoadDictionary(opts, err)) return kExitUsage;
+  if (!LoadDictionary(opts, err))
+    return kExitUsage;
   const std::u16string text = Utf8ToUtf16(bytes);
 
   if (opts.subcommand == Subcommand::Romaji) {
@@ -207,7 +215,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   }
   CliHost host(opts.romaji, err);
   std::unique_ptr<IFELanguageFactory> factory = make_factory();
-  if (opts.lines) return ConvertLines(host, *factory, text, out);
+  if (opts.lines)
+    return ConvertLines(host, *factory, text, out);
   const CommandOutcome outcome = RunCommand(opts.subcommand, host, *factory, text);
   if (outcome != CommandOutcome::ServiceUnavailable) {
     const Pane result = opts.subcommand == Subcommand::Reading ? Pane::Text2 : Pane::Text3;

@@ -17,8 +17,10 @@ std::string ReadSelfExe() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
+    if (n < 0)
+      return {};
+    if (static_cast<size_t>(n) < buffer.size())
+      return std::string(buffer.data(), n);
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -26,16 +28,21 @@ std::string ReadSelfExe() {
 }  // namespace
 
 std::string ExecutablePath() {
-  if (Override()) return *Override();
+  if (Override())
+    return *Override();
   return ReadSelfExe();
 }
 
-void OverrideExecutablePath(std::optional<std::string> path) { Override() = std::move(path); }
+void OverrideExecutablePath(std::optional<std::string> path) {
+  Override() = std::move(path);
+}
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
+  if (slash == std::string::npos)
+    return ".";
+  if (slash == 0)
+    return "/";
   return path.substr(0, slash);
 }
 
@@ -43,7 +50,8 @@ std::string BaseNameOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const auto dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot != 0) name.erase(dot);
+  if (dot != std::string::npos && dot != 0)
+    name.erase(dot);
   return name;
 }
 

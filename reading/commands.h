@@ -24,8 +24,8 @@ class CommandHost {
 };
 
 enum class CommandOutcome {
-  Done,                // every piece went through (or the input was empty)
-  NoReading,           // a piece had no reading: "変換文字が長すぎます" was shown, the run stopped
+  Done,       // every piece went through (or the input was empty)
+  NoReading,  // a piece had no reading: "変換文字が長すぎます" was shown, the run stopped
   ServiceUnavailable,  // the reading service could not start: its message was shown
 };
 

@@ -27,7 +27,8 @@ class EchoFactory : public IFELanguageFactory {
  public:
   explicit EchoFactory(bool available) : available_(available) {}
   std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
-    if (available_) return std::make_unique<EchoService>();
+    if (available_)
+      return std::make_unique<EchoService>();
     error = u"読みのサービスを開始できません。";
     return nullptr;
   }
@@ -44,8 +45,8 @@ struct CliRun {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tsuzurion-cli-test-" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("tsuzurion-cli-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     // No user.txt beside this fake executable unless a test writes one.
     OverrideExecutablePath((folder_ / "tsuzurion-cli").string());
@@ -115,8 +116,8 @@ TEST_F(CliTest, UsageErrorsAreOneLineAndStatusTwo) {
       {{"romaji", "--lines"}, ""},
       {{"romaji", "--dictionary"}, ""},
       {{"romaji", "--dictionary", "x", "--no-dictionary"}, ""},
-      {{"romaji"}, "\x82\xA0"},                        // Shift_JIS, not UTF-8
-      {{"convert"}, "\xE3\x81"},                       // cut inside a character
+      {{"romaji"}, "\x82\xA0"},   // Shift_JIS, not UTF-8
+      {{"convert"}, "\xE3\x81"},  // cut inside a character
       {{"romaji", "--dictionary", "/nonexistent/user.txt"}, "あ"},
   };
   for (const Case& c : kCases) {
@@ -157,7 +158,8 @@ TEST_F(CliTest, ConvertAndReading) {
   EXPECT_EQ(r.out, "らーめん\n");
   r = Cli({"convert", "--lines"}, "さとう\n\nきんえん\r\nらーめん");
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out, "さとう\tさとう\tSATOU\n\nきんえん\tきんえん\tKINEN\nらーめん\tらーめん\tRAMEN\n");
+  EXPECT_EQ(r.out,
+            "さとう\tさとう\tSATOU\n\nきんえん\tきんえん\tKINEN\nらーめん\tらーめん\tRAMEN\n");
 }
 
 TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
@@ -174,7 +176,8 @@ TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
 }
 
 TEST_F(CliTest, ServiceThatCannotStart) {
-  for (const auto& args : {std::vector<std::string>{"convert"}, {"reading"}, {"convert", "--lines"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{"convert"}, {"reading"}, {"convert", "--lines"}}) {
     const CliRun r = Cli(args, "あ", /*available=*/false);
     EXPECT_EQ(r.status, kExitServiceUnavailable);
     EXPECT_EQ(r.out, "");

@@ -32,9 +32,13 @@ TEST(Utf8Test, ValidityAndDecoding) {
 }
 
 TEST(Utf8Test, EncodingKeepsPairsAndReplacesLoneSurrogates) {
-  EXPECT_EQ(Utf16ToUtf8(u"あA\U00020BB7"), "\xE3\x81\x82" "A\xF0\xA0\xAE\xB7");
+  EXPECT_EQ(Utf16ToUtf8(u"あA\U00020BB7"),
+            "\xE3\x81\x82"
+            "A\xF0\xA0\xAE\xB7");
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD842')), "\xEF\xBF\xBD");
-  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xDFB7', u'A'}), "\xEF\xBF\xBD" "A");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xDFB7', u'A'}),
+            "\xEF\xBF\xBD"
+            "A");
 }
 
 TEST(Cp932Test, DecodesKanjiAndNecSpecialsAndMarksInvalidBytes) {
@@ -50,15 +54,23 @@ TEST(Cp932Test, DecodesKanjiAndNecSpecialsAndMarksInvalidBytes) {
       {"NEC circled one", "\x87\x40", u"①"},
       {"wave dash", "\x81\x60", u"～"},
       {"half-width katakana", "\xB1", u"ｱ"},
-      {"invalid trail byte", "\x82" "A", u"\uFFFDA"},
-      {"unused lead byte", "\xA0" "B", u"\uFFFDB"},
+      {"invalid trail byte",
+       "\x82"
+       "A",
+       u"\uFFFDA"},
+      {"unused lead byte",
+       "\xA0"
+       "B",
+       u"\uFFFDB"},
       {"lead byte at end", "C\x82", u"C\uFFFD"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DecodeCp932(c.bytes), c.decoded);
   }
-  EXPECT_EQ(EncodeCp932(u"東京①A"), "\x93\x8C\x8B\x9E\x87\x40" "A");
+  EXPECT_EQ(EncodeCp932(u"東京①A"),
+            "\x93\x8C\x8B\x9E\x87\x40"
+            "A");
 }
 
 TEST(SystemTextTest, ValidUtf8ElseCp932) {
