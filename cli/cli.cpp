@@ -53,7 +53,6 @@ struct Options {
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& opts) {
   if (args.empty())
     return "サブコマンドがありません (no subcommand; see --help)";
-  size_t i = 0;
   if (args[0] == "--help" || args[0] == "-h") {
     opts.help = true;
     return std::nullopt;
@@ -67,7 +66,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   } else {
     return "不明なサブコマンドです: " + args[0] + " (unknown subcommand; see --help)";
   }
-  for (i = 1; i < args.size(); ++i) {
+  for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool romanizes = opts.subcommand != Subcommand::Reading;
     if (a == "--help" || a == "-h") {

@@ -132,18 +132,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 bool ProbeIsUtf8(std::string_view probe, bool whole_file) {
   if (probe.starts_with(kBom))
     probe.remove_prefix(kBom.size());
-  if (!whole_file) {
-    for (std::size_t back = 1; back <= 3 && back <= probe.size(); ++back) {
-      const auto b = static_cast<unsigned char>(probe[probe.size() - back]);
-      if ((b & 0xC0) == 0x80)
-        continue;
-      const std::size_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      if (needed > back)
-        probe.remove_suffix(back);
-      break;
-    }
-  }
-  return IsValidUtf8(probe);
+  return IsValidUtf8(whole_file ? probe : WithoutCutUtf8Tail(probe));
 }
 
 // '"' and '=' never occur inside a multi-byte character of either encoding, and an invalid byte

@@ -11,6 +11,10 @@ namespace tsuzurion {
 // True when `bytes` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// `bytes` without a UTF-8 sequence cut short at its end (a lead byte followed by fewer
+// continuation bytes than it needs): for text cut off at a byte count.
+std::string_view WithoutCutUtf8Tail(std::string_view bytes);
+
 // Decodes UTF-8; each ill-formed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view bytes);
 

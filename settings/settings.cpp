@@ -84,18 +84,10 @@ double ParseAsciiNumber(const std::string& text) {
 // A value cut at the end of the buffer may end inside a UTF-8 sequence; that partial character
 // is dropped so the rest still reads as UTF-8 rather than as code page 932.
 std::u16string DecodeValue(std::string_view bytes, bool filled_buffer) {
-  if (filled_buffer && !IsValidUtf8(bytes)) {
-    for (size_t cut = 1; cut <= 3 && cut < bytes.size(); ++cut) {
-      const std::string_view head = bytes.substr(0, bytes.size() - cut);
-      const auto lead = static_cast<unsigned char>(bytes[head.size()]);
-      const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-      const std::string_view rest = bytes.substr(head.size() + 1);
-      const bool continues = std::all_of(rest.begin(), rest.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-      });
-      if (needed > cut && lead < 0xF5 && continues && IsValidUtf8(head))
-        return Utf8ToUtf16(head);
-    }
+  if (filled_buffer) {
+    const std::string_view head = WithoutCutUtf8Tail(bytes);
+    if (head.size() < bytes.size() && IsValidUtf8(head))
+      return Utf8ToUtf16(head);
   }
   return DecodeSystemText(bytes);
 }

@@ -75,11 +75,6 @@ Form* FindLoadedForm(const std::u16string& name) {
   return nullptr;
 }
 
-bool IsFormClosing(const Form& form) {
-  const Entry* entry = Find(&form);
-  return entry != nullptr && entry->closing;
-}
-
 void UnloadForm(Form& form) {
   if (ProcessEnded())
     return;

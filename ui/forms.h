@@ -28,8 +28,6 @@ class Form {
 // The loaded windows, in the order they were loaded.
 std::vector<Form*> LoadedForms();
 Form* FindLoadedForm(const std::u16string& name);
-// True from the moment the window's close handler starts until it is destroyed.
-bool IsFormClosing(const Form& form);
 
 // Runs the close handler, then hides the window and deletes it once the event loop is back.
 // A window that is already closing is left to finish its own close: the request is absorbed.

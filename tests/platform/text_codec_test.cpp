@@ -41,6 +41,25 @@ TEST(Utf8Test, EncodingKeepsPairsAndReplacesLoneSurrogates) {
             "A");
 }
 
+TEST(Utf8Test, CutTailIsDroppedAndNothingElse) {
+  struct Case {
+    std::string bytes, kept;
+  };
+  const Case kCases[] = {
+      {"", ""},
+      {"A\xE3\x81\x82", "A\xE3\x81\x82"},  // complete
+      {"A\xE3\x81", "A"},                  // three-byte character cut after two
+      {"A\xE3", "A"},                      // cut after its lead byte
+      {"A\xF0\xA0\xAE", "A"},              // four-byte character cut after three
+      {"A\xC3", "A"},
+      {"A\x81", "A\x81"},        // a stray continuation byte is no cut
+      {"A\xC0", "A\xC0"},        // nor a byte that starts nothing
+      {"\x82\xA0", "\x82\xA0"},  // Shift_JIS stays for the caller to judge
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(WithoutCutUtf8Tail(c.bytes), c.kept);
+}
+
 TEST(Cp932Test, DecodesKanjiAndNecSpecialsAndMarksInvalidBytes) {
   struct Case {
     const char* name;
