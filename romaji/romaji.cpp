@@ -418,7 +418,8 @@ std::u16string StringWordChange4(const std::u16string& strSearchString,
 }
 
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options) {
-  std::u16string result = ApplyTablePasses(text);
+  std::u16string result = ApplyTablePasses(KatakanaToHiragana(text));
+  result = ForeignSoundChange(std::move(result));
   result = StringWordChange2(result, options);
   result = StringWordChange3(result);
   result = StringWordChange4(result, options);

@@ -49,8 +49,17 @@ std::u16string StringWordChange3(const std::u16string& strSearchString);
 std::u16string StringWordChange4(const std::u16string& strSearchString,
                                  const RomajiOptions& options);
 
-// The pipeline over one reading: three table passes, the ん, っ and ー rules, then every user
-// dictionary entry in slot order. Does not narrow.
+// Katakana letters, full- and half-width (ｶﾞ as one letter), to their hiragana; the half-width ｰ
+// to ー. Letters without a hiragana (ヷ ヸ ヹ ヺ) and marks (・ ー ヽ ヾ) stay.
+std::u16string KatakanaToHiragana(std::u16string text);
+// The foreign-sound spellings of the kana the table passes leave: ゔ BU, a small ぁぃぅぇぉ its
+// vowel, a small ゃゅょ YA YU YO (after ぢ, which the table wrote JI: JA JU JO), ゕ ゖ KA KE,
+// ゎ WA, ゐ I, ゑ E.
+std::u16string ForeignSoundChange(std::u16string text);
+
+// The pipeline over one reading: katakana to hiragana, three table passes, the foreign-sound
+// spellings, the ん, っ and ー rules, then every user dictionary entry in slot order. Does not
+// narrow.
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options);
 
 // Full-width to half-width folding of the Japanese locale.

@@ -91,7 +91,8 @@ TEST_F(CliTest, RomajiOptionsAndLineEnds) {
       {{"romaji", "--long-vowel"}, "らーめん", "RAAMEN"},
       {{"romaji", "--n-apostrophe"}, "きんえん", "KIN'EN"},
       {{"romaji", "--n-apostrophe", "--long-vowel"}, "きんえんらーめん", "KIN'ENRAAMEN"},
-      {{"romaji"}, "カタカナＡＢＣ", "ｶﾀｶﾅABC"},
+      // Katakana is romanized (it once came out as half-width katakana).
+      {{"romaji"}, "カタカナＡＢＣ", "KATAKANAABC"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);

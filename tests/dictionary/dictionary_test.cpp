@@ -288,7 +288,9 @@ TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
       {DataFile("order_satou_first.txt"), "さとう", "SATO"},
       {DataFile("order_ou_first.txt"), "さとう", "SATOH"},
       {DataFile("kana_and_full_width.txt"), "さとう", "SA TO"},
-      {DataFile("kana_and_full_width.txt"), "ぢゃ", "JIYA"},
+      // The "ゃ" entry once caught a small ゃ leaking into the romaji; the foreign-sound
+      // spelling now writes it first.
+      {DataFile("kana_and_full_width.txt"), "ぢゃ", "JA"},
       {DataFile("malformed.txt"), "しち", "TI"},
       // Entries that recreate their search text still finish.
       {DataFile("self_recreating.txt"), "さとう", "SATOHU"},

@@ -8,7 +8,54 @@ bool IsOneOf(char16_t c, std::u16string_view set) {
   return set.find(c) != std::u16string_view::npos;
 }
 
+// Half-width letters and their full-width katakana, in the half-width block's order.
+constexpr std::u16string_view kHalfWidth =
+    u"ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ";
+constexpr std::u16string_view kFullWidth =
+    u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
+    u"ヤユヨラリルレロワン";
+// Voiced katakana that have a hiragana, with their base letter.
+constexpr std::u16string_view kVoiced = u"ヴガギグゲゴザジズゼゾダヂヅデドバビブベボ";
+constexpr std::u16string_view kVoicedBase = u"ウカキクケコサシスセソタチツテトハヒフヘホ";
+constexpr std::u16string_view kSemiVoiced = u"パピプペポ";
+constexpr std::u16string_view kSemiVoicedBase = u"ハヒフヘホ";
+
+std::u16string HalfWidthOf(char16_t katakana) {
+  return std::u16string(1, kHalfWidth[kFullWidth.find(katakana)]);
+}
+
 }  // namespace
+
+std::u16string LiteralKatakanaToHiragana(std::u16string text) {
+  // Half-width letter and sound mark first, then single half-width letters, then full-width.
+  for (std::size_t i = 0; i < kVoiced.size(); ++i) {
+    text = OnePassReplace(text, HalfWidthOf(kVoicedBase[i]) + u"ﾞ", std::u16string(1, kVoiced[i]));
+  }
+  for (std::size_t i = 0; i < kSemiVoiced.size(); ++i) {
+    text = OnePassReplace(text, HalfWidthOf(kSemiVoicedBase[i]) + u"ﾟ",
+                          std::u16string(1, kSemiVoiced[i]));
+  }
+  for (std::size_t i = 0; i < kHalfWidth.size(); ++i) {
+    text = OnePassReplace(text, std::u16string(1, kHalfWidth[i]), std::u16string(1, kFullWidth[i]));
+  }
+  for (char16_t& c : text) {
+    if (c >= u'ァ' && c <= u'ヶ')
+      c = static_cast<char16_t>(c - (u'ァ' - u'ぁ'));
+  }
+  return text;
+}
+
+std::u16string LiteralForeignSounds(std::u16string text) {
+  const std::pair<std::u16string, std::u16string> kRules[] = {
+      {u"JIゃ", u"JA"}, {u"JIゅ", u"JU"}, {u"JIょ", u"JO"}, {u"ゃ", u"YA"}, {u"ゅ", u"YU"},
+      {u"ょ", u"YO"},   {u"ぁ", u"A"},    {u"ぃ", u"I"},    {u"ぅ", u"U"},  {u"ぇ", u"E"},
+      {u"ぉ", u"O"},    {u"ゔ", u"BU"},   {u"ゕ", u"KA"},   {u"ゖ", u"KE"}, {u"ゎ", u"WA"},
+      {u"ゐ", u"I"},    {u"ゑ", u"E"},
+  };
+  for (const auto& [search, change] : kRules)
+    text = *LiteralStringWordChange(text, search, change);
+  return text;
+}
 
 std::optional<std::u16string> LiteralStringWordChange(std::u16string text,
                                                       const std::u16string& word,
@@ -79,9 +126,11 @@ std::optional<std::u16string> LiteralRomajiConvert(std::u16string text,
       text = *LiteralStringWordChange(text, strKana[i], strRomaji[i]);
     }
   };
+  text = LiteralKatakanaToHiragana(text);
   pass(76, 108);
   pass(0, 49);
   pass(51, 75);
+  text = LiteralForeignSounds(text);
   text = LiteralRuleN(text, options);
   auto tsu = LiteralRuleSmallTsu(text, limits);
   if (!tsu)

@@ -23,8 +23,11 @@ std::optional<std::u16string> LiteralStringWordChange(std::u16string text,
 std::u16string LiteralRuleN(std::u16string text, const RomajiOptions& options);
 std::optional<std::u16string> LiteralRuleSmallTsu(std::u16string text, LiteralLimits limits = {});
 std::u16string LiteralRuleLongVowel(std::u16string text, const RomajiOptions& options);
+std::u16string LiteralKatakanaToHiragana(std::u16string text);
+std::u16string LiteralForeignSounds(std::u16string text);
 
-// Steps 1 to 7 over strKana/strRomaji and the dictionary arrays, each step literal.
+// Katakana to hiragana, then steps 1 to 7 (with the foreign-sound spellings after the table
+// passes) over strKana/strRomaji and the dictionary arrays, each step literal.
 std::optional<std::u16string> LiteralRomajiConvert(std::u16string text,
                                                    const RomajiOptions& options,
                                                    LiteralLimits limits = {});

@@ -42,8 +42,10 @@ TEST_F(PipelineTest, ReadingsBecomeRomaji) {
       {u"とうきょう", 0, 0, u"TOUKYOU"},
       {u"ぎゅうにゅう", 0, 0, u"GYUUNYUU"},
       {u"こんにちは", 0, 0, u"KONNICHIHA"},
-      {u"ぢゃ", 0, 0, u"JIゃ"},
-      {u"ふぁ", 0, 0, u"FUぁ"},
+      // Small kana used to leak into the romaji (JIゃ, FUぁ, ゃ, カタカナ); the foreign-sound
+      // spellings and the katakana folding now write them.
+      {u"ぢゃ", 0, 0, u"JA"},
+      {u"ふぁ", 0, 0, u"FUA"},
       {u"あっ", 0, 0, u"A"},
       {u"っ", 0, 0, u""},
       {u"ーあ", 1, 0, u"A"},
@@ -52,8 +54,8 @@ TEST_F(PipelineTest, ReadingsBecomeRomaji) {
       {u"んー", 1, 0, u"NN"},
       {u"んー", 0, 0, u"N"},
       {u"ほん\nやま", 0, 0, u"HON\nYAMA"},
-      {u"ゃ", 0, 0, u"ゃ"},
-      {u"カタカナ", 0, 0, u"カタカナ"},
+      {u"ゃ", 0, 0, u"YA"},
+      {u"カタカナ", 0, 0, u"KATAKANA"},
       {u"しんっぱい", 0, 0, u"SHINPPAI"},  // ん before っ is N; っ then copies P
       {u"かっんい", 0, 1, u"KANN'I"},      // っ copies the N the ん rule wrote
       {u"ほん", 0, 0, u"HON"},
@@ -84,7 +86,8 @@ TEST_F(PipelineTest, AppliesTheDictionaryInSlotOrder) {
       {{{0, u"A", u"B"}, {1, u"B", u"C"}}, u"あ", u"C"},
       {{{0, u"B", u"C"}, {1, u"A", u"B"}}, u"あ", u"B"},
       {{{99, u"A", u"B"}, {98, u"B", u"C"}}, u"あ", u"B"},
-      {{{0, u"ゃ", u"YA"}}, u"ぢゃ", u"JIYA"},
+      // Once held ゃ, which leaked; the dictionary now sees the foreign-sound spelling.
+      {{{0, u"JA", u"DYA"}}, u"ぢゃ", u"DYA"},
       {{{0, u"", u"X"}}, u"あ", u"A"},                    // empty before text: skipped
       {{{0, u" ", u"_"}}, u"あ あ", u"A_A"},              // spaces are applied
       {{{0, u"A", u""}}, u"かな", u"KN"},                 // empty after text deletes
@@ -148,7 +151,7 @@ TEST_F(PipelineTest, ChunksStandAlone) {
       {u"あっ", u"かい", u"AKAI"},
       {u"ほん", u"あ", u"HONA"},
       {u"かー", u"ーな", u"KAANA"},
-      {u"き", u"ゃく", u"KIゃKU"},
+      {u"き", u"ゃく", u"KIYAKU"},  // a leftover small ゃ once leaked as ゃ
   };
   const RomajiOptions options{.Check1 = 1, .Check2 = 1};
   for (const Case& c : kCases) {
@@ -157,9 +160,12 @@ TEST_F(PipelineTest, ChunksStandAlone) {
   }
 }
 
-TEST_F(PipelineTest, KatakanaNarrowsAfterRomanization) {
-  EXPECT_EQ(NarrowConvert(RomajiConvert(u"カタカナ", {})), u"ｶﾀｶﾅ");
-  EXPECT_EQ(NarrowConvert(RomajiConvert(u"ぢゃＡ１", {})), u"JIゃA1");
+// Katakana is romanized now (it once came out as half-width katakana); what is left over after
+// romanization is still narrowed.
+TEST_F(PipelineTest, LeftoversNarrowAfterRomanization) {
+  EXPECT_EQ(NarrowConvert(RomajiConvert(u"カタカナ", {})), u"KATAKANA");
+  EXPECT_EQ(NarrowConvert(RomajiConvert(u"ぢゃＡ１", {})), u"JAA1");
+  EXPECT_EQ(NarrowConvert(RomajiConvert(u"ヷ・ヴ", {})), u"ﾜﾞ･BU");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ const std::vector<std::u16string> kReadingTokens = {
     u"き", u"し", u"ち", u"ぢ", u"ふ", u"に", u"ぴ", u"が", u"あ", u"い", u"う", u"お",
     u"を", u"ゃ", u"ゅ", u"ょ", u"ぁ", u"ん", u"ん", u"っ", u"っ", u"ー", u"ー", u"A",
     u"B",  u"C",  u"I",  u"O",  u"U",  u"M",  u"P",  u"N",  u"b",  u"\n", u"。", u"カ",
+    u"ぇ", u"ゔ", u"ゐ", u"J",  u"ジ", u"ャ", u"ヷ", u"ｶ",  u"ﾊ",  u"ﾞ",  u"ﾟ",  u"ｰ",
 };
 
 std::string Trace(const std::u16string& text) {

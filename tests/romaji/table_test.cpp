@@ -104,13 +104,22 @@ TEST_F(TableTest, TablePassesThroughThePipeline) {
     std::u16string romaji;
   };
   const Case kCases[] = {
-      {u"いえ", u"IE"},         {u"ぢ", u"JI"},
-      {u"じ", u"JI"},           {u"づず", u"ZUZU"},
-      {u"をお", u"OO"},         {u"しゃしし", u"SHASHISHI"},
-      {u"きょうと", u"KYOUTO"}, {u"ぢゃ", u"JIゃ"},
-      {u"ふぁ", u"FUぁ"},       {u"ゃき", u"ゃKI"},
-      {u"きゃゃ", u"KYAゃ"},    {u"ゐゑゔゎ", u"ゐゑゔゎ"},
-      {u"ぴゅー", u"PYU"},      {u"カタカナ", u"カタカナ"},
+      {u"いえ", u"IE"},
+      {u"ぢ", u"JI"},
+      {u"じ", u"JI"},
+      {u"づず", u"ZUZU"},
+      {u"をお", u"OO"},
+      {u"しゃしし", u"SHASHISHI"},
+      {u"きょうと", u"KYOUTO"},
+      {u"ぴゅー", u"PYU"},
+      // What the table leaves (ぢゃ, ふぁ, ゃき, きゃゃ, ゐゑゔゎ, カタカナ) once leaked as kana;
+      // the foreign-sound spellings and the katakana folding now write it.
+      {u"ぢゃ", u"JA"},
+      {u"ふぁ", u"FUA"},
+      {u"ゃき", u"YAKI"},
+      {u"きゃゃ", u"KYAYA"},
+      {u"ゐゑゔゎ", u"IEBUWA"},
+      {u"カタカナ", u"KATAKANA"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(RomajiConvert(c.reading, {}), c.romaji);
