@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/check_dictionary.h"
 #include "dictionary/dictionary.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
@@ -18,6 +19,7 @@ constexpr char kUsage[] =
     "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [辞書オプション]\n"
     "  tsuzurion-cli reading [辞書オプション]\n"
     "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--lines] [辞書オプション]\n"
+    "  tsuzurion-cli check-dictionary [FILE]\n"
     "\n"
     "  romaji   標準入力のよみ（ひらがな）をローマ字にします。\n"
     "           Romanizes a hiragana reading from standard input.\n"
@@ -25,6 +27,8 @@ constexpr char kUsage[] =
     "           Writes the hiragana reading of Japanese text.\n"
     "  convert  標準入力の日本語をローマ字にします（一括変換）。\n"
     "           Converts Japanese text to romaji.\n"
+    "  check-dictionary  辞書ファイル（既定は user.txt）の読まれ方を行ごとに示します。\n"
+    "           Lists what the loader makes of a dictionary file, line by line.\n"
     "\n"
     "  --long-vowel      長音は子音を重ねる / a long-vowel mark repeats the letter before it\n"
     "  --n-apostrophe    Nと子音が続くときはN’とする / write N' before a vowel\n"
@@ -121,6 +125,8 @@ int StatusOf(CommandOutcome outcome) {
       return kExitNoReading;
     case CommandOutcome::ServiceUnavailable:
       return kExitServiceUnavailable;
+    case CommandOutcome::DictionaryStopped:
+      return kExitDictionaryStopped;
   }
   return kExitOk;
 }
@@ -160,6 +166,8 @@ int ConvertLines(CliHost& host, IFELanguageFactory& factory, const std::u16strin
     const CommandOutcome outcome = RunCommand(Subcommand::Convert, host, factory, line);
     if (outcome == CommandOutcome::ServiceUnavailable)
       return kExitServiceUnavailable;
+    if (outcome == CommandOutcome::DictionaryStopped)
+      return kExitDictionaryStopped;
     if (outcome == CommandOutcome::NoReading)
       status = kExitNoReading;
     out << Utf16ToUtf8(line) << '\t' << Utf16ToUtf8(host.PaneText(Pane::Text2)) << '\t'
@@ -178,10 +186,11 @@ bool LoadDictionary(const Options& opts, std::ostream& err) {
     LoadUserDictionary();
     return true;
   }
-  if (LoadUserDictionaryFrom(*opts.dictionary))
+  // A file the user named must be there and readable, whole.
+  const DictionaryRead read = LoadUserDictionaryFrom(*opts.dictionary);
+  if (read.status == DictionaryFileStatus::Read)
     return true;
-  err << "tsuzurion-cli: 辞書ファイルが見つかりません: " << *opts.dictionary
-      << " (dictionary file not found)\n";
+  err << "tsuzurion-cli: " << DictionaryFileProblem(*opts.dictionary, read) << '\n';
   return false;
 }
 
@@ -189,6 +198,8 @@ bool LoadDictionary(const Options& opts, std::ostream& err) {
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, const FactoryMaker& make_factory) {
+  if (!args.empty() && args[0] == "check-dictionary")
+    return CheckDictionary({args.begin() + 1, args.end()}, out, err);
   Options opts;
   if (auto problem = ParseArgs(args, opts)) {
     err << "tsuzurion-cli: " << *problem << '\n';
@@ -209,7 +220,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   const std::u16string text = Utf8ToUtf16(bytes);
 
   if (opts.subcommand == Subcommand::Romaji) {
-    out << Utf16ToUtf8(NarrowConvert(RomajiConvert(text, opts.romaji)));
+    const RomajiResult converted = RomajiConvertChecked(text, opts.romaji);
+    if (converted.stop) {
+      err << "tsuzurion-cli: " << Utf16ToUtf8(DictionaryStopMessage(*converted.stop)) << '\n';
+      return kExitDictionaryStopped;
+    }
+    out << Utf16ToUtf8(NarrowConvert(converted.text));
     return kExitOk;
   }
   CliHost host(opts.romaji, err);

@@ -17,6 +17,7 @@ namespace tsuzurion {
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoReading = 1;           // a piece had no reading
+inline constexpr int kExitDictionaryStopped = 1;   // a dictionary entry passed a bound
 inline constexpr int kExitUsage = 2;               // bad option, bad input, missing dictionary file
 inline constexpr int kExitServiceUnavailable = 3;  // the reading service could not start
 

@@ -16,6 +16,11 @@
 namespace tsuzurion {
 namespace {
 
+void ClearUserDictionary() {
+  strUserBefore.fill(std::u16string());
+  strUserAfter.fill(std::u16string());
+}
+
 constexpr std::u16string_view kSeparator = u"\"=\"";
 
 // The encoding is decided on this opening part of the file (all of it for any real user.txt),
@@ -63,6 +68,8 @@ class LineReader {
     return buffer_;
   }
   bool AtEnd() const { return eof_; }
+  int error() const { return error_; }
+  bool stopped_at_cap() const { return !eof_ && total_ >= kMaxReadBytes; }
 
   // The next line without its line end; false at the end of the file or where reading stops.
   bool Next(std::string& line) {
@@ -109,6 +116,7 @@ class LineReader {
     buffer_.resize(size + static_cast<std::size_t>(n < 0 ? 0 : n));
     if (n < 0) {
       stopped_ = true;
+      error_ = errno;
       return false;
     }
     total_ += static_cast<std::size_t>(n);
@@ -123,6 +131,7 @@ class LineReader {
   bool eof_ = false;
   bool skip_lf_ = false;
   bool stopped_ = false;
+  int error_ = 0;
 };
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -145,41 +154,75 @@ std::u16string DecodeLine(std::string_view bytes, bool utf8) {
 }
 
 // Only a regular file is read; O_NONBLOCK keeps a FIFO named user.txt from blocking the open.
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, DictionaryRead& result) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0)
+  if (fd < 0) {
+    result.error = errno;
+    result.status =
+        errno == ENOENT ? DictionaryFileStatus::Missing : DictionaryFileStatus::CannotOpen;
     return -1;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result.status = DictionaryFileStatus::NotRegularFile;
     close(fd);
     return -1;
   }
   return fd;
 }
 
-void ClearUserDictionary() {
-  strUserBefore.fill(std::u16string());
-  strUserAfter.fill(std::u16string());
-}
-
-void ReadEntries(LineReader& reader) {
-  const bool utf8 = ProbeIsUtf8(reader.Probe(), reader.AtEnd());
-  std::string bytes;
-  bool first = true;
-  for (std::size_t k = 0; k < strUserBefore.size() && reader.Next(bytes);) {
-    std::string_view view = bytes;
-    if (first && view.starts_with(kBom))
-      view.remove_prefix(kBom.size());
-    first = false;
-    const std::u16string line = DecodeLine(view, utf8);
-    strUserBefore[k] = GetUserBefore(line);
-    strUserAfter[k] = GetUserAfter(line);
-    if (!strUserBefore[k].empty())
-      ++k;
-  }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
 }
 
 }  // namespace
+
+UserLine ParseUserLine(const std::u16string& line) {
+  UserLine parsed;
+  parsed.after = GetUserAfter(line);
+  if (line.empty() || line.front() != u'"')
+    return parsed;
+  const std::size_t p = SeparatorPosition(line);
+  if (p == 0) {
+    parsed.kind = UserLineKind::NoSeparator;
+  } else if (p < 2 || (parsed.before = GetUserBefore(line)).empty()) {
+    parsed.kind = UserLineKind::EmptyBefore;
+  } else {
+    std::size_t end = line.size();
+    while (end > 0 && IsBlank(line[end - 1]))
+      --end;
+    // The closing quote must come after the separator's own quotes.
+    parsed.kind =
+        end >= p + 3 && line[end - 1] == u'"' ? UserLineKind::Entry : UserLineKind::NoClosingQuote;
+  }
+  if (parsed.kind != UserLineKind::Entry)
+    parsed.before.clear();
+  return parsed;
+}
+
+DictionaryRead ReadDictionaryFile(const std::string& path,
+                                  const std::function<bool(std::size_t, const UserLine&)>& visit) {
+  DictionaryRead result;
+  const FileDescriptor file(OpenRegularFile(path, result));
+  if (file.get() < 0)
+    return result;
+  LineReader reader(file.get());
+  result.utf8 = ProbeIsUtf8(reader.Probe(), reader.AtEnd());
+  std::string bytes;
+  for (std::size_t number = 1; reader.Next(bytes); ++number) {
+    std::string_view view = bytes;
+    if (number == 1 && view.starts_with(kBom))
+      view.remove_prefix(kBom.size());
+    if (!visit(number, ParseUserLine(DecodeLine(view, result.utf8))))
+      return result;
+  }
+  if (reader.error() != 0) {
+    result.status = DictionaryFileStatus::ReadError;
+    result.error = reader.error();
+  }
+  result.stopped_at_cap = reader.stopped_at_cap();
+  return result;
+}
 
 std::u16string GetUserBefore(const std::u16string& line) {
   const std::size_t p = SeparatorPosition(line);
@@ -190,8 +233,10 @@ std::u16string GetUserBefore(const std::u16string& line) {
 
 std::u16string GetUserAfter(const std::u16string& line) {
   const std::size_t p = SeparatorPosition(line);
-  const std::size_t length = line.size();
-  if (p < 1 || line.back() != u'"' || length < p + 3)
+  std::size_t length = line.size();
+  while (length > 0 && IsBlank(line[length - 1]))
+    --length;
+  if (p < 1 || length < p + 3 || line[length - 1] != u'"')
     return {};
   return line.substr(p + 2, length - p - 3);
 }
@@ -204,17 +249,17 @@ void LoadUserDictionary() {
   LoadUserDictionaryFrom(UserDictionaryPath());
 }
 
-bool LoadUserDictionaryFrom(const std::string& path) {
+DictionaryRead LoadUserDictionaryFrom(const std::string& path) {
   ClearUserDictionary();
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0)
-    return false;
-  const FileDescriptor file(OpenRegularFile(path));
-  if (file.get() < 0)
-    return true;
-  LineReader reader(file.get());
-  ReadEntries(reader);
-  return true;
+  std::size_t k = 0;
+  // A slot's after text is set by every line until an entry takes the slot, so a line that is
+  // not an entry leaves its after text in the next free slot.
+  return ReadDictionaryFile(path, [&k](std::size_t, const UserLine& line) {
+    const bool entry = line.kind == UserLineKind::Entry;
+    strUserBefore[k] = entry ? line.before : std::u16string();
+    strUserAfter[k] = line.after;
+    return !entry || ++k < strUserBefore.size();
+  });
 }
 
 }  // namespace tsuzurion

@@ -2,13 +2,33 @@
 // strUserAfter (romaji/romaji.h). The file sits beside the executable; it is read once, at start.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace tsuzurion {
 
 // The before and after texts of one line (without its line end); empty when the line gives none.
+// Blanks (space, tab) after the closing quote of the after text are ignored.
 std::u16string GetUserBefore(const std::u16string& line);
 std::u16string GetUserAfter(const std::u16string& line);
+
+// What one line is. Only a line that starts with a double quote is meant as an entry.
+enum class UserLineKind {
+  Entry,
+  NotQuoted,       // does not start with a double quote: a comment
+  NoSeparator,     // no "=" between two double quotes
+  EmptyBefore,     // nothing between the opening quote and the separator
+  NoClosingQuote,  // the after text does not end with a double quote
+};
+
+struct UserLine {
+  UserLineKind kind = UserLineKind::NotQuoted;
+  std::u16string before;  // set for an entry
+  std::u16string after;
+};
+
+UserLine ParseUserLine(const std::u16string& line);
 
 // Folder of the running executable followed by "/user.txt".
 std::string UserDictionaryPath();
@@ -19,11 +39,32 @@ std::string UserDictionaryPath();
 // at a read error, or after 16 MiB (the line then unfinished is dropped). Only a regular file is
 // read: a folder, FIFO or device named user.txt gives no entries.
 
+// How reading a dictionary file went.
+enum class DictionaryFileStatus {
+  Read,
+  Missing,         // no file of that name
+  NotRegularFile,  // a folder, FIFO, device or socket
+  CannotOpen,      // the file exists but could not be opened (permission, symlink loop, ...)
+  ReadError,       // reading stopped at an error; the lines before it were read
+};
+
+struct DictionaryRead {
+  DictionaryFileStatus status = DictionaryFileStatus::Read;
+  int error = 0;                // errno for CannotOpen and ReadError
+  bool utf8 = true;             // the encoding the file was read in (else code page 932)
+  bool stopped_at_cap = false;  // the byte cap ended the reading
+};
+
+// Calls `visit` with each line of the file at `path` (1-based number, what the line is) until it
+// returns false, the end, a read error or the byte cap.
+DictionaryRead ReadDictionaryFile(const std::string& path,
+                                  const std::function<bool(std::size_t, const UserLine&)>& visit);
+
 // Clears both arrays and fills them from UserDictionaryPath(). No file: stays empty, silently.
 void LoadUserDictionary();
 
-// Clears both arrays and fills them from `path`. Returns false when no file exists there (the
-// arrays then stay empty); an unreadable file keeps what was read so far and returns true.
-bool LoadUserDictionaryFrom(const std::string& path);
+// Clears both arrays and fills them from `path`, and says how reading went (a read error keeps
+// the entries read before it).
+DictionaryRead LoadUserDictionaryFrom(const std::string& path);
 
 }  // namespace tsuzurion

@@ -1,9 +1,21 @@
 #include "reading/commands.h"
 
 #include <memory>
+#include <string>
 
 namespace tsuzurion {
 namespace {
+
+// An entry's texts as the message quotes them: long ones cut, on a character boundary.
+std::u16string Quoted(const std::u16string& text) {
+  constexpr std::size_t kShown = 24;
+  if (text.size() <= kShown)
+    return u"\"" + text + u"\"";
+  std::size_t cut = kShown;
+  if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+    --cut;
+  return u"\"" + text.substr(0, cut) + u"…\"";
+}
 
 // Batch conversion and reading only. The panes are built in local buffers and set once, at the
 // end or before the message box, so a long input costs time linear in its length.
@@ -44,14 +56,36 @@ CommandOutcome ReadPieces(CommandHost& host, IFELanguageFactory& factory, bool r
       return CommandOutcome::NoReading;
     }
     readings += reading;
-    if (romanize)
-      romaji += NarrowConvert(RomajiConvert(reading, host.Options()));
+    if (!romanize)
+      continue;
+    const RomajiResult converted = RomajiConvertChecked(reading, host.Options());
+    if (converted.stop) {
+      show();
+      host.ShowMessage(DictionaryStopMessage(*converted.stop), kMessageCaption);
+      return CommandOutcome::DictionaryStopped;
+    }
+    romaji += NarrowConvert(converted.text);
   }
   show();
   return CommandOutcome::Done;
 }
 
 }  // namespace
+
+std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
+  const auto slot = static_cast<std::size_t>(stop.slot);
+  std::u16string number;
+  for (const char c : std::to_string(stop.slot + 1))
+    number.push_back(static_cast<char16_t>(c));
+  const std::u16string entry = slot < strUserBefore.size()
+                                   ? Quoted(strUserBefore[slot]) + u"=" + Quoted(strUserAfter[slot])
+                                   : std::u16string();
+  const std::u16string why = stop.reason == ReplaceStatus::TooManySteps
+                                 ? u"の置き換えが終わらない"
+                                 : u"で変換結果が長くなりすぎる";
+  return u"ユーザー辞書の" + number + u"番目の項目 " + entry + u" " + why +
+         u"ため、辞書による置き換えを中止しました。";
+}
 
 CommandOutcome BatchConvert(CommandHost& host, IFELanguageFactory& factory) {
   return ReadPieces(host, factory, true);
@@ -61,10 +95,16 @@ CommandOutcome ReadingOnly(CommandHost& host, IFELanguageFactory& factory) {
   return ReadPieces(host, factory, false);
 }
 
-void RomanizeReadingPane(CommandHost& host) {
+CommandOutcome RomanizeReadingPane(CommandHost& host) {
   host.SetPaneText(Pane::Text3, {});
   const std::u16string reading = host.PaneText(Pane::Text2);
-  host.SetPaneText(Pane::Text3, NarrowConvert(RomajiConvert(reading, host.Options())));
+  const RomajiResult converted = RomajiConvertChecked(reading, host.Options());
+  if (converted.stop) {
+    host.ShowMessage(DictionaryStopMessage(*converted.stop), kMessageCaption);
+    return CommandOutcome::DictionaryStopped;
+  }
+  host.SetPaneText(Pane::Text3, NarrowConvert(converted.text));
+  return CommandOutcome::Done;
 }
 
 }  // namespace tsuzurion

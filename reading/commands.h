@@ -27,14 +27,18 @@ enum class CommandOutcome {
   Done,       // every piece went through (or the input was empty)
   NoReading,  // a piece had no reading: "変換文字が長すぎます" was shown, the run stopped
   ServiceUnavailable,  // the reading service could not start: its message was shown
+  DictionaryStopped,   // a user dictionary entry passed a bound: DictionaryStopMessage was shown
 };
 
 inline constexpr int kPieceLength = 50;
 inline constexpr char16_t kNoReadingMessage[] = u"変換文字が長すぎます";
 inline constexpr char16_t kMessageCaption[] = u"tsuzurion";
 
+// The one sentence that tells the user which dictionary entry stopped the dictionary step.
+std::u16string DictionaryStopMessage(const DictionaryStop& stop);
+
 CommandOutcome BatchConvert(CommandHost& host, IFELanguageFactory& factory);  // Command1
 CommandOutcome ReadingOnly(CommandHost& host, IFELanguageFactory& factory);   // Command4
-void RomanizeReadingPane(CommandHost& host);                                  // Command5
+CommandOutcome RomanizeReadingPane(CommandHost& host);                        // Command5
 
 }  // namespace tsuzurion

@@ -217,11 +217,12 @@ std::size_t SkipToCandidate(const std::u16string& text, std::size_t pos, const M
   return FindUnit(text, pos, m.front());
 }
 
-// Plain left-to-right replacement: each occurrence of the original text replaced once.
-std::u16string ReplaceOnePass(const std::u16string& text, const Matcher& m,
-                              const std::u16string& change) {
+// Plain left-to-right replacement: each occurrence of the original text replaced once. Stops
+// (nullopt) once the result would pass max_length units.
+std::optional<std::u16string> ReplaceOnePass(const std::u16string& text, const Matcher& m,
+                                             const std::u16string& change, std::size_t max_length) {
   std::u16string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), max_length));
   std::size_t pos = 0, copied = 0, state = 0;  // text[copied, pos) is yet to be copied to out
   for (;;) {
     if (state == 0)
@@ -230,6 +231,8 @@ std::u16string ReplaceOnePass(const std::u16string& text, const Matcher& m,
       break;
     state = m.Step(state, text[pos++]);
     if (state == m.size()) {
+      if (out.size() + (pos - m.size() - copied) + change.size() + (text.size() - pos) > max_length)
+        return std::nullopt;
       out.append(text, copied, pos - m.size() - copied);
       out += change;
       copied = pos;
@@ -239,19 +242,28 @@ std::u16string ReplaceOnePass(const std::u16string& text, const Matcher& m,
   return out.append(text, copied, text.size() - copied);
 }
 
+struct RestartBounds {
+  std::size_t max_length;
+  std::size_t steps_per_line;
+  std::size_t steps_per_call;
+};
+
 // The restart rule as a stack machine. Units move one by one from the remaining input to the
 // output, which never holds an occurrence; when the output ends in one (the leftmost occurrence of
 // the whole text, the pattern having a fixed length), it is cut off and the replacement goes back
-// to the front of the input to be rescanned with the output's tail. Gives up (nullopt) once the
-// work done exceeds budget.
-std::optional<std::u16string> ReplaceWithRestart(const std::u16string& text, const Matcher& m,
-                                                 const std::u16string& change, std::size_t budget) {
+// to the front of the input to be rescanned with the output's tail. A line break read from the
+// text with nothing pending ends a line's steps: when the search text holds none, nothing before
+// it can take part in a later match, so each line's steps are those it takes alone.
+ReplaceResult ReplaceWithRestart(const std::u16string& text, const Matcher& m,
+                                 const std::u16string& change, const RestartBounds& bounds,
+                                 bool lines_apart) {
   std::u16string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), bounds.max_length));
   std::u16string pending;  // reversed: back() is the next unit to read
   // Units taken from text stay in text[copied, pos) until a replacement needs them in out; while
   // pending holds units, that range is empty.
-  std::size_t pos = 0, copied = 0, state = 0, work = 0;
+  std::size_t pos = 0, copied = 0, state = 0, line_steps = 0, steps = 0;
+  const bool grows = change.size() > m.size();
   for (;;) {
     char16_t c;
     if (!pending.empty()) {
@@ -264,26 +276,41 @@ std::optional<std::u16string> ReplaceWithRestart(const std::u16string& text, con
       if (pos == text.size())
         break;
       c = text[pos++];
+      if (c == u'\n' && lines_apart)
+        line_steps = 0;
     }
-    if (++work > budget)
-      return std::nullopt;
+    ++line_steps;
+    if (++steps > bounds.steps_per_call || line_steps > bounds.steps_per_line)
+      return {text, ReplaceStatus::TooManySteps};
     state = m.Step(state, c);
     if (state == m.size()) {
       out.append(text, copied, pos - copied);
       copied = pos;
       out.resize(out.size() - m.size());
+      if (grows &&
+          out.size() + pending.size() + change.size() + (text.size() - pos) > bounds.max_length)
+        return {text, ReplaceStatus::TooLong};
       pending.append(change.rbegin(), change.rend());
       state = m.StateAfter(out);
-      work += m.size();
+      line_steps += m.size();
+      steps += m.size();
     }
   }
-  return out.append(text, copied, text.size() - copied);
+  return {out.append(text, copied, text.size() - copied), ReplaceStatus::Done};
 }
 
-// Work allowed to an entry that neither shrinks the text nor contains its own search text (such
-// an entry may run for ever, or finish only after quadratically many replacements).
-constexpr std::size_t kRestartWorkPerUnit = 32;
-constexpr std::size_t kRestartWorkBase = std::size_t{1} << 16;
+std::size_t GrowthLimit(std::size_t length) {
+  return length > (SIZE_MAX - kDictionaryGrowthAllowance) / kDictionaryGrowthFactor
+             ? SIZE_MAX
+             : kDictionaryGrowthFactor * length + kDictionaryGrowthAllowance;
+}
+
+constexpr bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 bool IsOneOf(char16_t c, std::u16string_view set) {
   return set.find(c) != std::u16string_view::npos;
@@ -297,13 +324,19 @@ std::size_t CopyUpTo(const std::u16string& text, std::size_t pos, char16_t marke
   return next;
 }
 
-// Every entry in slot order over the whole text.
-std::u16string ApplyEntries(std::u16string text) {
+// Every entry in slot order over the whole text, each within the growth bound of the text as it
+// came to the dictionary.
+std::optional<DictionaryStop> ApplyEntries(std::u16string& text) {
+  const std::size_t max_length = GrowthLimit(text.size());
   for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
-    if (!strUserBefore[i].empty())
-      text = StringWordChange(text, strUserBefore[i], strUserAfter[i]);
+    if (strUserBefore[i].empty())
+      continue;
+    ReplaceResult r = StringWordChangeWithin(text, strUserBefore[i], strUserAfter[i], max_length);
+    if (r.status != ReplaceStatus::Done)
+      return DictionaryStop{static_cast<int>(i), r.status};
+    text = std::move(r.text);
   }
-  return text;
+  return std::nullopt;
 }
 
 // Lines per block of the dictionary step: about this many units, ended at a line break.
@@ -312,7 +345,7 @@ constexpr std::size_t kDictionaryBlockUnits = 4096;
 // A match never spans a line break unless the search text holds one, and no replacement removes
 // one, so blocks of whole lines go through the entries independently with the same result; a
 // block stays in the processor's cache for all hundred entries.
-std::u16string ApplyUserDictionary(const std::u16string& text) {
+std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text) {
   const bool spans_lines =
       std::any_of(strUserBefore.begin(), strUserBefore.end(),
                   [](const std::u16string& s) { return s.find(u'\n') != std::u16string::npos; });
@@ -323,10 +356,14 @@ std::u16string ApplyUserDictionary(const std::u16string& text) {
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find(u'\n', start + kDictionaryBlockUnits);
     end = end == std::u16string::npos ? text.size() : end + 1;
-    out += ApplyEntries(text.substr(start, end - start));
+    std::u16string block = text.substr(start, end - start);
+    if (auto stop = ApplyEntries(block))
+      return stop;
+    out += block;
     start = end;
   }
-  return out;
+  text = std::move(out);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -343,26 +380,32 @@ void InitRomajiTable() {
   strRomaji = TableColumn<kRomajiTableSize>(&TableEntry::romaji);
 }
 
-std::u16string StringWordChange(const std::u16string& strSearchString,
-                                const std::u16string& strSearchWord,
-                                const std::u16string& strChangeWord) {
+ReplaceResult StringWordChangeWithin(const std::u16string& strSearchString,
+                                     const std::u16string& strSearchWord,
+                                     const std::u16string& strChangeWord, std::size_t max_length) {
   if (strSearchWord.empty())
-    return strSearchString;
+    return {strSearchString, ReplaceStatus::Done};
   const Matcher matcher(strSearchWord);
   // Every replacement leaves a new occurrence behind: the restart rule would never end.
   if (strChangeWord.find(strSearchWord) != std::u16string::npos) {
-    return ReplaceOnePass(strSearchString, matcher, strChangeWord);
+    if (auto out = ReplaceOnePass(strSearchString, matcher, strChangeWord, max_length))
+      return {*std::move(out), ReplaceStatus::Done};
+    return {strSearchString, ReplaceStatus::TooLong};
   }
-  // Every replacement shortens the text, so the machine always ends.
-  if (strChangeWord.size() < strSearchWord.size()) {
-    return *ReplaceWithRestart(strSearchString, matcher, strChangeWord, SIZE_MAX);
-  }
-  const std::size_t budget =
-      kRestartWorkPerUnit * (strSearchString.size() + strChangeWord.size()) + kRestartWorkBase;
-  if (auto result = ReplaceWithRestart(strSearchString, matcher, strChangeWord, budget)) {
-    return *std::move(result);
-  }
-  return ReplaceOnePass(strSearchString, matcher, strChangeWord);
+  // Every replacement shortens the text, so the machine ends within linear work.
+  const bool shrinks = strChangeWord.size() < strSearchWord.size();
+  const RestartBounds bounds{max_length, shrinks ? SIZE_MAX : kReplaceStepsPerLine,
+                             shrinks ? SIZE_MAX : kReplaceStepsPerCall};
+  const bool lines_apart = strSearchWord.find(u'\n') == std::u16string::npos;
+  return ReplaceWithRestart(strSearchString, matcher, strChangeWord, bounds, lines_apart);
+}
+
+std::u16string StringWordChange(const std::u16string& strSearchString,
+                                const std::u16string& strSearchWord,
+                                const std::u16string& strChangeWord) {
+  return StringWordChangeWithin(strSearchString, strSearchWord, strChangeWord,
+                                GrowthLimit(strSearchString.size()))
+      .text;
 }
 
 std::u16string StringWordChange2(const std::u16string& strSearchString,
@@ -397,7 +440,12 @@ std::u16string StringWordChange3(const std::u16string& strSearchString) {
     if (end == text.size())
       break;  // dropped at the end of the text
     const char16_t next = text[end];
-    out.append(end - i, next == u'C' ? u'T' : next);
+    if (IsHighSurrogate(next) && end + 1 < text.size() && IsLowSurrogate(text[end + 1])) {
+      for (std::size_t k = i; k < end; ++k)
+        out.append(text, end, 2);
+    } else {
+      out.append(end - i, next == u'C' ? u'T' : next);
+    }
     i = end;
   }
   return out;
@@ -411,19 +459,33 @@ std::u16string StringWordChange4(const std::u16string& strSearchString,
   out.reserve(text.size());
   for (std::size_t i = CopyUpTo(text, 0, kLongVowel, out); i < text.size();
        i = CopyUpTo(text, i + 1, kLongVowel, out)) {
-    if (repeat && !out.empty())
-      out.push_back(out.back());
+    if (!repeat || out.empty())
+      continue;
+    const std::size_t size = out.size();
+    const char16_t last = out[size - 1];
+    if (size >= 2 && IsLowSurrogate(last) && IsHighSurrogate(out[size - 2])) {
+      const char16_t high = out[size - 2];
+      out.push_back(high);
+    }
+    out.push_back(last);
   }
   return out;
 }
 
+RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options) {
+  RomajiResult result{ApplyTablePasses(KatakanaToHiragana(text)), std::nullopt};
+  result.text = ForeignSoundChange(std::move(result.text));
+  result.text = StringWordChange2(result.text, options);
+  result.text = StringWordChange3(result.text);
+  result.text = StringWordChange4(result.text, options);
+  result.stop = ApplyUserDictionary(result.text);
+  if (result.stop)
+    result.text.clear();
+  return result;
+}
+
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options) {
-  std::u16string result = ApplyTablePasses(KatakanaToHiragana(text));
-  result = ForeignSoundChange(std::move(result));
-  result = StringWordChange2(result, options);
-  result = StringWordChange3(result);
-  result = StringWordChange4(result, options);
-  return ApplyUserDictionary(result);
+  return RomajiConvertChecked(text, options).text;
 }
 
 }  // namespace tsuzurion

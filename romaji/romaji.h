@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace tsuzurion {
@@ -32,9 +34,34 @@ struct RomajiOptions {
   bool NApostrophe() const { return Check2 == 1; }
 };
 
+// How a replace-all within bounds ended. Past a bound the text is left as it was.
+enum class ReplaceStatus {
+  Done,
+  TooLong,       // the text would grow past the length allowed
+  TooManySteps,  // the restart rule did not finish within the step bound
+};
+
+struct ReplaceResult {
+  std::u16string text;
+  ReplaceStatus status = ReplaceStatus::Done;
+};
+
+// Steps the restart rule may take on one line (a line break of the text ends a line) and on one
+// call: a fraction of a second each.
+inline constexpr std::size_t kReplaceStepsPerLine = 100'000'000;
+inline constexpr std::size_t kReplaceStepsPerCall = 1'000'000'000;
+
 // Replace-all with the restart rule: the result is that of searching again from the start after
-// every replacement. An entry whose replacement keeps re-forming its search text for ever is
-// applied in one left-to-right pass instead; an empty search text leaves the text unchanged.
+// every replacement. An entry whose replacement contains its search text (so the restart rule
+// would never end) is applied in one left-to-right pass instead; an empty search text leaves the
+// text unchanged. Any other entry gives exactly the restart rule's result, or stops with a status
+// when the text would pass max_length units or the steps their bound.
+ReplaceResult StringWordChangeWithin(const std::u16string& strSearchString,
+                                     const std::u16string& strSearchWord,
+                                     const std::u16string& strChangeWord, std::size_t max_length);
+
+// StringWordChangeWithin with the dictionary step's growth bound for this text; past a bound the
+// text comes back unchanged.
 std::u16string StringWordChange(const std::u16string& strSearchString,
                                 const std::u16string& strSearchWord,
                                 const std::u16string& strChangeWord);
@@ -46,6 +73,7 @@ std::u16string StringWordChange2(const std::u16string& strSearchString,
 // run copies (or turns into T before) the first character after the run.
 std::u16string StringWordChange3(const std::u16string& strSearchString);
 // ー: a copy of the character before it when Check1 is on; dropped when off or at the start.
+// Characters are whole: a surrogate pair is copied as a pair by っ and by ー.
 std::u16string StringWordChange4(const std::u16string& strSearchString,
                                  const RomajiOptions& options);
 
@@ -57,9 +85,29 @@ std::u16string KatakanaToHiragana(std::u16string text);
 // ゎ WA, ゐ I, ゑ E.
 std::u16string ForeignSoundChange(std::u16string text);
 
+// The growth the dictionary step allows: after any entry the text may be at most this multiple
+// of the text before the dictionary plus the allowance (in units, per block of lines). Real
+// dictionaries shorten the text or lengthen it by a few letters.
+inline constexpr std::size_t kDictionaryGrowthFactor = 16;
+inline constexpr std::size_t kDictionaryGrowthAllowance = 4096;
+
+// Where the dictionary step stopped: the slot of the entry and the bound it would have passed.
+struct DictionaryStop {
+  int slot = 0;
+  ReplaceStatus reason = ReplaceStatus::TooLong;
+};
+
+struct RomajiResult {
+  std::u16string text;                 // empty when the dictionary step stopped
+  std::optional<DictionaryStop> stop;  // set when an entry passed a bound
+};
+
 // The pipeline over one reading: katakana to hiragana, three table passes, the foreign-sound
 // spellings, the ん, っ and ー rules, then every user dictionary entry in slot order. Does not
-// narrow.
+// narrow. Memory and time stay bounded for any text and
+// dictionary: an entry that would pass the growth or step bound stops the dictionary step.
+RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options);
+// RomajiConvertChecked's text alone, for callers that report no stop.
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options);
 
 // Full-width to half-width folding of the Japanese locale.

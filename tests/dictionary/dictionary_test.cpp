@@ -111,7 +111,9 @@ TEST(GetUserTextTest, LineGivesBeforeAndAfter) {
       {R"( "A"="B")", "", "B"},
       {R"(A"="B")", "", "B"},
       // A before text whose line does not close with a quote after the separator.
-      {R"("A"="B" )", "A", ""},
+      {R"("A"="B" )", "A", "B"},  // blanks after the closing quote are ignored
+      {"\"A\"=\"B\"\t \t", "A", "B"},
+      {R"("A"=" )", "A", ""},
       {R"("A"=")", "A", ""},
       {R"("A"="")", "A", ""},
       {R"("A"="B)", "A", ""},
@@ -148,19 +150,22 @@ TEST(LoadUserDictionaryTest, FixtureFilesFillSlots) {
       {"no_final_line_end.txt", kTwoEntries},
       {"blank_lines.txt", kTwoEntries},
       {"empty.txt", {}},
-      {"malformed.txt", {{"SHI", ""}, {"TSU", ""}, {"CHI", "TI"}}},
+      // A blank after the closing quote is ignored; an after text without its closing quote
+      // makes no entry (it used to make a deletion).
+      {"malformed.txt", {{"SHI", "SI"}, {"CHI", "TI"}}},
       {"leftover_after.txt", {{"SATOU", "SATO"}, {"", "LEFTOVER"}}},
       {"kana_and_full_width.txt",
        {{"さとう", "X"}, {"TOU", "ＴＯ"}, {"SA", "ＳＡ　"}, {"ゃ", "YA"}}},
       {"utf8_no_bom.txt", {{"TOUKYOU", "東京"}, {"ICHI", "①～"}}},
       {"utf8_bom.txt", {{"TOUKYOU", "東京"}, {"ICHI", "①～"}}},
       {"cp932.txt", {{"TOUKYOU", "東京"}, {"ICHI", "①～"}, {"NANA", "㈱№"}}},
-      {"invalid_bytes.txt", {{"A", "\uFFFD"}, {"B", "\uFFFD"}, {"KA", "か"}, {"C", ""}}},
+      // The last line's closing quote is lost to a cut character: no entry (it used to delete C).
+      {"invalid_bytes.txt", {{"A", "\uFFFD"}, {"B", "\uFFFD"}, {"KA", "か"}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
     FillWithJunk();
-    EXPECT_TRUE(LoadUserDictionaryFrom(DataFile(c.file)));
+    EXPECT_EQ(LoadUserDictionaryFrom(DataFile(c.file)).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), c.slots);
   }
 }
@@ -170,7 +175,7 @@ TEST(LoadUserDictionaryTest, HoldsAtMostOneHundredEntries) {
   for (const char* file : kFiles) {
     SCOPED_TRACE(file);
     FillWithJunk();
-    EXPECT_TRUE(LoadUserDictionaryFrom(DataFile(file)));
+    EXPECT_EQ(LoadUserDictionaryFrom(DataFile(file)).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), NumberedEntries(100));
   }
 }
@@ -178,23 +183,32 @@ TEST(LoadUserDictionaryTest, HoldsAtMostOneHundredEntries) {
 TEST(LoadUserDictionaryTest, MissingFileLeavesDictionaryEmpty) {
   TempDir dir;
   FillWithJunk();
-  EXPECT_FALSE(LoadUserDictionaryFrom(dir.File("user.txt")));
+  EXPECT_EQ(LoadUserDictionaryFrom(dir.File("user.txt")).status, DictionaryFileStatus::Missing);
   EXPECT_EQ(LoadedSlots(), Slots{});
 }
 
-TEST(LoadUserDictionaryTest, UnreadableFileGivesNoEntries) {
+TEST(LoadUserDictionaryTest, UnreadableFileGivesNoEntriesAndSaysWhy) {
   struct Case {
     const char* name;
     void (*make)(const std::string& path);
+    DictionaryFileStatus status;
+    int error;
   };
   const Case kCases[] = {
-      {"folder", [](const std::string& path) { fs::create_directory(path); }},
-      {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"folder", [](const std::string& path) { fs::create_directory(path); },
+       DictionaryFileStatus::NotRegularFile, 0},
+      {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       DictionaryFileStatus::NotRegularFile, 0},
+      {"device", [](const std::string& path) { fs::create_symlink("/dev/null", path); },
+       DictionaryFileStatus::NotRegularFile, 0},
+      {"symlink loop", [](const std::string& path) { fs::create_symlink(path, path); },
+       DictionaryFileStatus::CannotOpen, ELOOP},
       {"no read permission",
        [](const std::string& path) {
          WriteFile(path, "\"A\"=\"B\"\r\n");
          fs::permissions(path, fs::perms::none);
-       }},
+       },
+       DictionaryFileStatus::CannotOpen, EACCES},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -204,8 +218,42 @@ TEST(LoadUserDictionaryTest, UnreadableFileGivesNoEntries) {
     TempDir dir;
     c.make(dir.File("user.txt"));
     FillWithJunk();
-    EXPECT_TRUE(LoadUserDictionaryFrom(dir.File("user.txt")));
+    const DictionaryRead read = LoadUserDictionaryFrom(dir.File("user.txt"));
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.error, c.error);
     EXPECT_EQ(LoadedSlots(), Slots{});
+  }
+}
+
+TEST(ParseUserLineTest, TellsEntriesFromLinesThatAreNot) {
+  struct Case {
+    const char* line;
+    UserLineKind kind;
+    const char* before;
+    const char* after;
+  };
+  const Case kCases[] = {
+      {R"("OU"="O")", UserLineKind::Entry, "OU", "O"},
+      {R"("OU"="O" )", UserLineKind::Entry, "OU", "O"},
+      {R"("OU"="")", UserLineKind::Entry, "OU", ""},  // a deliberate deletion
+      {R"("OU"="" )", UserLineKind::Entry, "OU", ""},
+      {R"("OU"="O)", UserLineKind::NoClosingQuote, "", ""},
+      {R"("OU"=")", UserLineKind::NoClosingQuote, "", ""},
+      {R"("OU"=" )", UserLineKind::NoClosingQuote, "", ""},
+      {R"("OU"="O" ; note)", UserLineKind::NoClosingQuote, "", ""},
+      {R"("OU")", UserLineKind::NoSeparator, "", ""},
+      {R"(")", UserLineKind::NoSeparator, "", ""},
+      {R"(""="X")", UserLineKind::EmptyBefore, "", "X"},
+      {R"("="X")", UserLineKind::EmptyBefore, "", "X"},
+      {R"( "A"="B")", UserLineKind::NotQuoted, "", "B"},
+      {"", UserLineKind::NotQuoted, "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const UserLine parsed = ParseUserLine(U16(c.line));
+    EXPECT_EQ(parsed.kind, c.kind);
+    EXPECT_EQ(U8(parsed.before), c.before);
+    EXPECT_EQ(U8(parsed.after), c.after);
   }
 }
 
@@ -225,7 +273,7 @@ TEST(LoadUserDictionaryTest, HugeFileKeepsEntriesReadBeforeStopping) {
     }
     WriteFile(path, head);
     ASSERT_EQ(truncate(path.c_str(), off_t{4} << 30), 0);
-    EXPECT_TRUE(LoadUserDictionaryFrom(path));
+    EXPECT_EQ(LoadUserDictionaryFrom(path).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), NumberedEntries(c.entries));
   }
 }
@@ -258,7 +306,7 @@ TEST(LoadUserDictionaryTest, LargeFileReadsOnAcrossTheFirstMebibyte) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteFile(dir.File("user.txt"), c.bytes);
-    EXPECT_TRUE(LoadUserDictionaryFrom(dir.File("user.txt")));
+    EXPECT_EQ(LoadUserDictionaryFrom(dir.File("user.txt")).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), c.slots);
   }
 }
@@ -291,7 +339,7 @@ TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
       // The "ゃ" entry once caught a small ゃ leaking into the romaji; the foreign-sound
       // spelling now writes it first.
       {DataFile("kana_and_full_width.txt"), "ぢゃ", "JA"},
-      {DataFile("malformed.txt"), "しち", "TI"},
+      {DataFile("malformed.txt"), "しち", "SITI"},
       // Entries that recreate their search text still finish.
       {DataFile("self_recreating.txt"), "さとう", "SATOHU"},
       {DataFile("self_recreating.txt"), "とうきょう", "TOHUKYOHU"},
@@ -306,14 +354,15 @@ TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
   InitRomajiTable();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file + " " + c.reading);
-    ASSERT_TRUE(LoadUserDictionaryFrom(c.file));
+    ASSERT_EQ(LoadUserDictionaryFrom(c.file).status, DictionaryFileStatus::Read);
     EXPECT_EQ(U8(NarrowConvert(RomajiConvert(U16(c.reading), RomajiOptions{}))), c.result);
   }
   LoadUserDictionaryFrom("");
 }
 
 TEST(LoadUserDictionaryTest, ExampleDictionaryHoldsTheLongVowelEntries) {
-  ASSERT_TRUE(LoadUserDictionaryFrom(std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt"));
+  ASSERT_EQ(LoadUserDictionaryFrom(std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt").status,
+            DictionaryFileStatus::Read);
   EXPECT_EQ(LoadedSlots(), (Slots{{"OU", "O"}, {"OO", "O"}, {"UU", "U"}}));
   LoadUserDictionaryFrom("");
 }

@@ -230,6 +230,48 @@ TEST_F(CommandsTest, PieceWithoutReadingStopsTheRunAndKeepsEarlierPieces) {
   }
 }
 
+// A dictionary entry that passes the growth bound stops the run like a piece without reading,
+// with one sentence naming the entry.
+TEST_F(CommandsTest, DictionaryPastItsBoundStopsTheRunAndNamesTheEntry) {
+  for (std::size_t i = 0; i < kUserDictionarySize; ++i) {
+    strUserBefore[i] = u"A";
+    strUserAfter[i] = u"AA";
+  }
+  const std::string message =
+      "Message ユーザー辞書の13番目の項目 \"A\"=\"AA\" "
+      "で変換結果が長くなりすぎるため、辞書による置き換えを中止しました。 / tsuzurion";
+  const std::u16string fifty_ki = Repeat(u"き", 50);
+  SetPanes(fifty_ki + u"あ");
+  EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::DictionaryStopped);
+  std::string fifty_ki_romaji;
+  for (int i = 0; i < 50; ++i)
+    fifty_ki_romaji += "KI";
+  // The first piece went through; the second stopped at slot 12 (2^13 units pass 16 * 1 + 4096).
+  EXPECT_EQ(host.panes_at_message,
+            (std::vector<std::string>{U8(fifty_ki + u"あ"), fifty_ki_romaji}));
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], message);
+
+  log.clear();
+  SetPanes(u"", u"あ", u"OLD");
+  EXPECT_EQ(RomanizeReadingPane(host), CommandOutcome::DictionaryStopped);
+  EXPECT_EQ(U8(host.panes[2]), "");
+  EXPECT_EQ(log.back(), message);
+
+  // A long entry is quoted cut, so the sentence stays short.
+  strUserAfter[0] = std::u16string(5000, u'X');
+  log.clear();
+  RomanizeReadingPane(host);
+  EXPECT_EQ(log.back(),
+            "Message ユーザー辞書の1番目の項目 \"A\"=\"XXXXXXXXXXXXXXXXXXXXXXXX…\" "
+            "で変換結果が長くなりすぎるため、辞書による置き換えを中止しました。 / "
+            "tsuzurion");
+  for (std::size_t i = 0; i < kUserDictionarySize; ++i) {
+    strUserBefore[i].clear();
+    strUserAfter[i].clear();
+  }
+}
+
 TEST_F(CommandsTest, FirstPieceWithoutReadingLeavesBothPanesEmpty) {
   factory.no_reading = {1};
   SetPanes(u"あいう");

@@ -24,6 +24,24 @@ std::u16string HalfWidthOf(char16_t katakana) {
   return std::u16string(1, kHalfWidth[kFullWidth.find(katakana)]);
 }
 
+bool IsHigh(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The first whole character of text, a surrogate pair counting as one.
+std::u16string FirstCharacter(const std::u16string& text) {
+  return text.substr(0, text.size() >= 2 && IsHigh(text[0]) && IsLow(text[1]) ? 2 : 1);
+}
+
+std::u16string LastCharacter(const std::u16string& text) {
+  const std::size_t n = text.size();
+  return n >= 2 && IsLow(text[n - 1]) && IsHigh(text[n - 2]) ? text.substr(n - 2)
+                                                             : text.substr(n - 1);
+}
+
 }  // namespace
 
 std::u16string LiteralKatakanaToHiragana(std::u16string text) {
@@ -100,7 +118,7 @@ std::optional<std::u16string> LiteralRuleSmallTsu(std::u16string text, LiteralLi
     } else if (right[0] == u'C') {
       text = left + u"T" + right;
     } else {
-      text = left + right[0] + right;
+      text = left + FirstCharacter(right) + right;
     }
   }
   return std::nullopt;
@@ -114,7 +132,7 @@ std::u16string LiteralRuleLongVowel(std::u16string text, const RomajiOptions& op
       return text;
     const std::u16string left = text.substr(0, p);
     const std::u16string right = text.substr(p + 1);
-    text = (!on || left.empty()) ? left + right : left + left.back() + right;
+    text = (!on || left.empty()) ? left + right : left + LastCharacter(left) + right;
   }
 }
 

@@ -140,6 +140,76 @@ TEST_F(PipelineTest, LongReadingsGetTheWholeTextDictionaryResult) {
   }
 }
 
+// A hostile dictionary stops the dictionary step at the entry that passes a bound, with its slot
+// and the bound; memory and time stay bounded.
+TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    std::u16string reading;
+    int slot;  // -1: no stop
+    ReplaceStatus reason;
+  };
+  std::vector<std::pair<std::u16string, std::u16string>> doubling(64, {u"A", u"AA"});
+  std::vector<std::pair<std::u16string, std::u16string>> alternating;
+  for (int i = 0; i < 50; ++i) {
+    alternating.push_back({u"A", u"BB"});
+    alternating.push_back({u"B", u"AA"});
+  }
+  const std::u16string a150(150, u'A'), b150(150, u'B');
+  // 2^(k+1) units after slot k: 8192 passes 16 * 1 + 4096 at slot 12.
+  const Case kCases[] = {
+      {"64 doublings", doubling, u"あ", 12, ReplaceStatus::TooLong},
+      {"22 doublings",
+       {doubling.begin(), doubling.begin() + 22},
+       u"あ",
+       12,
+       ReplaceStatus::TooLong},
+      {"alternating entries that each finish", alternating, u"あ", 12, ReplaceStatus::TooLong},
+      {"a long replacement",
+       {{u"A", std::u16string(5000, u'X')}},
+       u"あ",
+       0,
+       ReplaceStatus::TooLong},
+      {"quadratic but within the step bound",
+       {{u"AB", u"BA"}},
+       a150 + b150,
+       -1,
+       ReplaceStatus::Done},
+      {"ends only after 10^8 steps",
+       {{u"AB", u"BA"}},
+       std::u16string(20000, u'A') + std::u16string(20000, u'B'),
+       0,
+       ReplaceStatus::TooManySteps},
+      {"growth within the bound",
+       {{u"A", u"AAAAAAAAAAAAAAAA"}},
+       std::u16string(1000, u'あ'),
+       -1,
+       ReplaceStatus::Done},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ClearDictionary();
+    for (std::size_t i = 0; i < c.entries.size() && i < strUserBefore.size(); ++i) {
+      strUserBefore[i] = c.entries[i].first;
+      strUserAfter[i] = c.entries[i].second;
+    }
+    const RomajiResult r = RomajiConvertChecked(c.reading, {});
+    if (c.slot < 0) {
+      EXPECT_FALSE(r.stop);
+      continue;
+    }
+    ASSERT_TRUE(r.stop);
+    EXPECT_EQ(r.stop->slot, c.slot);
+    EXPECT_EQ(r.stop->reason, c.reason);
+    EXPECT_EQ(r.text, u"");
+  }
+  ClearDictionary();
+  strUserBefore[0] = u"AB";
+  strUserAfter[0] = u"BA";
+  EXPECT_EQ(RomajiConvert(a150 + b150, {}), b150 + a150);
+}
+
 TEST_F(PipelineTest, ChunksStandAlone) {
   // Batch conversion romanizes chunk by chunk; nothing crosses a chunk boundary.
   struct Case {

@@ -48,9 +48,8 @@ TEST_F(RulesTest, ReplaceAllFinishesOnEntriesThatNeverEnd) {
       {u"AAA", u"A", u"AA", u"AAAAAA"},
       {u"BAB", u"A", u"XAX", u"BXAXB"},
       {u"OOO", u"OO", u"OOO", u"OOOO"},
-      {u"AAB", u"AB", u"BBAA", u"ABBAA"},  // never ends without containing its search text
-      {u"TOKYO", u"X", u"XX", u"TOKYO"},   // no occurrence: unchanged
-      {u"TOKYO", u"", u"A", u"TOKYO"},     // empty search text
+      {u"TOKYO", u"X", u"XX", u"TOKYO"},  // no occurrence: unchanged
+      {u"TOKYO", u"", u"A", u"TOKYO"},    // empty search text
       {u"", u"", u"", u""},
   };
   for (const ReplaceCase& c : kCases) {
@@ -64,6 +63,44 @@ struct RuleCase {
   int check;  // Check2 for ん, Check1 for ー
   std::u16string expected;
 };
+
+TEST_F(RulesTest, ReplaceAllGivesTheRestartResultWithinItsBounds) {
+  const std::u16string a150(150, u'A'), b150(150, u'B');
+  // Quadratically many replacements, far more than a budget linear in the text would allow.
+  EXPECT_EQ(StringWordChange(a150 + b150, u"AB", u"BA"), b150 + a150);
+  // A line's result does not depend on the lines beside it.
+  const std::u16string long_line = std::u16string(3000, u'A') + std::u16string(3000, u'B');
+  const ReplaceResult alone = StringWordChangeWithin(u"AAB", u"AB", u"BA", SIZE_MAX);
+  const ReplaceResult beside = StringWordChangeWithin(u"AAB\n" + long_line, u"AB", u"BA", SIZE_MAX);
+  EXPECT_EQ(alone.text, u"BAA");
+  EXPECT_EQ(beside.status, ReplaceStatus::Done);
+  EXPECT_EQ(beside.text.substr(0, 4), u"BAA\n");
+
+  struct BoundCase {
+    const char* name;
+    std::u16string text;
+    std::u16string word;
+    std::u16string change;
+    std::size_t max_length;
+    ReplaceStatus status;
+  };
+  const BoundCase kCases[] = {
+      {"grows for ever", u"AAB", u"AB", u"BBAA", 1000, ReplaceStatus::TooLong},
+      {"one pass past the length", u"AAAA", u"A", u"AAA", 11, ReplaceStatus::TooLong},
+      {"one pass at the length", u"AAAA", u"A", u"AAA", 12, ReplaceStatus::Done},
+      {"ends, but only after 10^8 steps on one line",
+       std::u16string(20000, u'A') + std::u16string(20000, u'B'), u"AB", u"BA", SIZE_MAX,
+       ReplaceStatus::TooManySteps},
+  };
+  for (const BoundCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ReplaceResult r = StringWordChangeWithin(c.text, c.word, c.change, c.max_length);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status != ReplaceStatus::Done) {
+      EXPECT_EQ(r.text, c.text);  // never a partly replaced text
+    }
+  }
+}
 
 TEST_F(RulesTest, NRuleLooksAtTheNextCharacter) {
   const RuleCase kCases[] = {
@@ -116,6 +153,10 @@ TEST_F(RulesTest, SmallTsuCopiesTheNextCharacter) {
       {u"Aっっー", u"Aーーー"},
       {u"っっKA", u"KKKA"},
       {u"っっCHI", u"TTCHI"},
+      // A character beyond the basic plane is copied whole, not as half a surrogate pair.
+      {u"😀っ😀", u"😀😀😀"},
+      {u"Aっっ😀", u"A😀😀😀"},
+      {u"Aっ\xD83D", u"A\xD83D\xD83D"},  // a lone high surrogate is one unit
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -138,6 +179,9 @@ TEST_F(RulesTest, LongVowelRepeatsTheCharacterBefore) {
       {u"\uFCFCー\u30FD", 1, u"\uFCFC\uFCFC\u30FD"},
       {u"Aー", 2, u"A"},
       {u"\nー", 1, u"\n\n"},
+      {u"😀ーA", 1, u"😀😀A"},
+      {u"😀ーー", 1, u"😀😀😀"},
+      {u"\xDE00ー", 1, u"\xDE00\xDE00"},  // a lone low surrogate is one unit
   };
   for (const RuleCase& c : kCases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));

@@ -1,0 +1,131 @@
+#include "cli/check_dictionary.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "platform/text_codec.h"
+#include "reading/commands.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+namespace {
+
+std::string Entry(const UserLine& line) {
+  return "\"" + Utf16ToUtf8(line.before) + "\"=\"" + Utf16ToUtf8(line.after) + "\"";
+}
+
+const char* WhyNotAnEntry(UserLineKind kind) {
+  switch (kind) {
+    case UserLineKind::NoSeparator:
+      return "\"=\" がありません (no \"=\" between two double quotes)";
+    case UserLineKind::EmptyBefore:
+      return "変換前が空です (empty before text)";
+    case UserLineKind::NoClosingQuote:
+      return "変換後を閉じる \" がありません (the after text has no closing double quote)";
+    case UserLineKind::Entry:
+    case UserLineKind::NotQuoted:
+      break;
+  }
+  return "";
+}
+
+// A reading holding every kana of the table, then every entry's search text: what a short
+// conversion could meet.
+std::u16string Sample() {
+  std::u16string sample;
+  for (const std::u16string& kana : strKana)
+    sample += kana;
+  for (const std::u16string& before : strUserBefore) {
+    if (!before.empty())
+      sample += u" " + before;
+  }
+  return sample;
+}
+
+}  // namespace
+
+std::string DictionaryFileProblem(const std::string& path, const DictionaryRead& read) {
+  const std::string reason = read.error != 0 ? std::strerror(read.error) : "";
+  switch (read.status) {
+    case DictionaryFileStatus::Missing:
+      return "辞書ファイルが見つかりません: " + path + " (dictionary file not found)";
+    case DictionaryFileStatus::NotRegularFile:
+      return "辞書ファイルが通常のファイルではありません: " + path +
+             " (not a regular file: a folder, FIFO or device)";
+    case DictionaryFileStatus::CannotOpen:
+      return "辞書ファイルを開けません: " + path + " (" + reason + ")";
+    case DictionaryFileStatus::ReadError:
+      return "辞書ファイルを最後まで読めませんでした: " + path + " (read error: " + reason + ")";
+    case DictionaryFileStatus::Read:
+      break;
+  }
+  return {};
+}
+
+int CheckDictionary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() > 1) {
+    err << "tsuzurion-cli: check-dictionary に渡せるファイルは 1 つです (at most one FILE)\n";
+    return 2;
+  }
+  const std::string path = args.empty() ? UserDictionaryPath() : args[0];
+  std::size_t entries = 0, not_entries = 0, unused = 0;
+  std::vector<std::size_t> slot_lines;  // line number of each slot's entry
+  out << "ファイル / file: " << path << '\n';
+  const DictionaryRead read =
+      ReadDictionaryFile(path, [&](std::size_t number, const UserLine& line) {
+        if (line.kind == UserLineKind::NotQuoted)
+          return true;
+        out << number << ": ";
+        if (line.kind != UserLineKind::Entry) {
+          ++not_entries;
+          out << "項目ではありません / not an entry: " << WhyNotAnEntry(line.kind) << '\n';
+          return true;
+        }
+        if (++entries > kUserDictionarySize) {
+          ++unused;
+          out << "100 個を超えた項目は使われません / past the 100th entry, not used: "
+              << Entry(line) << '\n';
+          return true;
+        }
+        slot_lines.push_back(number);
+        out << "項目 " << entries << " / entry " << entries << ": " << Entry(line) << '\n';
+        if (line.after.find(line.before) != std::u16string::npos) {
+          out << "    変換後が変換前を含むので、出現ごとに 1 回だけ置き換えます"
+                 " / the replacement contains the search text: applied once per occurrence\n";
+        }
+        return true;
+      });
+  if (read.status != DictionaryFileStatus::Read && read.status != DictionaryFileStatus::ReadError) {
+    err << "tsuzurion-cli: " << DictionaryFileProblem(path, read) << '\n';
+    return 2;
+  }
+  out << "文字コード / encoding: " << (read.utf8 ? "UTF-8" : "Shift_JIS (CP932)") << '\n';
+  if (read.stopped_at_cap)
+    out << "16 MiB を超えた部分は読みません / the file is read up to 16 MiB only\n";
+
+  InitRomajiTable();
+  LoadUserDictionaryFrom(path);
+  const RomajiResult sample = RomajiConvertChecked(Sample(), RomajiOptions{});
+  if (sample.stop) {
+    const auto slot = static_cast<std::size_t>(sample.stop->slot);
+    out << (slot < slot_lines.size() ? slot_lines[slot] : 0) << ": "
+        << Utf16ToUtf8(DictionaryStopMessage(*sample.stop)) << '\n';
+  }
+  strUserBefore.fill({});
+  strUserAfter.fill({});
+
+  out << "まとめ / summary: 項目 " << entries - unused << " 個 / " << entries - unused
+      << " entries in use";
+  if (unused > 0)
+    out << ", 使われない項目 " << unused << " 個 / " << unused << " past the 100th";
+  if (not_entries > 0)
+    out << ", 項目でない行 " << not_entries << " 行 / " << not_entries << " lines not entries";
+  out << '\n';
+  if (read.status == DictionaryFileStatus::ReadError) {
+    err << "tsuzurion-cli: " << DictionaryFileProblem(path, read) << '\n';
+    return 2;
+  }
+  return not_entries == 0 && unused == 0 ? 0 : 1;
+}
+
+}  // namespace tsuzurion
