@@ -1,10 +1,13 @@
 // The reading service: an IFELanguage object gives the hiragana reading of a piece of Japanese
 // text. A factory stands in for creating the object; the default one runs MeCab with IPADIC
-// (platform/mecab_reading.h), and tests pass fakes.
+// (platform/mecab_reading.h), and tests pass fakes. The MeCab service also analyses text into
+// morphemes (platform/morpheme.h).
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "platform/morpheme.h"
 
 namespace tsuzurion {
 
@@ -19,6 +22,9 @@ class IFELanguage {
   // (-1 = to the end), in hiragana. An empty reading means the service has none for the piece.
   virtual FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
                                std::u16string& reading) = 0;
+  // The morphemes behind the readings, valid as long as this object; nullptr when the service
+  // offers none.
+  virtual MorphemeAnalyzer* Morphemes() { return nullptr; }
 };
 
 class IFELanguageFactory {

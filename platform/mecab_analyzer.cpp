@@ -1,0 +1,441 @@
+#include "platform/mecab_analyzer.h"
+
+#include <mecab.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/text_codec.h"
+
+namespace tsuzurion {
+namespace {
+
+// Half-width katakana U+FF66..U+FF9F widened; the half-width punctuation before them stays as
+// typed, since MeCab leaves it alone anyway.
+constexpr char16_t kHalfwidthFirst = 0xFF66;
+constexpr char16_t kHalfwidthLast = 0xFF9F;
+constexpr std::u16string_view kWidened =
+    u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
+    u"ヤユヨラリルレロワン゛゜";
+static_assert(kWidened.size() == kHalfwidthLast - kHalfwidthFirst + 1);
+constexpr char16_t kHalfwidthVoiced = 0xFF9E;
+constexpr char16_t kHalfwidthSemiVoiced = 0xFF9F;
+constexpr char16_t kIterationMark = u'々';
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The katakana `base` with the (semi-)voiced mark, or 0 when it takes none.
+char16_t WithMark(char16_t base, bool semi_voiced) {
+  const bool ha_row = base >= u'ハ' && base <= u'ホ' && (base - u'ハ') % 3 == 0;
+  if (semi_voiced)
+    return ha_row ? static_cast<char16_t>(base + 2) : 0;
+  if (ha_row)
+    return static_cast<char16_t>(base + 1);
+  if (base >= u'カ' && base <= u'チ' && (base - u'カ') % 2 == 0)
+    return base + 1;
+  if (base == u'ツ' || base == u'テ' || base == u'ト')
+    return base + 1;
+  if (base == u'ウ')
+    return u'ヴ';
+  if (base == u'ワ')
+    return u'ヷ';
+  if (base == u'ヲ')
+    return u'ヺ';
+  return 0;
+}
+
+// Katakana to hiragana; ー, ・ and the katakana without a hiragana twin stay.
+std::u16string Hiragana(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if ((c >= u'ァ' && c <= u'ヴ') || c == u'ヽ' || c == u'ヾ')
+      c -= 0x60;
+  }
+  return out;
+}
+
+// Kana, kanji and the marks that belong to them (々, 〆, 〇). A token without any is a run of
+// digits, Latin letters, symbols or punctuation, which keeps its surface.
+bool HasJapaneseLetter(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if ((c >= 0x3041 && c <= 0x3096) || (c >= 0x309D && c <= 0x309F) ||
+        (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FF) ||
+        (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3005 && c <= 0x3007) ||
+        (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xD840 && c <= 0xD8BF)) {  // U+20000..U+3FFFF
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsPlainHiragana(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c < 0x3041 || c > 0x3096)
+      return false;
+  }
+  return true;
+}
+
+bool HasLoneSurrogate(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+      ++i;
+    else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]))
+      return true;
+  }
+  return false;
+}
+
+// A kanji (or 々 itself) before an iteration mark: the mark repeats it and belongs to its word.
+bool IsKanjiOrMark(char16_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || IsLowSurrogate(c) || c == kIterationMark;
+}
+
+// Field `index` (0-based) of a MeCab feature line; empty when it has fewer fields.
+std::string_view FeatureField(const char* feature, int index) {
+  for (; index > 0 && *feature; ++feature) {
+    if (*feature == ',')
+      --index;
+  }
+  if (index > 0)
+    return {};
+  const char* end = feature;
+  while (*end && *end != ',')
+    ++end;
+  return std::string_view(feature, static_cast<size_t>(end - feature));
+}
+
+// The first `count` fields of a feature line, commas included.
+std::string_view LeadingFields(const char* feature, int count) {
+  const char* end = feature;
+  for (; *end; ++end) {
+    if (*end == ',' && --count == 0)
+      break;
+  }
+  return std::string_view(feature, static_cast<size_t>(end - feature));
+}
+
+constexpr int kPartOfSpeechFields = 4;  // IPADIC: 品詞, 細分類 1..3
+constexpr int kReadingField = 7;
+constexpr int kPronunciationField = 8;
+
+std::u16string FieldText(std::string_view field) {
+  return field.empty() || field == "*" ? std::u16string() : Utf8ToUtf16(field);
+}
+
+// Walks a UTF-16 text alongside its UTF-8 form, handing out the code units that make up the
+// bytes up to a given offset. The text holds no lone surrogate.
+class Utf16Cursor {
+ public:
+  explicit Utf16Cursor(std::u16string_view text) : text_(text) {}
+  std::u16string_view UpToByte(size_t target) {
+    const size_t start = unit_;
+    while (byte_ < target && unit_ < text_.size()) {
+      const char16_t c = text_[unit_];
+      const bool pair = IsHighSurrogate(c);
+      byte_ += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+      unit_ += pair ? 2 : 1;
+    }
+    return text_.substr(start, unit_ - start);
+  }
+  size_t Byte() const { return byte_; }
+
+ private:
+  std::u16string_view text_;
+  size_t unit_ = 0;
+  size_t byte_ = 0;
+};
+
+bool IsUtf8Charset(std::string_view charset) {
+  std::string folded;
+  for (const char c : charset) {
+    if (c != '-' && c != '_')
+      folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  return folded == "utf8";
+}
+
+}  // namespace
+
+std::u16string NormalizeForAnalysis(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xFE00 && c <= 0xFE0F)
+      continue;
+    // U+E0100..U+E01EF
+    if (c == 0xDB40 && i + 1 < text.size() && text[i + 1] >= 0xDD00 && text[i + 1] <= 0xDDEF) {
+      ++i;
+      continue;
+    }
+    if (c < kHalfwidthFirst || c > kHalfwidthLast) {
+      out += c;
+      continue;
+    }
+    if ((c == kHalfwidthVoiced || c == kHalfwidthSemiVoiced) && !out.empty()) {
+      if (const char16_t marked = WithMark(out.back(), c == kHalfwidthSemiVoiced)) {
+        out.back() = marked;
+        continue;
+      }
+    }
+    out += kWidened[c - kHalfwidthFirst];
+  }
+  return out;
+}
+
+std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
+                                             std::u16string& error) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<MeCab::Model>> models;
+  const std::lock_guard lock(mutex);
+  if (auto found = models.find(dictionary_dir); found != models.end())
+    return found->second;
+
+  const std::u16string where = Utf8ToUtf16(dictionary_dir);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(dictionary_dir) / "sys.dic", ec)) {
+    error = u"MeCab の辞書 (mecab-ipadic-utf8) が見つかりません: " + where;
+    return nullptr;
+  }
+  // An empty resource file, so that neither ~/.mecabrc nor /etc/mecabrc can change the
+  // dictionary or add a user dictionary.
+  std::vector<std::string> args = {"tsuzurion", "-r", "/dev/null", "-d", dictionary_dir};
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  std::shared_ptr<MeCab::Model> model(
+      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
+  if (!model) {
+    error = u"MeCab の辞書を読み込めません: " + where;
+    return nullptr;
+  }
+  for (const MeCab::DictionaryInfo* info = model->dictionary_info(); info; info = info->next) {
+    if (!IsUtf8Charset(info->charset ? info->charset : "")) {
+      error = u"MeCab の辞書の文字コードが UTF-8 ではありません (" +
+              Utf8ToUtf16(info->charset ? info->charset : "") + u"): " + where;
+      return nullptr;
+    }
+  }
+  models.emplace(dictionary_dir, model);
+  return model;
+}
+
+// Appends morphemes to a vector, reusing the elements (and their strings' storage) already there,
+// so that analysing line after line into the same vector allocates next to nothing.
+class MeCabAnalyzer::Writer {
+ public:
+  explicit Writer(std::vector<Morpheme>& out) : out_(out) {}
+  ~Writer() { out_.resize(used_); }
+  size_t Size() const { return used_; }
+  Morpheme& At(size_t i) { return out_[i]; }
+  void Rewind(size_t size) { used_ = size; }
+  Morpheme& Next() {
+    if (used_ == out_.size())
+      out_.emplace_back();
+    return out_[used_++];
+  }
+  void Between(std::u16string_view text) {
+    if (text.empty())
+      return;
+    Morpheme& m = Next();
+    m.surface.assign(text);
+    m.reading.assign(text);
+    m.pronunciation.clear();
+    m.partOfSpeech.clear();
+    m.known = false;
+    m.between = true;
+  }
+
+ private:
+  std::vector<Morpheme>& out_;
+  size_t used_ = 0;
+};
+
+MeCabAnalyzer::MeCabAnalyzer(std::shared_ptr<MeCab::Model> model)
+    : model_(std::move(model)),
+      tagger_(model_->createTagger()),
+      lattice_(model_->createLattice()) {}
+
+MeCabAnalyzer::~MeCabAnalyzer() = default;
+
+bool MeCabAnalyzer::Analyze(std::u16string_view text, std::vector<Morpheme>& morphemes) {
+  Writer out(morphemes);
+  return AnalyzeNormalized(NormalizeForAnalysis(text), out);
+}
+
+bool MeCabAnalyzer::AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) {
+  reading_only_ = true;
+  const bool analysed = Analyze(text, morphemes);
+  reading_only_ = false;
+  return analysed;
+}
+
+bool MeCabAnalyzer::NBest(std::u16string_view text, int n,
+                          std::vector<std::vector<Morpheme>>& paths) {
+  paths.clear();
+  const std::u16string normalized = NormalizeForAnalysis(text);
+  if (n <= 1 || normalized.empty() || HasLoneSurrogate(normalized)) {
+    // One path; a lone surrogate splits the text into runs whose paths do not combine.
+    paths.emplace_back();
+    Writer out(paths.back());
+    return AnalyzeNormalized(normalized, out);
+  }
+  lattice_->set_request_type(MECAB_NBEST);
+  SetSentence(normalized, true);
+  const bool parsed = tagger_->parse(lattice_.get());
+  for (int i = 0; parsed && i < n; ++i) {
+    paths.emplace_back();
+    Writer out(paths.back());
+    WritePath(normalized, out);
+    if (!lattice_->next())
+      break;
+  }
+  lattice_->set_request_type(MECAB_ONE_BEST);
+  return parsed;
+}
+
+// UTF-8 cannot carry a lone surrogate: it stands between the runs around it, as typed.
+bool MeCabAnalyzer::AnalyzeNormalized(std::u16string_view text, Writer& out) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;
+      continue;
+    }
+    if (!IsHighSurrogate(text[i]) && !IsLowSurrogate(text[i]))
+      continue;
+    if (!AnalyzeRun(text.substr(run, i - run), out))
+      return false;
+    out.Between(text.substr(i, 1));
+    run = i + 1;
+  }
+  return AnalyzeRun(text.substr(run), out);
+}
+
+bool MeCabAnalyzer::AnalyzeRun(std::u16string_view run, Writer& out) {
+  if (run.empty())
+    return true;
+  const size_t first = out.Size();
+  const bool joined = SetSentence(run, true);
+  if (!tagger_->parse(lattice_.get()))
+    return false;
+  WritePath(run, out);
+  if (joined && GuessedAcrossMark(out, first)) {
+    // The dictionary has no word for the kanji with its mark: read them apart and let the mark
+    // repeat the reading of its kanji (冬々 ふゆふゆ) rather than leave both unread.
+    out.Rewind(first);
+    SetSentence(run, false);
+    if (!tagger_->parse(lattice_.get()))
+      return false;
+    WritePath(run, out);
+  }
+  RepeatReadingsAtMarks(out, first);
+  return true;
+}
+
+// 々 after a kanji repeats it: no word may start at the mark (月々, 佐々木, 代々木). True when such
+// a constraint was set.
+bool MeCabAnalyzer::SetSentence(std::u16string_view run, bool join_marks) {
+  bytes_ = Utf16ToUtf8(run);
+  lattice_->set_sentence(bytes_.data(), bytes_.size());
+  if (!join_marks || run.find(kIterationMark) == std::u16string_view::npos)
+    return false;
+  bool joined = false;
+  size_t byte = 0;
+  for (size_t i = 0; i < run.size(); ++i) {
+    const char16_t c = run[i];
+    if (c == kIterationMark && i > 0 && IsKanjiOrMark(run[i - 1])) {
+      lattice_->set_boundary_constraint(byte, MECAB_INSIDE_TOKEN);
+      joined = true;
+    }
+    byte += c < 0x80 ? 1 : c < 0x800 ? 2 : IsHighSurrogate(c) ? 4 : IsLowSurrogate(c) ? 0 : 3;
+  }
+  return joined;
+}
+
+bool MeCabAnalyzer::GuessedAcrossMark(Writer& out, size_t first) {
+  for (size_t i = first; i < out.Size(); ++i) {
+    const Morpheme& m = out.At(i);
+    if (!m.known && m.surface.find(kIterationMark, 1) != std::u16string::npos)
+      return true;
+  }
+  return false;
+}
+
+void MeCabAnalyzer::RepeatReadingsAtMarks(Writer& out, size_t first) {
+  for (size_t i = first + 1; i < out.Size(); ++i) {
+    Morpheme& mark = out.At(i);
+    const Morpheme& kanji = out.At(i - 1);
+    if (mark.surface == std::u16string_view(&kIterationMark, 1) && kanji.surface.size() == 1 &&
+        IsKanjiOrMark(kanji.surface[0]) && kanji.reading != kanji.surface) {
+      mark.reading = kanji.reading;
+      mark.pronunciation = kanji.pronunciation;
+    }
+  }
+}
+
+// Every code unit of the run ends up in a morpheme: a word as itself, whatever MeCab skips between
+// words (blanks, tabs, line breaks) as text between.
+void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
+  Utf16Cursor cursor(run);
+  for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
+       node = node->next) {
+    const size_t at = static_cast<size_t>(node->surface - lattice_->sentence());
+    out.Between(cursor.UpToByte(at));
+    const std::u16string_view surface = cursor.UpToByte(at + node->length);
+    const bool known = node->stat != MECAB_UNK_NODE;
+    const bool reads_as_typed = !HasJapaneseLetter(surface) || IsPlainHiragana(surface);
+    Morpheme& m = out.Next();
+    m.surface.assign(surface);
+    m.known = known;
+    m.between = false;
+    if (reads_as_typed && reading_only_) {
+      m.reading.assign(surface);
+      m.pronunciation.clear();
+      m.partOfSpeech.clear();
+      continue;
+    }
+    const Entry& entry = EntryOf(node->feature);
+    if (reads_as_typed)
+      m.reading.assign(surface);
+    else if (!known || entry.reading.empty())
+      m.reading = Hiragana(surface);
+    else
+      m.reading = entry.reading;
+    if (known)
+      m.pronunciation = entry.pronunciation;
+    else
+      m.pronunciation.clear();
+    m.partOfSpeech = *entry.partOfSpeech;
+  }
+  out.Between(cursor.UpToByte(SIZE_MAX));
+}
+
+// A feature text belongs to its dictionary entry (or to one class of unknown words) and stays put
+// for the life of the model.
+const MeCabAnalyzer::Entry& MeCabAnalyzer::EntryOf(const char* feature) {
+  const auto [found, added] = entries_.try_emplace(feature);
+  Entry& entry = found->second;
+  if (added) {
+    entry.reading = Hiragana(FieldText(FeatureField(feature, kReadingField)));
+    entry.pronunciation = FieldText(FeatureField(feature, kPronunciationField));
+    // Keyed by the feature text's own bytes, which live as long as the model.
+    const std::string_view pos = LeadingFields(feature, kPartOfSpeechFields);
+    auto [interned, fresh] = parts_of_speech_.try_emplace(pos);
+    if (fresh)
+      interned->second = Utf8ToUtf16(pos);
+    entry.partOfSpeech = &interned->second;
+  }
+  return entry;
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,70 @@
+// The morpheme analyser over one MeCab tagger and lattice, and the loading of the shared MeCab
+// models. Internal to the MeCab service (platform/mecab_reading.h); MeCab itself stays in the .cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/morpheme.h"
+
+namespace MeCab {
+class Model;
+class Tagger;
+class Lattice;
+}  // namespace MeCab
+
+namespace tsuzurion {
+
+// The model of the dictionary in `dictionary_dir`, loaded on first use and then shared for the
+// rest of the process; nullptr with one clear Japanese sentence in `error` when it cannot load.
+std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
+                                             std::u16string& error);
+
+// Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,
+// as the analyser reads a text.
+std::u16string NormalizeForAnalysis(std::u16string_view text);
+
+class MeCabAnalyzer : public MorphemeAnalyzer {
+ public:
+  explicit MeCabAnalyzer(std::shared_ptr<MeCab::Model> model);
+  ~MeCabAnalyzer() override;
+  bool Ready() const { return tagger_ && lattice_; }
+
+  bool Analyze(std::u16string_view text, std::vector<Morpheme>& morphemes) override;
+  bool NBest(std::u16string_view text, int n, std::vector<std::vector<Morpheme>>& paths) override;
+  // Analyze for the reading alone: words whose reading is their surface (plain hiragana, digits,
+  // Latin letters, symbols) come without pronunciation and part of speech, which spares a
+  // dictionary lookup on most particles and endings.
+  bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes);
+
+ private:
+  struct Entry {
+    std::u16string reading;  // empty when the dictionary gives none
+    std::u16string pronunciation;
+    const std::u16string* partOfSpeech = nullptr;  // in parts_of_speech_
+  };
+  class Writer;
+
+  bool AnalyzeNormalized(std::u16string_view text, Writer& out);
+  bool AnalyzeRun(std::u16string_view run, Writer& out);
+  bool SetSentence(std::u16string_view run, bool join_marks);
+  static bool GuessedAcrossMark(Writer& out, size_t first);
+  static void RepeatReadingsAtMarks(Writer& out, size_t first);
+  void WritePath(std::u16string_view run, Writer& out);
+  const Entry& EntryOf(const char* feature);
+
+  std::shared_ptr<MeCab::Model> model_;
+  std::unique_ptr<MeCab::Tagger> tagger_;
+  std::unique_ptr<MeCab::Lattice> lattice_;
+  bool reading_only_ = false;
+  std::string bytes_;  // the run in UTF-8, which the lattice points into
+  // By feature text: each dictionary entry's fields are decoded once per analyser.
+  std::unordered_map<const char*, Entry> entries_;
+  // The few hundred distinct part-of-speech texts, shared by the entries, so they stay in cache.
+  std::unordered_map<std::string_view, std::u16string> parts_of_speech_;
+};
+
+}  // namespace tsuzurion

@@ -1,0 +1,53 @@
+// Morphemes: the analyser's richer face behind the reading service. A text is split into
+// morphemes, each with its surface, hiragana reading, pronunciation, part of speech and whether the
+// analyser knew it; a short text can also be analysed into its N best paths. The MeCab service
+// offers it (IFELanguage::Morphemes); fakes may leave it out.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tsuzurion {
+
+enum class NameKind { None, Person, Surname, GivenName, Place };
+
+struct Morpheme {
+  // The code units of the analysed text this morpheme covers (after the service's own
+  // normalisation: half-width katakana widened, variation selectors dropped).
+  std::u16string surface;
+  // Hiragana; the surface itself for text without a reading (digits, Latin letters, symbols,
+  // plain hiragana) and for the text between words.
+  std::u16string reading;
+  // Katakana as the dictionary writes it, a long vowel as ー (佐藤 サトー, 井上 イノウエ); empty
+  // when the dictionary gives none (unknown words, text between words).
+  std::u16string pronunciation;
+  // The dictionary's part-of-speech fields, comma-separated (名詞,固有名詞,人名,姓); empty between
+  // words.
+  std::u16string partOfSpeech;
+  // A word of the analyser's dictionary (not guessed from the character classes).
+  bool known = false;
+  // Text the analyser skips between words (blanks, tabs, line breaks) or cannot pass to it (a lone
+  // surrogate); its reading is its surface.
+  bool between = false;
+
+  NameKind Name() const;
+  bool operator==(const Morpheme&) const = default;
+};
+
+class MorphemeAnalyzer {
+ public:
+  virtual ~MorphemeAnalyzer() = default;
+  // Morphemes of `text` in order: their surfaces put together give the normalised text, their
+  // readings put together give its reading. False when the analyser failed.
+  virtual bool Analyze(std::u16string_view text, std::vector<Morpheme>& morphemes) = 0;
+  // Up to `n` best paths of `text`, best first, each covering the whole text as Analyze does; the
+  // first is Analyze's result. Meant for short texts such as a name.
+  virtual bool NBest(std::u16string_view text, int n,
+                     std::vector<std::vector<Morpheme>>& paths) = 0;
+};
+
+// The readings of `morphemes` put together.
+std::u16string JoinReadings(const std::vector<Morpheme>& morphemes);
+
+}  // namespace tsuzurion

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/mecab_reading.h"
+#include "platform/morpheme.h"
+#include "platform/text_codec.h"
+
+namespace tsuzurion {
+namespace {
+
+class MorphemeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    static std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+    std::u16string error;
+    service_ = factory->Create(error);
+    ASSERT_NE(service_, nullptr) << Utf16ToUtf8(error);
+    analyzer_ = service_->Morphemes();
+    ASSERT_NE(analyzer_, nullptr);
+  }
+
+  std::vector<Morpheme> Analyze(const std::u16string& text) {
+    std::vector<Morpheme> morphemes;
+    EXPECT_TRUE(analyzer_->Analyze(text, morphemes));
+    return morphemes;
+  }
+
+  std::u16string Reading(const std::u16string& text) {
+    std::u16string reading;
+    EXPECT_EQ(service_->GetPhonetic(text, 1, -1, reading), FeStatus::Ok);
+    return reading;
+  }
+
+  std::unique_ptr<IFELanguage> service_;
+  MorphemeAnalyzer* analyzer_ = nullptr;
+};
+
+std::string Describe(const std::vector<Morpheme>& morphemes) {
+  std::string out;
+  for (const Morpheme& m : morphemes) {
+    out += Utf16ToUtf8(m.surface) + "/" + Utf16ToUtf8(m.reading) + "/" +
+           Utf16ToUtf8(m.pronunciation) + (m.known ? "" : "?") + " ";
+  }
+  return out;
+}
+
+TEST_F(MorphemeTest, GivesReadingPronunciationAndKindOfEachWord) {
+  struct Case {
+    std::u16string text;
+    std::u16string reading;
+    std::u16string pronunciation;  // the dictionary's: a long vowel as ー, vowels that meet spelled
+    NameKind name;
+  };
+  const Case kCases[] = {
+      {u"佐藤", u"さとう", u"サトー", NameKind::Surname},
+      {u"大野", u"おおの", u"オーノ", NameKind::Surname},
+      {u"井上", u"いのうえ", u"イノウエ", NameKind::Surname},
+      {u"松浦", u"まつうら", u"マツウラ", NameKind::Surname},
+      {u"東京", u"とうきょう", u"トーキョー", NameKind::Place},
+      {u"学校", u"がっこう", u"ガッコー", NameKind::None},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    const std::vector<Morpheme> morphemes = Analyze(c.text);
+    ASSERT_EQ(morphemes.size(), 1u) << Describe(morphemes);
+    const Morpheme& m = morphemes[0];
+    EXPECT_EQ(Utf16ToUtf8(m.surface), Utf16ToUtf8(c.text));
+    EXPECT_EQ(Utf16ToUtf8(m.reading), Utf16ToUtf8(c.reading));
+    EXPECT_EQ(Utf16ToUtf8(m.pronunciation), Utf16ToUtf8(c.pronunciation));
+    EXPECT_EQ(m.Name(), c.name) << Utf16ToUtf8(m.partOfSpeech);
+    EXPECT_TRUE(m.known);
+    EXPECT_FALSE(m.between);
+  }
+}
+
+TEST_F(MorphemeTest, CoversTheWholeTextAndRebuildsItsReading) {
+  struct Case {
+    std::u16string text;
+    std::u16string surfaces;  // the text as the analyser reads it
+  };
+  const Case kCases[] = {
+      {u" 東京 新聞\t抹茶\n学校 ", u" 東京 新聞\t抹茶\n学校 "},
+      {u"ﾃﾞﾝｼﾚﾝｼﾞとＡＢＣ、123円", u"デンシレンジとＡＢＣ、123円"},
+      {u"ツヅリオンは便利です。\r\n", u"ツヅリオンは便利です。\r\n"},
+      // A lone surrogate stands between the words around it.
+      {u"学校\xD842新聞", u"学校\xD842新聞"},
+      {u"辻\uFE00本", u"辻本"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    const std::vector<Morpheme> morphemes = Analyze(c.text);
+    std::u16string surfaces;
+    for (const Morpheme& m : morphemes) {
+      EXPECT_FALSE(m.surface.empty());
+      if (m.between) {
+        EXPECT_EQ(m.reading, m.surface);
+      }
+      surfaces += m.surface;
+    }
+    EXPECT_EQ(surfaces, c.surfaces);
+    EXPECT_EQ(Utf16ToUtf8(JoinReadings(morphemes)), Utf16ToUtf8(Reading(c.text)));
+  }
+}
+
+TEST_F(MorphemeTest, MarksWordsTheDictionaryDoesNotKnow) {
+  const std::vector<Morpheme> morphemes = Analyze(u"ツヅリオン");
+  ASSERT_EQ(morphemes.size(), 1u) << Describe(morphemes);
+  EXPECT_FALSE(morphemes[0].known);
+  EXPECT_EQ(morphemes[0].reading, u"つづりおん");
+  EXPECT_TRUE(morphemes[0].pronunciation.empty());
+}
+
+TEST_F(MorphemeTest, IterationMarkStaysInTheWordOfItsKanji) {
+  struct Case {
+    std::u16string text;
+    std::u16string reading;
+  };
+  const Case kCases[] = {
+      {u"月々の支払い", u"つきづきのしはらい"},
+      {u"佐々木さん", u"ささきさん"},
+      {u"代々木公園", u"よよぎこうえん"},
+      {u"人々", u"ひとびと"},
+      {u"時々", u"ときどき"},
+      {u"日々", u"ひび"},
+      {u"美々", u"みみ"},  // split as 美 / 々 without the constraint
+      // No word for the pair: the mark repeats the reading of its kanji.
+      {u"冬々", u"ふゆふゆ"},
+      {u"々", u"々"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    const std::vector<Morpheme> morphemes = Analyze(c.text);
+    for (const Morpheme& m : morphemes) {
+      EXPECT_TRUE(m.reading != u"々" || c.text == u"々") << Describe(morphemes);
+    }
+    EXPECT_EQ(Utf16ToUtf8(JoinReadings(morphemes)), Utf16ToUtf8(c.reading)) << Describe(morphemes);
+  }
+}
+
+TEST_F(MorphemeTest, NBestStartsWithTheBestPathAndOffersOthers) {
+  std::vector<std::vector<Morpheme>> paths;
+  ASSERT_TRUE(analyzer_->NBest(u"優子", 20, paths));
+  ASSERT_GT(paths.size(), 1u);
+  EXPECT_LE(paths.size(), 20u);
+  EXPECT_EQ(paths[0], Analyze(u"優子"));
+  for (const auto& path : paths) {
+    std::u16string surfaces;
+    for (const Morpheme& m : path)
+      surfaces += m.surface;
+    EXPECT_EQ(surfaces, u"優子");
+  }
+  // One best path only, and the same results as before afterwards.
+  ASSERT_TRUE(analyzer_->NBest(u"優子", 1, paths));
+  EXPECT_EQ(paths.size(), 1u);
+  EXPECT_EQ(Reading(u"東京都"), u"とうきょうと");
+}
+
+}  // namespace
+}  // namespace tsuzurion
