@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/executable_path.h"
 #include "platform/text_codec.h"
 #include "romaji/romaji.h"
+#include "settings/locations.h"
 
 namespace tsuzurion {
 namespace {
@@ -242,7 +242,7 @@ std::u16string GetUserAfter(const std::u16string& line) {
 }
 
 std::string UserDictionaryPath() {
-  return FolderOf(ExecutablePath()) + "/user.txt";
+  return FindUserDictionary();
 }
 
 void LoadUserDictionary() {

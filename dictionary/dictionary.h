@@ -1,5 +1,6 @@
 // The user dictionary user.txt: the two line parsers and the loader that fills strUserBefore /
-// strUserAfter (romaji/romaji.h). The file sits beside the executable; it is read once, at start.
+// strUserAfter (romaji/romaji.h). The file sits beside the executable or in the settings folder
+// (settings/locations.h); it is read once, at start.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,8 @@ struct UserLine {
 
 UserLine ParseUserLine(const std::u16string& line);
 
-// Folder of the running executable followed by "/user.txt".
+// user.txt beside the executable when it stands there, else the one in the settings folder when
+// that stands there, else the path beside the executable.
 std::string UserDictionaryPath();
 
 // Reading user.txt: a line ends at CR, CR LF or a lone LF. The file is UTF-8 when its first

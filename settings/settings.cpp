@@ -10,7 +10,6 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/executable_path.h"
 #include "platform/private_profile.h"
 #include "platform/text_codec.h"
 
@@ -101,14 +100,6 @@ std::u16string TrimSpaces(std::u16string_view text) {
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  const std::string exe = ExecutablePath();
-  std::string folder = FolderOf(exe);
-  if (folder.empty() || folder.back() != '/')
-    folder += '/';
-  return folder + BaseNameOf(exe) + ".ini";
-}
-
 std::u16string NumberText(float value) {
   if (!std::isfinite(value) || value == 0)
     return u"0";
@@ -173,6 +164,7 @@ std::u16string GetIniString(const std::u16string& section, const std::u16string&
 void PutIniString(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value) {
   const std::string path = SettingsFilePath();
+  PrepareSettingsFolder(path);
   WritePrivateProfileString(EncodeSystemText(section).c_str(), EncodeSystemText(key).c_str(),
                             EncodeSystemText(value).c_str(), path);
 }

@@ -1,10 +1,12 @@
-// Settings: the settings file beside the executable (section "Data", keys X, Y, CYOON, N), the
-// reading and writing of one key (GetIniString, PutIniString), the usable screen height, and the
-// restore and save steps of the main window against a small window interface (no Qt here).
+// Settings: the settings file (section "Data", keys X, Y, CYOON, N; where it lives: locations.h),
+// the reading and writing of one key (GetIniString, PutIniString), the usable screen height, and
+// the restore and save steps of the main window against a small window interface (no Qt here).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "settings/locations.h"
 
 namespace tsuzurion {
 
@@ -33,9 +35,6 @@ class PlacedWindow {
   virtual void SetCheck1Value(int value) = 0;
   virtual void SetCheck2Value(int value) = 0;
 };
-
-// Folder of the executable, "/" unless it already ends with one, the base name, ".ini".
-std::string SettingsFilePath();
 
 // Number text of a position (single precision, at most seven significant digits).
 std::u16string NumberText(float value);

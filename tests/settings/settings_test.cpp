@@ -1,6 +1,8 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -20,25 +22,6 @@ using testing::WriteFile;
 
 std::string Utf8(const std::u16string& text) {
   return std::string(text.begin(), text.end());
-}
-
-TEST(SettingsFilePath, FollowsTheExecutable) {
-  struct Case {
-    const char* exe;
-    const char* expected;
-  };
-  const Case kCases[] = {
-      {"/opt/tools/tsuzurion", "/opt/tools/tsuzurion.ini"},
-      {"/tsuzurion", "/tsuzurion.ini"},
-      {"/opt/tools/tsuzurion.bin", "/opt/tools/tsuzurion.ini"},
-      {"/opt/tools.d/renamed", "/opt/tools.d/renamed.ini"},
-      {"/opt/a.b/tsuzurion.x.y", "/opt/a.b/tsuzurion.x.ini"},
-  };
-  for (const Case& c : kCases) {
-    OverrideExecutablePath(c.exe);
-    EXPECT_EQ(SettingsFilePath(), c.expected) << c.exe;
-  }
-  OverrideExecutablePath(std::nullopt);
 }
 
 TEST(NumberText, WritesPositions) {
@@ -177,13 +160,18 @@ TEST(GetUsableScreenHeight, RoundsHalfToEven) {
   }
 }
 
-// Tests whose settings file lies in a fresh folder, beside a pretended executable.
+// Tests whose settings file lies in a fresh folder, beside a pretended executable. A folder that
+// takes no settings file sends them to XDG_CONFIG_HOME, here a folder of the test's own.
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override { OverrideExecutablePath(folder_ / "tsuzurion"); }
+  void SetUp() override {
+    OverrideExecutablePath(folder_ / "tsuzurion");
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  }
   void TearDown() override {
     OverrideExecutablePath(std::nullopt);
     SetPrivateProfileWriteHook({});
+    unsetenv("XDG_CONFIG_HOME");
   }
   std::string Path() const { return folder_ / "tsuzurion.ini"; }
 
@@ -242,8 +230,25 @@ TEST_F(SettingsFile, FailedPutIsSilent) {
   mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"2");
   EXPECT_EQ(ReadFile(Path()), "[Data]\nX=1\n");
   OverrideExecutablePath(folder_ / "tsuzurion.ini/sub/tsuzurion");  // folder under a plain file
+  WriteFile(folder_ / "config", "");  // and XDG_CONFIG_HOME a plain file
   mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"3");
   EXPECT_EQ(ReadFile(Path()), "[Data]\nX=1\n");
+}
+
+TEST_F(SettingsFile, ReadOnlyFolderSavesInTheConfigFolder) {
+  const std::string bin = folder_ / "bin";
+  std::filesystem::create_directory(bin);
+  OverrideExecutablePath(bin + "/tsuzurion");
+  std::filesystem::permissions(
+      bin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (access(bin.c_str(), W_OK) == 0)
+    GTEST_SKIP() << "this user writes into read-only folders (root)";
+  mod_RGN_UserFunction::PutIniString(u"Data", u"X", u"1");
+  EXPECT_EQ(ReadFile(folder_ / "config/tsuzurion/tsuzurion.ini"), "[Data]\nX=1\n");
+  EXPECT_EQ(mod_RGN_UserFunction::GetIniString(u"Data", u"X"), u"1");
+  const auto made = std::filesystem::status(folder_ / "config/tsuzurion").permissions();
+  EXPECT_EQ(made & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(bin, std::filesystem::perms::owner_all);
 }
 
 // Records what the steps do to the window.

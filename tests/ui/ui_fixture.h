@@ -81,11 +81,18 @@ class ModalWatcher {
   QWidget* last_ = nullptr;
 };
 
-// A folder standing in for the executable's, so the settings file lands in it.
+// A folder standing in for the executable's, so the settings file lands in it; XDG_CONFIG_HOME
+// points into it too, so no user.txt of the user running the tests is ever read.
 class SettingsFolder {
  public:
-  SettingsFolder() { OverrideExecutablePath((dir_.path() + "/tsuzurion").toStdString()); }
-  ~SettingsFolder() { OverrideExecutablePath(std::nullopt); }
+  SettingsFolder() {
+    OverrideExecutablePath((dir_.path() + "/tsuzurion").toStdString());
+    qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+  }
+  ~SettingsFolder() {
+    OverrideExecutablePath(std::nullopt);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
   QString IniPath() const { return dir_.path() + "/tsuzurion.ini"; }
   void Write(const QByteArray& content) const;
   QByteArray Read() const;
