@@ -7,9 +7,11 @@
 
 #include "cli/check_dictionary.h"
 #include "dictionary/dictionary.h"
+#include "platform/executable_path.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
 #include "romaji/romaji.h"
+#include "settings/locations.h"
 
 namespace tsuzurion {
 namespace {
@@ -37,10 +39,13 @@ constexpr char kUsage[] =
     "  --dictionary FILE user.txt の代わりに FILE を使う / use FILE instead of user.txt\n"
     "  --no-dictionary   ユーザー辞書を使わない / use no user dictionary\n"
     "  --help            この説明 / this help\n"
+    "  --paths           ユーザー辞書を探す場所 / where the user dictionary is looked for\n"
+    "  --version         バージョン / version\n"
     "\n"
-    "入出力は UTF-8 です。Input and output are UTF-8. The user dictionary is user.txt\n"
-    "beside the executable. Exit status: 0 ok, 1 a piece had no reading, 2 usage or input\n"
-    "error, 3 the reading service could not start.\n";
+    "入出力は UTF-8 です。Input and output are UTF-8. The user dictionary is the first of:\n"
+    "--dictionary FILE, user.txt beside the executable, $XDG_CONFIG_HOME/tsuzurion/user.txt\n"
+    "(~/.config/tsuzurion/user.txt when XDG_CONFIG_HOME is unset). Exit status: 0 ok, 1 a\n"
+    "piece had no reading, 2 usage or input error, 3 the reading service could not start.\n";
 
 enum class Subcommand { Romaji, Reading, Convert };
 
@@ -51,6 +56,8 @@ struct Options {
   bool no_dictionary = false;
   std::optional<std::string> dictionary;
   bool help = false;
+  bool version = false;
+  bool paths = false;
 };
 
 // Parses `args`; on failure returns the one-line message for standard error.
@@ -60,6 +67,12 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   if (args[0] == "--help" || args[0] == "-h") {
     opts.help = true;
     return std::nullopt;
+  }
+  if (args[0] == "--version" || args[0] == "--paths") {
+    (args[0] == "--version" ? opts.version : opts.paths) = true;
+    return args.size() == 1 ? std::nullopt
+                            : std::optional<std::string>(args[0] + " には引数がありません (" +
+                                                         args[0] + " takes no arguments)");
   }
   if (args[0] == "romaji") {
     opts.subcommand = Subcommand::Romaji;
@@ -194,6 +207,27 @@ bool LoadDictionary(const Options& opts, std::ostream& err) {
   return false;
 }
 
+// The places user.txt is looked for, in order, and which one is in use.
+void WritePaths(std::ostream& out) {
+  const std::string in_use = FindUserDictionary();
+  std::vector<std::string> places = {FolderOf(ExecutablePath()) + "/user.txt"};
+  if (const auto config = ConfigFolder())
+    places.push_back(*config + "/user.txt");
+  out << "ユーザー辞書を探す場所 / user dictionary, looked for in this order:\n";
+  bool found = false;
+  for (const std::string& place : places) {
+    const bool used = !found && place == in_use && CurrentLocationSystem().Exists(place);
+    found = found || used;
+    out << "  " << place << (used ? "  (使用中 / in use)" : "") << '\n';
+  }
+  if (!found)
+    out << "  (どこにもありません / none found)\n";
+  if (const auto config = ConfigFolder())
+    out << "設定フォルダ（実行ファイルのフォルダに書けないとき） / settings folder when the "
+           "executable's folder is read-only: "
+        << *config << '\n';
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -207,6 +241,14 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   }
   if (opts.help) {
     out << kUsage;
+    return kExitOk;
+  }
+  if (opts.version) {
+    out << "tsuzurion-cli " TSUZURION_VERSION "\n";
+    return kExitOk;
+  }
+  if (opts.paths) {
+    WritePaths(out);
     return kExitOk;
   }
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with openbox: the main window after a real conversion
 # (docs/main-window.png) and the version dialog (docs/version-dialog.png).
-# Usage: docs/take-screenshots.sh [path/to/tsuzurion]
+# Usage: docs/take-screenshots.sh [path/to/tsuzurion [output folder]]
+# With QT_SCALE_FACTOR=2 in the environment the window is drawn at twice the size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/default/ui/tsuzurion}
+out=${2:-docs}
+scale=${QT_SCALE_FACTOR:-1}
+at() { echo $(($1 * scale)); }
 work=$(mktemp -d /tmp/tsuzurion-shots-XXXXXX)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
 cp "$program" "$work/tsuzurion"
+# The settings of the user running the script are not the screenshots' business.
+export XDG_CONFIG_HOME="$work/config"
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 $(at 1024)x$(at 768)x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 while [[ ! -s "$work/display" ]]; do sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")"
@@ -25,22 +31,22 @@ win=$(xdotool search --sync --onlyvisible --name '^ツヅリオン$' | head -1)
 sleep 0.5
 read -r cx cy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 printf '東京都に行きました。\n新聞を読んでラーメンを食べた。' | xclip -selection clipboard -i
-xdotool mousemove $((cx + 100)) $((cy + 40)) click 1 key ctrl+v
-xdotool mousemove $((cx + 262)) $((cy + 332)) click 1
+xdotool mousemove $((cx + $(at 100))) $((cy + $(at 40))) click 1 key ctrl+v
+xdotool mousemove $((cx + $(at 262))) $((cy + $(at 332))) click 1
 sleep 0.5
-xdotool mousemove $((cx + 600)) $((cy + 600))
+xdotool mousemove $((cx + $(at 600))) $((cy + $(at 600)))
 sleep 0.2
 
 # The frame window is the parent openbox put the client in.
 frame=$(xwininfo -id "$win" -tree | awk '/Parent window id/{print $4}')
-import -window "$frame" docs/main-window.png
+import -window "$frame" "$out/main-window.png"
 
-xdotool mousemove $((cx + 20)) $((cy + 95)) click 3
+xdotool mousemove $((cx + $(at 20))) $((cy + $(at 95))) click 3
 sleep 0.3
 xdotool key Down Return
 dialog=$(xdotool search --sync --onlyvisible --name '^バージョン情報$' | head -1)
 sleep 0.5
 dframe=$(xwininfo -id "$dialog" -tree | awk '/Parent window id/{print $4}')
-import -window "$dframe" docs/version-dialog.png
+import -window "$dframe" "$out/version-dialog.png"
 xdotool key Return
-echo "wrote docs/main-window.png and docs/version-dialog.png"
+echo "wrote $out/main-window.png and $out/version-dialog.png"

@@ -90,3 +90,21 @@ void InstallFontSubstitutes() {
 }
 
 }  // namespace tsuzurion
+
+namespace tsuzurion {
+
+QFont ProgramFont() {
+  QFont font(QStringLiteral("IPAPGothic"));
+  font.setPointSizeF(9);
+  return font;
+}
+
+void GrowAboutMiddle(QWidget& widget, int needed) {
+  const QRect old = widget.geometry();
+  if (needed <= old.height())
+    return;
+  const int top = old.top() - (needed - old.height()) / 2;
+  widget.setGeometry(old.left(), top, old.width(), needed);
+}
+
+}  // namespace tsuzurion

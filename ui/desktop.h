@@ -2,6 +2,7 @@
 // manager draws, the program icon, the font names the dialogs ask for, and keeping a window on top.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QMargins>
 #include <QRect>
@@ -39,5 +40,13 @@ QIcon ProgramIcon();
 
 // Maps the font families the dialogs name onto the faces installed here.
 void InstallFontSubstitutes();
+
+// The face and size of the windows' texts, chosen rather than left to the desktop, so that the
+// twip layout holds them: IPA P Gothic, 9 points.
+QFont ProgramFont();
+
+// Grows the widget to `height` pixels, if that is more than it has, keeping its vertical middle
+// where it was.
+void GrowAboutMiddle(QWidget& widget, int height);
 
 }  // namespace tsuzurion

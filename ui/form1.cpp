@@ -10,11 +10,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
 #include "dictionary/dictionary.h"
 #include "romaji/romaji.h"
+#include "ui/command_button.h"
 #include "ui/desktop.h"
 #include "ui/drag_window.h"
 #include "ui/frm_menu.h"
@@ -37,7 +39,7 @@ QPlainTextEdit* MakePane(QWidget* parent, const QRect& geometry) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const char16_t* caption, const QRect& geometry) {
-  auto* button = new QPushButton(QString::fromUtf16(caption), parent);
+  auto* button = new CommandButton(QString::fromUtf16(caption), parent);
   button->setGeometry(geometry);
   button->setAutoDefault(false);
   button->setDefault(false);
@@ -135,6 +137,7 @@ Form1::Form1(IFELanguageFactory& factory)
   setWindowTitle(QStringLiteral("ツヅリオン"));
   setWindowIcon(ProgramIcon());
   setFixedSize(TwipsToPixels(7620), TwipsToPixels(6135));
+  setFont(ProgramFont());
 
   Text1 = MakePane(this, TwipsRect(0, 0, 7575, 1215));
   Command4 = MakeButton(this, u"▼", TwipsRect(3720, 1320, 375, 255));
@@ -150,6 +153,12 @@ Form1::Form1(IFELanguageFactory& factory)
   Frame1->setFocusPolicy(Qt::NoFocus);
   Check1 = MakeCheck(Frame1, u"長音は子音を重ねる", TwipsRect(240, 240, 2535, 180));
   Check2 = MakeCheck(Frame1, u"Nと子音が続くときはN\u2019とする", TwipsRect(240, 480, 2895, 180));
+  // 180 twips hold neither the indicator nor a line of text: each box grows about its middle to
+  // the taller of the two and a pixel above and below, which keeps the rows 240 twips apart.
+  for (QCheckBox* check : {Check1, Check2}) {
+    const int indicator = check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
+    GrowAboutMiddle(*check, std::max(indicator, check->fontMetrics().height()) + 2);
+  }
 
   const struct {
     QWidget* widget;

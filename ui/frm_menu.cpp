@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
+#include "ui/command_button.h"
 #include "ui/desktop.h"
 
 namespace tsuzurion {
@@ -101,9 +103,10 @@ frm_Version::frm_Version()
   setWindowTitle(QStringLiteral("バージョン情報"));
   setWindowIcon(ProgramIcon());
   setFixedSize(TwipsToPixels(3945), TwipsToPixels(1125));
+  setFont(ProgramFont());
   setModal(true);
 
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1 = new CommandButton(QStringLiteral("OK"), this);
   Command1->setGeometry(TwipsRect(3075, 120, 795, 345));
   Command1->setDefault(true);
 
@@ -122,12 +125,18 @@ frm_Version::frm_Version()
   version_font.setBold(true);
   Label2->setFont(version_font);
 
+  Label1 =
+      MakeLabel(this, QStringLiteral("© ツヅリオン開発チーム"), TwipsRect(780, 960, 2775, 225));
+  // The last row reaches below the dialog's 1125 twips: the label takes the height its text
+  // needs and the dialog grows by what that takes, plus a margin as wide as the one above it.
+  const QRect credit = Label1->geometry();
+  Label1->setGeometry(
+      credit.adjusted(0, 0, 0, std::max(0, Label1->sizeHint().height() - credit.height())));
+  setFixedHeight(std::max(height(), Label1->geometry().bottom() + 1 + TwipsToPixels(60)));
+
   Line1 = new EngravedLine(this);
   Line1->setGeometry(rect());
   Line1->lower();
-
-  Label1 =
-      MakeLabel(this, QStringLiteral("© ツヅリオン開発チーム"), TwipsRect(780, 960, 2775, 225));
 
   const struct {
     QObject* object;

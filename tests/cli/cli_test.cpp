@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -138,6 +139,59 @@ TEST_F(CliTest, HelpIsBilingual) {
     EXPECT_NE(r.out.find("Usage"), std::string::npos);
     EXPECT_NE(r.out.find("使い方"), std::string::npos);
   }
+}
+
+TEST_F(CliTest, VersionAndPaths) {
+  const CliRun version = Cli({"--version"}, "");
+  EXPECT_EQ(version.status, kExitOk);
+  EXPECT_EQ(version.out, "tsuzurion-cli " TSUZURION_VERSION "\n");
+  EXPECT_FALSE(factory_made_);
+  EXPECT_EQ(Cli({"--version", "convert"}, "").status, kExitUsage);
+
+  struct Case {
+    const char* name;
+    bool beside, config;
+    const char* in_use;  // the line marked as in use; nullptr: none found
+  };
+  const Case kCases[] = {
+      {"none", false, false, nullptr},
+      {"config folder only", false, true, "config/tsuzurion/user.txt"},
+      {"both: the one beside the executable wins", true, true, "/user.txt"},
+  };
+  setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  std::filesystem::create_directories(folder_ / "config/tsuzurion");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_ / "user.txt");
+    std::filesystem::remove(folder_ / "config/tsuzurion/user.txt");
+    if (c.beside)
+      WriteFile("user.txt", "");
+    if (c.config)
+      WriteFile("config/tsuzurion/user.txt", "");
+    const CliRun r = Cli({"--paths"}, "");
+    EXPECT_EQ(r.status, kExitOk);
+    const std::string beside = (folder_ / "user.txt").string();
+    const std::string config = (folder_ / "config/tsuzurion/user.txt").string();
+    // Both places are listed, in lookup order.
+    ASSERT_NE(r.out.find(beside), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find(beside), r.out.find(config)) << r.out;
+    const size_t mark = r.out.find("(使用中 / in use)");
+    if (c.in_use == nullptr) {
+      EXPECT_EQ(mark, std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("none found"), std::string::npos) << r.out;
+    } else {
+      ASSERT_NE(mark, std::string::npos) << r.out;
+      const size_t line_start = r.out.rfind('\n', mark) + 1;
+      const std::string line = r.out.substr(line_start, mark - line_start);
+      EXPECT_NE(line.find(std::string(c.in_use) + "  "), std::string::npos) << line;
+      EXPECT_EQ(r.out.find("(使用中 / in use)", mark + 1), std::string::npos) << r.out;
+    }
+  }
+  // The one found is the one convert reads.
+  WriteFile("config/tsuzurion/user.txt", "\"SATOU\"=\"SATO\"\n");
+  std::filesystem::remove(folder_ / "user.txt");
+  EXPECT_EQ(Cli({"romaji"}, "さとう").out, "SATO");
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(CliTest, DictionaryBesideExecutableOrGivenOrNone) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <stdexcept>
 #include <vector>
@@ -106,6 +107,7 @@ class Form1Test : public QObject {
   void WindowIsFixedWithCloseBoxOnly();
   void TabVisitsTheControlsInOrderAndNeverTypesATab();
   void FocusStartsInTheInputPane();
+  void EnterPressesTheFocusedButton();
   void PanesDoNotWrapAndShowBothScrollBars();
   void StartPlacesTheWindowFromTheSettingsFile();
   void ThirdStateEndsAtTheFirstClick();
@@ -148,7 +150,20 @@ void Form1Test::LayoutMatchesTheTable() {
     QVERIFY2(widget->inherits(c.kind), c.name);
     QCOMPARE(Caption(widget), QString::fromUtf16(c.caption));
     QCOMPARE(widget->parentWidget()->objectName(), QLatin1String(c.parent));
-    QCOMPARE(widget->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
+    const QRect twips(c.left / 15, c.top / 15, c.width / 15, c.height / 15);
+    if (qobject_cast<QCheckBox*>(widget) != nullptr) {
+      // 12 pixels hold no indicator: a check box grows about its middle to what it needs.
+      QCOMPARE(widget->x(), twips.x());
+      QCOMPARE(widget->width(), twips.width());
+      QVERIFY(std::abs(widget->geometry().center().y() - twips.center().y()) <= 1);
+      const int indicator =
+          widget->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
+      QVERIFY2(widget->height() >= std::max(indicator, widget->fontMetrics().height()), c.name);
+      QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), c.name);
+    } else {
+      QCOMPARE(widget->geometry(), twips);
+    }
+    QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("IPAPGothic"));
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       QVERIFY2(!button->isDefault() && !button->autoDefault(), c.name);
       QVERIFY2(button->shortcut().isEmpty(), c.name);
@@ -156,6 +171,7 @@ void Form1Test::LayoutMatchesTheTable() {
   }
   QCOMPARE(w.form->Check1->checkState(), Qt::Unchecked);
   QCOMPARE(w.form->Check2->checkState(), Qt::Unchecked);
+  QVERIFY(w.form->Check1->geometry().bottom() < w.form->Check2->geometry().top());
 }
 
 void Form1Test::WindowIsFixedWithCloseBoxOnly() {
@@ -202,6 +218,25 @@ void Form1Test::FocusStartsInTheInputPane() {
   QTest::keyClicks(w.form->Text1, QStringLiteral("c"));
   QCOMPARE(w.form->Text1->toPlainText(), QStringLiteral("ab\nc"));
   QVERIFY(w.form->Text2->toPlainText().isEmpty());
+}
+
+void Form1Test::EnterPressesTheFocusedButton() {
+  Window w;
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form));
+  w.form->Text1->setPlainText(QStringLiteral("東京"));
+  w.form->Command2->setFocus();
+  QTest::keyClick(w.form->Command2, Qt::Key_Return);
+  QVERIFY(w.form->Text1->toPlainText().isEmpty());
+  w.form->Text3->setPlainText(QStringLiteral("TOUKYOU"));
+  w.form->Command3->setFocus();
+  QTest::keyClick(w.form->Command3, Qt::Key_Enter);  // the keypad's
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("TOUKYOU"));
+  // With a modifier it is not a press.
+  w.form->Text1->setPlainText(QStringLiteral("東京"));
+  w.form->Command2->setFocus();
+  QTest::keyClick(w.form->Command2, Qt::Key_Return, Qt::ShiftModifier);
+  QCOMPARE(w.form->Text1->toPlainText(), QStringLiteral("東京"));
 }
 
 void Form1Test::PanesDoNotWrapAndShowBothScrollBars() {

@@ -154,7 +154,9 @@ void ShutdownTest::VersionDialogIsModalTopmostAndClosesOnlyByOk() {
     QVERIFY(seen.topmost);
     QVERIFY(seen.listed);
     QCOMPARE(seen.title, QStringLiteral("バージョン情報"));
-    QCOMPARE(seen.size, QSize(263, 75));
+    // 75 pixels high unless the credit line needs a few more (see VersionDialogLayoutAndFonts).
+    QCOMPARE(seen.size.width(), 263);
+    QVERIFY(seen.size.height() >= 75 && seen.size.height() <= 90);
     const QMargins frame = WindowFrameMargins(*menu.mpop);
     QVERIFY((seen.centre - screen_centre).manhattanLength() <= frame.top() + frame.left() + 2);
     QCOMPARE(seen.focus, QStringLiteral("Command1"));
@@ -185,7 +187,17 @@ void ShutdownTest::VersionDialogLayoutAndFonts() {
   for (const Case& c : kCases) {
     auto* widget = dialog.findChild<QWidget*>(QLatin1String(c.name));
     QVERIFY2(widget != nullptr, c.name);
-    QCOMPARE(widget->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
+    const QRect twips(c.left / 15, c.top / 15, c.width / 15, c.height / 15);
+    if (widget == dialog.Label1) {
+      // The credit line may grow downwards to its text's height; the dialog holds it whole.
+      QCOMPARE(widget->geometry().topLeft(), twips.topLeft());
+      QCOMPARE(widget->width(), twips.width());
+      QVERIFY(widget->height() >= std::max(twips.height(), widget->sizeHint().height()));
+      QVERIFY(widget->geometry().bottom() < dialog.height());
+    } else {
+      QCOMPARE(widget->geometry(), twips);
+    }
+    QVERIFY2(widget->height() >= widget->sizeHint().height() || widget == dialog.Image1, c.name);
     QString text;
     if (auto* label = qobject_cast<QLabel*>(widget))
       text = label->text();
@@ -199,6 +211,8 @@ void ShutdownTest::VersionDialogLayoutAndFonts() {
       QCOMPARE(QFontInfo(widget->font()).family(), QString::fromUtf8(c.face));
     } else {
       QCOMPARE(widget->font(), dialog.font());
+      QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("IPAPGothic"));
+      QCOMPARE(widget->font().pointSizeF(), 9.0);
     }
   }
   QVERIFY(!dialog.Image1->pixmap().isNull());

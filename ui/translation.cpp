@@ -1,0 +1,46 @@
+#include "ui/translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdlib>
+
+namespace tsuzurion {
+namespace {
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr)
+    return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+bool WantsJapaneseQtTexts(const std::optional<std::string>& lc_all,
+                          const std::optional<std::string>& lc_messages,
+                          const std::optional<std::string>& lang) {
+  std::string locale;
+  for (const auto* value : {&lc_all, &lc_messages, &lang}) {
+    if (*value && !(*value)->empty()) {
+      locale = **value;
+      break;
+    }
+  }
+  const std::string name = locale.substr(0, locale.find_first_of("._@"));
+  return name.empty() || name == "C" || name == "POSIX" || name == "ja";
+}
+
+bool InstallQtTranslation(QCoreApplication& app) {
+  if (!WantsJapaneseQtTexts(Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")))
+    return false;
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace tsuzurion
