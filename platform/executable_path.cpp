@@ -1,8 +1,10 @@
 #include "platform/executable_path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <string_view>
 #include <vector>
 
 namespace tsuzurion {
@@ -13,6 +15,8 @@ std::optional<std::string>& Override() {
   return path;
 }
 
+constexpr std::string_view kDeletedSuffix = " (deleted)";
+
 std::string ReadSelfExe() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
@@ -20,12 +24,20 @@ std::string ReadSelfExe() {
     if (n < 0)
       return {};
     if (static_cast<size_t>(n) < buffer.size())
-      return std::string(buffer.data(), n);
+      return WithoutDeletedSuffix(std::string(buffer.data(), n));
     buffer.resize(buffer.size() * 2);
   }
 }
 
 }  // namespace
+
+std::string WithoutDeletedSuffix(std::string path) {
+  // The kernel marks the path of a replaced or removed executable; a file really named so is kept.
+  struct stat st;
+  if (path.ends_with(kDeletedSuffix) && stat(path.c_str(), &st) != 0)
+    path.erase(path.size() - kDeletedSuffix.size());
+  return path;
+}
 
 std::string ExecutablePath() {
   if (Override())

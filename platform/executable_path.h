@@ -10,6 +10,10 @@ namespace tsuzurion {
 // Full path of the running executable (from /proc/self/exe), or the override when one is set.
 std::string ExecutablePath();
 
+// A path read from /proc/self/exe without the " (deleted)" the kernel appends once the file was
+// replaced (a rebuild, a package upgrade) or removed while running.
+std::string WithoutDeletedSuffix(std::string path);
+
 // Replaces the path ExecutablePath() reports; std::nullopt restores the real one.
 void OverrideExecutablePath(std::optional<std::string> path);
 

@@ -1,6 +1,8 @@
 #include "platform/private_profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,20 +27,32 @@ std::function<bool()>& WriteHook() {
 
 enum class FileState { kRead, kMissing, kError };
 
-// Reads a regular file whole. A folder or any other kind of file is an error, not a missing file.
-FileState ReadWholeFile(const std::string& path, std::string& out, mode_t& mode) {
+struct FileText {
+  std::string text;
+  struct stat st {};
+  bool over_cap = false;  // the file holds more than kMaxProfileBytes
+};
+
+// Reads a regular file up to kMaxProfileBytes. A folder or any other kind of file is an error,
+// not a missing file.
+FileState ReadProfileFile(const std::string& path, FileText& out) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
   if (fd < 0)
     return errno == ENOENT ? FileState::kMissing : FileState::kError;
-  struct stat st;
   FileState state = FileState::kRead;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &out.st) != 0 || !S_ISREG(out.st.st_mode)) {
     state = FileState::kError;
   } else {
-    mode = st.st_mode & 07777;
-    char chunk[4096];
+    // One byte past the cap tells a file of exactly the cap from a larger one.
+    out.text.resize(std::min<off_t>(out.st.st_size, kMaxProfileBytes) + 1);
+    size_t have = 0;
     for (;;) {
-      const ssize_t n = read(fd, chunk, sizeof chunk);
+      if (have == out.text.size()) {
+        if (have > kMaxProfileBytes)
+          break;
+        out.text.resize(std::min(have * 2 + 4096, kMaxProfileBytes + 1));
+      }
+      const ssize_t n = read(fd, out.text.data() + have, out.text.size() - have);
       if (n == 0)
         break;
       if (n < 0 && errno == EINTR)
@@ -47,7 +61,14 @@ FileState ReadWholeFile(const std::string& path, std::string& out, mode_t& mode)
         state = FileState::kError;
         break;
       }
-      out.append(chunk, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
+    }
+    out.text.resize(have);
+    if (have > kMaxProfileBytes) {
+      out.over_cap = true;
+      // The line cut at the cap is not read.
+      const size_t last_end = out.text.find_last_of("\r\n", kMaxProfileBytes - 1);
+      out.text.resize(last_end == std::string::npos ? 0 : last_end + 1);
     }
   }
   close(fd);
@@ -85,10 +106,11 @@ struct Line {
 std::optional<Line> NextLine(const std::string& text, size_t from) {
   if (from >= text.size())
     return std::nullopt;
-  const size_t lf = text.find('\n', from);
-  const size_t stop = lf == std::string::npos ? text.size() : lf;
-  const size_t end = stop > from && text[stop - 1] == '\r' ? stop - 1 : stop;
-  return Line{from, end, lf == std::string::npos ? text.size() : lf + 1};
+  const size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+  size_t next = end == text.size() ? end : end + 1;
+  if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n')
+    ++next;
+  return Line{from, end, next};
 }
 
 // The section name of a "[name]" line, blanks around the name removed.
@@ -158,9 +180,12 @@ Location Locate(const std::string& text, std::string_view section, std::string_v
 
 // ---- Writing the file --------------------------------------------------------------------------
 
+// The line end the file already uses (that of its first line), LF for a file of one line.
 std::string LineEndOf(const std::string& text) {
-  const size_t lf = text.find('\n');
-  return lf != std::string::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+  const size_t end = text.find_first_of("\r\n");
+  if (end == std::string::npos || text[end] == '\n')
+    return "\n";
+  return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
 std::string Rewritten(std::string text, std::string_view section, std::string_view key,
@@ -176,7 +201,7 @@ std::string Rewritten(std::string text, std::string_view section, std::string_vi
     lines.append("[").append(section).append("]").append(eol);
   lines.append(key).append("=").append(value).append(eol);
   const size_t insert_at = at.section_found ? at.insert_at : text.size();
-  if (insert_at == text.size() && !text.empty() && text.back() != '\n')
+  if (insert_at == text.size() && !text.empty() && text.back() != '\n' && text.back() != '\r')
     lines.insert(0, eol);
   text.insert(insert_at, lines);
   return text;
@@ -202,19 +227,53 @@ std::string FolderPart(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NamePart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary files are named <target>.tmp<pid>-<count>-<nanoseconds>.
+std::string TemporaryPrefix(const std::string& target) {
+  return target + ".tmp";
+}
+
 // Creates a new file of a name no other file has, in the folder of `target`.
 int CreateUniqueFile(const std::string& target, std::string& name) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    name = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-           std::to_string(now.tv_nsec);
+    name = TemporaryPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++counter) +
+           "-" + std::to_string(now.tv_nsec);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)
       return fd;
   }
   return -1;
+}
+
+// Removes the temporary files of `target` whose writer is no longer running: what a crash or a
+// kill between creating and renaming one left behind.
+void RemoveStaleTemporaries(const std::string& target) {
+  DIR* dir = opendir(FolderPart(target).c_str());
+  if (dir == nullptr)
+    return;
+  const std::string prefix = NamePart(TemporaryPrefix(target));
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix))
+      continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
+        rest.find_first_not_of("0123456789-") != std::string_view::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+    if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
+      continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -226,10 +285,17 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
-// `keep_mode` is the mode of the file replaced; a new file takes the default of the process.
-bool FillAndSync(int fd, const std::string& text, const mode_t* keep_mode) {
-  if (keep_mode && fchmod(fd, *keep_mode) != 0)
-    return false;
+// `old` is the file replaced, whose mode, owner and group the new one takes; a new file takes
+// the defaults of the process.
+bool FillAndSync(int fd, const std::string& text, const struct stat* old) {
+  if (old) {
+    // Only a privileged process may give a file away; failing that the writer keeps it, in the
+    // old group when it belongs to that group.
+    if (fchown(fd, old->st_uid, old->st_gid) != 0)
+      (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    if (fchmod(fd, old->st_mode & 07777) != 0)
+      return false;
+  }
   const size_t half = text.size() / 2;
   if (!WriteAll(fd, text.data(), half))
     return false;
@@ -239,12 +305,13 @@ bool FillAndSync(int fd, const std::string& text, const mode_t* keep_mode) {
 }
 
 // Writes `text` to a new file beside `target` and renames it over `target`.
-bool ReplaceFile(const std::string& target, const std::string& text, const mode_t* keep_mode) {
+bool ReplaceFile(const std::string& target, const std::string& text, const struct stat* old) {
+  RemoveStaleTemporaries(target);
   std::string temp;
   const int fd = CreateUniqueFile(target, temp);
   if (fd < 0)
     return false;
-  bool ok = FillAndSync(fd, text, keep_mode);
+  bool ok = FillAndSync(fd, text, old);
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
@@ -255,18 +322,27 @@ bool ReplaceFile(const std::string& target, const std::string& text, const mode_
   return true;
 }
 
-// A settings file reached through a symbolic link is rewritten where the link points, so that the
-// link survives the rename.
-std::string WriteTarget(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-    return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr)
-    return path;
-  std::string target(real);
-  free(real);
-  return target;
+// A settings file reached through symbolic links is rewritten where the last link points, so
+// that the links survive the rename; a link to a file not there yet names the file to create.
+std::optional<std::string> WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+      return target;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size())
+      return std::nullopt;
+    link.resize(static_cast<size_t>(n));
+    target = link.front() == '/' ? link : FolderPart(target) + "/" + link;
+  }
+  return std::nullopt;  // a loop
+}
+
+// A file without any write permission is read-only even for a process that could override it.
+bool ReadOnly(const std::string& target, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
 }
 
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
@@ -277,18 +353,24 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
 
 }  // namespace
 
-int GetPrivateProfileString(const char* section, const char* key, const char* default_or_null,
-                            char* buffer, int size, const std::string& path) {
+std::optional<std::string> ReadPrivateProfile(const std::string& path) {
+  FileText file;
+  if (ReadProfileFile(path, file) != FileState::kRead)
+    return std::nullopt;
+  return std::move(file.text);
+}
+
+int GetPrivateProfileStringFrom(const std::optional<std::string>& text, const char* section,
+                                const char* key, const char* default_or_null, char* buffer,
+                                int size) {
   if (buffer == nullptr || size <= 0)
     return 0;
-  std::string text;
-  mode_t mode = 0;
   std::string_view value = default_or_null ? default_or_null : "";
-  if (section && key && ReadWholeFile(path, text, mode) == FileState::kRead) {
-    const Location at = Locate(text, section, key);
+  if (section && key && text) {
+    const Location at = Locate(*text, section, key);
     if (at.key_line) {
       value =
-          Trim(std::string_view(text).substr(at.value_begin, at.key_line->end - at.value_begin));
+          Trim(std::string_view(*text).substr(at.value_begin, at.key_line->end - at.value_begin));
     }
   }
   const size_t count = std::min(value.size(), static_cast<size_t>(size - 1));
@@ -297,18 +379,43 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
   return static_cast<int>(count);
 }
 
+int GetPrivateProfileString(const char* section, const char* key, const char* default_or_null,
+                            char* buffer, int size, const std::string& path) {
+  if (buffer == nullptr || size <= 0)
+    return 0;
+  return GetPrivateProfileStringFrom(section && key ? ReadPrivateProfile(path) : std::nullopt,
+                                     section, key, default_or_null, buffer, size);
+}
+
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& path) {
-  if (!section || !key || !value || !Writable(section, key, value))
+  if (!key || !value)
     return false;
-  const std::string target = WriteTarget(path);
-  std::string text;
-  mode_t mode = 0;
-  const FileState state = ReadWholeFile(target, text, mode);
-  if (state == FileState::kError)
+  return WritePrivateProfileStrings(section, {{key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& keys,
+                                const std::string& path) {
+  if (!section)
     return false;
-  return ReplaceFile(target, Rewritten(std::move(text), section, key, value),
-                     state == FileState::kRead ? &mode : nullptr);
+  for (const auto& [key, value] : keys) {
+    if (!Writable(section, key, value))
+      return false;
+  }
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target)
+    return false;
+  FileText file;
+  const FileState state = ReadProfileFile(*target, file);
+  if (state == FileState::kError || file.over_cap)
+    return false;
+  if (state == FileState::kRead && ReadOnly(*target, file.st))
+    return false;
+  std::string text = std::move(file.text);
+  for (const auto& [key, value] : keys)
+    text = Rewritten(std::move(text), section, key, value);
+  return ReplaceFile(*target, text, state == FileState::kRead ? &file.st : nullptr);
 }
 
 void SetPrivateProfileWriteHook(std::function<bool()> hook) {

@@ -3,8 +3,12 @@
 // to a new file beside the old one that is then renamed over it, so the old file stays whole.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tsuzurion {
 
@@ -16,12 +20,33 @@ namespace tsuzurion {
 int GetPrivateProfileString(const char* section, const char* key, const char* default_or_null,
                             char* buffer, int size, const std::string& path);
 
+// A line ends at CR LF, LF or a lone CR. Only the first kMaxProfileBytes of a file are read (a
+// line cut there is dropped); a larger file is never written, so no part of it is lost.
+inline constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
+
+// The file's text for several lookups with GetPrivateProfileStringFrom: nullopt when there is no
+// regular file at `path` or it cannot be read.
+std::optional<std::string> ReadPrivateProfile(const std::string& path);
+// GetPrivateProfileString over a text ReadPrivateProfile gave (nullopt: as for a missing file).
+int GetPrivateProfileStringFrom(const std::optional<std::string>& text, const char* section,
+                                const char* key, const char* default_or_null, char* buffer,
+                                int size);
+
 // Sets `key` in `section` of the file at `path` to `value`, creating the file and the section
 // when missing; every other line stays as it was, byte for byte. Returns false when the file could
 // not be written, and then the old file is unchanged. A section holding "]", a key holding "=" or
-// any of the three holding a line break is refused, since it could not be read back.
+// any of the three holding a line break is refused, since it could not be read back. A read-only
+// file is not written; the new file keeps the old one's mode, owner and group (as far as the
+// process may set them); a symbolic link is followed and its target replaced. Temporary files a
+// crashed writer left beside the file are removed.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& path);
+
+// Several keys of one section set in one replacement of the file: a reader, or a crash at any
+// moment, sees the old file or the new one, never some keys new and others old.
+bool WritePrivateProfileStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& keys,
+                                const std::string& path);
 
 // Test hook: called once the new file is half written, before it is completed and renamed over
 // the old one. Returning false makes the write fail there. An empty function removes the hook.

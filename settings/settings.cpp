@@ -8,7 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/private_profile.h"
 #include "platform/text_codec.h"
@@ -98,6 +101,19 @@ std::u16string TrimSpaces(std::u16string_view text) {
   return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
 }
 
+// GetIniString over a settings text read once.
+std::u16string IniValue(const std::optional<std::string>& text, const std::u16string& section,
+                        const std::u16string& key) {
+  std::string buffer = EncodeSystemText(std::u16string(kBufferChars, u' '));
+  GetPrivateProfileStringFrom(text, EncodeSystemText(section).c_str(),
+                              EncodeSystemText(key).c_str(), nullptr, buffer.data(), kBufferSize);
+  const size_t nul = buffer.find('\0');
+  if (nul == std::string::npos)
+    return {};
+  const std::string_view value(buffer.data(), nul);
+  return TrimSpaces(DecodeValue(value, nul == kBufferSize - 1));
+}
+
 }  // namespace
 
 std::u16string NumberText(float value) {
@@ -150,15 +166,7 @@ std::u16string OptionText(int value) {
 namespace mod_RGN_Proc {
 
 std::u16string GetIniString(const std::u16string& section, const std::u16string& key) {
-  const std::string path = SettingsFilePath();
-  std::string buffer = EncodeSystemText(std::u16string(kBufferChars, u' '));
-  GetPrivateProfileString(EncodeSystemText(section).c_str(), EncodeSystemText(key).c_str(), nullptr,
-                          buffer.data(), kBufferSize, path);
-  const size_t nul = buffer.find('\0');
-  if (nul == std::string::npos)
-    return {};
-  const std::string_view value(buffer.data(), nul);
-  return TrimSpaces(DecodeValue(value, nul == kBufferSize - 1));
+  return IniValue(ReadPrivateProfile(SettingsFilePath()), section, key);
 }
 
 void PutIniString(const std::u16string& section, const std::u16string& key,
@@ -194,7 +202,11 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
 }  // namespace mod_RGN_UserFunction
 
 void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
-  using mod_RGN_UserFunction::GetIniString;
+  // The file is read once, whatever its size, and the four keys looked up in that text.
+  const std::optional<std::string> file = ReadPrivateProfile(SettingsFilePath());
+  const auto GetIniString = [&file](const std::u16string& section, const std::u16string& key) {
+    return IniValue(file, section, key);
+  };
   const std::u16string x = GetIniString(kSection, u"X");
   if (x.empty()) {
     const double screen_width = static_cast<float>(metrics.screenWidthTwips);
@@ -214,11 +226,17 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
 }
 
 void SaveWindowSettings(const PlacedWindow& window) {
-  using mod_RGN_UserFunction::PutIniString;
-  PutIniString(kSection, u"X", NumberText(window.Left()));
-  PutIniString(kSection, u"Y", NumberText(window.Top()));
-  PutIniString(kSection, u"CYOON", OptionText(window.Check1Value()));
-  PutIniString(kSection, u"N", OptionText(window.Check2Value()));
+  // The four keys in one replacement of the file, so a crash leaves all old or all new values.
+  const std::pair<const char16_t*, std::u16string> keys[] = {
+      {u"X", NumberText(window.Left())},
+      {u"Y", NumberText(window.Top())},
+      {u"CYOON", OptionText(window.Check1Value())},
+      {u"N", OptionText(window.Check2Value())},
+  };
+  std::vector<std::pair<std::string, std::string>> encoded;
+  for (const auto& [key, value] : keys)
+    encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));
+  WritePrivateProfileStrings(EncodeSystemText(kSection).c_str(), encoded, SettingsFilePath());
 }
 
 }  // namespace tsuzurion

@@ -62,9 +62,9 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value);
 }  // namespace mod_RGN_UserFunction
 
-// Start: restore the position and both options from the file, or centre the window.
+// Start: restore the position and both options from the file (read once), or centre the window.
 void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics);
-// Close: write X, Y, CYOON and N, in this order.
+// Close: write X, Y, CYOON and N, in this order, as one replacement of the file.
 void SaveWindowSettings(const PlacedWindow& window);
 
 }  // namespace tsuzurion

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -58,6 +59,17 @@ const ReadCase kReadCases[] = {
     {"value of exactly size - 1", "[Data]\nX=" + std::string(510, 'v'), "Data", "X", nullptr, 511,
      std::string(510, 'v')},
     {"size 1 holds only the NUL", "[Data]\nX=5\n", "Data", "X", nullptr, 1, ""},
+    // A lone CR ends a line: no CR in a value, not even at the end of the file.
+    {"lone CR", "[Data]\rX=1\rY=2\r", "Data", "Y", nullptr, 511, "2"},
+    {"lone CR before LF CR", "[Data]\rX=1\r\n\rY=2\r", "Data", "Y", nullptr, 511, "2"},
+    {"lone CR section", "[Other]\rX=1\r[Data]\rX=2", "Data", "X", nullptr, 511, "2"},
+    // Only the first mebibyte is read; the line cut there is dropped.
+    {"key before the cap", "[Data]\nX=1\n;" + std::string(kMaxProfileBytes, 'c') + "\nY=2\n",
+     "Data", "X", nullptr, 511, "1"},
+    {"key past the cap", "[Data]\nX=1\n;" + std::string(kMaxProfileBytes, 'c') + "\nY=2\n", "Data",
+     "Y", "d", 511, "d"},
+    {"key cut at the cap", "[Data]\n" + std::string(kMaxProfileBytes - 9, ';') + "\nX=123456",
+     "Data", "X", "d", 511, "d"},
 };
 
 TEST(PrivateProfileRead, FindsValues) {
@@ -131,6 +143,8 @@ const WriteCase kWriteCases[] = {
      "\xEF\xBB\xBF[Data]\nX=2\n"},
     {"bytes beyond ASCII elsewhere stay", "[\x83\x66]\nk=\xE3\x81\x82\n", "Data", "X", "1",
      "[\x83\x66]\nk=\xE3\x81\x82\n[Data]\nX=1\n"},
+    {"lone CR line ends", "[Data]\rX=1\rY=2\r", "Data", "Y", "3", "[Data]\rX=1\rY=3\r"},
+    {"lone CR, a key added", "[Data]\rX=1", "Data", "Y", "2", "[Data]\rX=1\rY=2\r"},
 };
 
 TEST(PrivateProfileWrite, ChangesOnlyTheKey) {
@@ -193,17 +207,90 @@ TEST(PrivateProfileWrite, FailsWithoutTouchingAnything) {
   }
 }
 
-TEST(PrivateProfileWrite, KeepsModeAndSymbolicLink) {
+TEST(PrivateProfileWrite, KeepsModeOwnerAndSymbolicLinks) {
   TempFolder folder;
   WriteFile(folder / "real.ini", "[Data]\nX=1\n");
   chmod((folder / "real.ini").c_str(), 0640);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((folder / "real.ini").c_str(), 4321, 4322), 0);
+  }
   std::filesystem::create_symlink("real.ini", folder / "link.ini");
+  std::filesystem::create_symlink(folder / "link.ini", folder / "chain.ini");
   ASSERT_TRUE(WritePrivateProfileString("Data", "X", "2", folder / "link.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("Data", "Y", "3", folder / "chain.ini"));
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
-  EXPECT_EQ(ReadFile(folder / "real.ini"), "[Data]\nX=2\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "chain.ini"));
+  EXPECT_EQ(ReadFile(folder / "real.ini"), "[Data]\nX=2\nY=3\n");
   struct stat st;
   ASSERT_EQ(stat((folder / "real.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+  }
+  // A link to a file not there yet: the file is created where the link points.
+  std::filesystem::create_symlink("sub/new.ini", folder / "dangling.ini");
+  std::filesystem::create_directory(folder / "sub");
+  ASSERT_TRUE(WritePrivateProfileString("Data", "X", "1", folder / "dangling.ini"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.ini"));
+  EXPECT_EQ(ReadFile(folder / "sub/new.ini"), "[Data]\nX=1\n");
+  // A loop of links is not written at all.
+  std::filesystem::create_symlink("loop.ini", folder / "loop.ini");
+  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "1", folder / "loop.ini"));
+}
+
+TEST(PrivateProfileWrite, ReadOnlyOrOversizedFileIsNotWritten) {
+  TempFolder folder;
+  const std::string old = "[Data]\nX=1\n";
+  WriteFile(folder / "ro.ini", old);
+  chmod((folder / "ro.ini").c_str(), 0444);
+  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "2", folder / "ro.ini"));
+  EXPECT_EQ(ReadFile(folder / "ro.ini"), old);
+  // Rewriting a file read only in part would lose the rest of it.
+  const std::string big = old + std::string(kMaxProfileBytes, ';') + "\n";
+  WriteFile(folder / "big.ini", big);
+  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "2", folder / "big.ini"));
+  EXPECT_EQ(ReadFile(folder / "big.ini"), big);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"big.ini", "ro.ini"}));
+}
+
+TEST(PrivateProfileWrite, SeveralKeysInOneReplacement) {
+  TempFolder folder;
+  WriteFile(folder / "t.ini", "; mine\n[Data]\nY=0\n");
+  int hooks = 0;
+  SetPrivateProfileWriteHook([&] {
+    ++hooks;
+    return true;
+  });
+  ASSERT_TRUE(
+      WritePrivateProfileStrings("Data", {{"X", "1"}, {"Y", "2"}, {"N", "0"}}, folder / "t.ini"));
+  SetPrivateProfileWriteHook({});
+  EXPECT_EQ(hooks, 1);  // one temporary file, one rename
+  EXPECT_EQ(ReadFile(folder / "t.ini"), "; mine\n[Data]\nY=2\nX=1\nN=0\n");
+  // One key that cannot be written refuses them all.
+  EXPECT_FALSE(WritePrivateProfileStrings("Data", {{"X", "5"}, {"Y", "a\nb"}}, folder / "t.ini"));
+  EXPECT_EQ(ReadFile(folder / "t.ini"), "; mine\n[Data]\nY=2\nX=1\nN=0\n");
+}
+
+// A process id that no running process has.
+pid_t UnusedPid() {
+  for (pid_t pid = 4194000;; --pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH)
+      return pid;
+  }
+}
+
+TEST(PrivateProfileWrite, RemovesTemporariesOfWritersThatDied) {
+  TempFolder folder;
+  WriteFile(folder / "t.ini", "[Data]\nX=1\n");
+  const std::string dead = "t.ini.tmp" + std::to_string(UnusedPid()) + "-3-123456";
+  const std::string alive = "t.ini.tmp" + std::to_string(getppid()) + "-1-99";
+  WriteFile(folder / dead, "[Data]\nX=");
+  WriteFile(folder / alive, "[Data]\nX=");
+  WriteFile(folder / "t.ini.tmp-notes", "mine");
+  ASSERT_TRUE(WritePrivateProfileString("Data", "X", "2", folder / "t.ini"));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"t.ini", "t.ini.tmp-notes", alive}));
 }
 
 class PrivateProfileInterrupted : public ::testing::Test {
@@ -246,9 +333,38 @@ TEST_F(PrivateProfileInterrupted, KilledWriterLeavesTheOldFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not stopped in the middle";
   EXPECT_EQ(ReadFile(path_), old_);
-  // The next write succeeds and finds the file as it was.
+  // The next write succeeds, finds the file as it was and clears the dead writer's temporary.
   ASSERT_TRUE(WritePrivateProfileString("Data", "X", "3", path_));
   EXPECT_EQ(ReadFile(path_), "; hand-written\r\n[Data]\r\nX=3\r\n[Other]\r\nZ=" + kLong + "\r\n");
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"t.ini"});
+}
+
+// Writers of four keys killed at moments spread over their run: each leaves the old file or the
+// new one, never a mix, and the next write leaves no temporary behind.
+TEST_F(PrivateProfileInterrupted, KillAtAnyMomentLeavesOldOrNewFile) {
+  const std::string kOld = "[Data]\nX=1\nY=1\nCYOON=1\nN=1\n";
+  const std::string kNew = "[Data]\nX=2\nY=2\nCYOON=2\nN=2\n";
+  for (int round = 0; round < 40; ++round) {
+    WriteFile(path_, kOld);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        WritePrivateProfileStrings("Data", {{"X", "2"}, {"Y", "2"}, {"CYOON", "2"}, {"N", "2"}},
+                                   path_);
+        WritePrivateProfileStrings("Data", {{"X", "1"}, {"Y", "1"}, {"CYOON", "1"}, {"N", "1"}},
+                                   path_);
+      }
+    }
+    usleep(static_cast<useconds_t>(round * 97 % 1500));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const auto text = ReadFile(path_);
+    ASSERT_TRUE(text == kOld || text == kNew) << round << ": " << text.value_or("(none)");
+    ASSERT_TRUE(WritePrivateProfileString("Data", "X", "1", path_));
+    ASSERT_EQ(folder_.Entries(), std::vector<std::string>{"t.ini"}) << round;
+  }
 }
 
 }  // namespace

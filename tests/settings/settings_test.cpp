@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -366,6 +367,38 @@ TEST_F(SettingsFile, SaveStepWritesFourKeysInOrder) {
     EXPECT_EQ(ReadFile(Path()), c.expected);
     EXPECT_TRUE(window.log.empty());
   }
+}
+
+TEST_F(SettingsFile, SaveStepIsOneReplacement) {
+  const std::string kOld = "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n";
+  WriteFile(Path(), kOld);
+  int hooks = 0;
+  SetPrivateProfileWriteHook([&] {
+    ++hooks;
+    return false;  // the write fails half way
+  });
+  FakeWindow window;
+  window.left = 500, window.top = 600, window.check1 = 1, window.check2 = 1;
+  SaveWindowSettings(window);
+  EXPECT_EQ(hooks, 1);
+  EXPECT_EQ(ReadFile(Path()), kOld);  // no key new and another old
+  SetPrivateProfileWriteHook({});
+  SaveWindowSettings(window);
+  EXPECT_EQ(ReadFile(Path()), "[Data]\nX=500\nY=600\nCYOON=1\nN=1\n");
+}
+
+// A sparse gigabyte: the restore reads the file once, up to its cap, and finds what lies there.
+TEST_F(SettingsFile, RestoreReadsAHugeFileOnceUpToTheCap) {
+  WriteFile(Path(), "[Data]\r\nX=100\r\nY=200\r\nCYOON=1\rN=1\r");
+  ASSERT_EQ(truncate(Path().c_str(), off_t{1} << 30), 0);
+  FakeWindow window;
+  RestoreWindowSettings(window, kScreen);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"left 100", "top 200", "check1 1", "check2 1"}));
+  // Never rewritten, since the rest of it could not be kept.
+  SaveWindowSettings(window);
+  struct stat st;
+  ASSERT_EQ(stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, off_t{1} << 30);
 }
 
 TEST_F(SettingsFile, RoundTripKeepsTheRestOfTheFile) {
