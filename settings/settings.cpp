@@ -236,7 +236,9 @@ void SaveWindowSettings(const PlacedWindow& window) {
   std::vector<std::pair<std::string, std::string>> encoded;
   for (const auto& [key, value] : keys)
     encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));
-  WritePrivateProfileStrings(EncodeSystemText(kSection).c_str(), encoded, SettingsFilePath());
+  const std::string path = SettingsFilePath();
+  PrepareSettingsFolder(path);
+  WritePrivateProfileStrings(EncodeSystemText(kSection).c_str(), encoded, path);
 }
 
 }  // namespace tsuzurion
