@@ -1,5 +1,5 @@
 # Thin front for the scripts and the CMake presets.
-.PHONY: run test bench build format clean
+.PHONY: run test bench build package format clean
 
 run:
 	scripts/run.sh
@@ -9,6 +9,9 @@ test:
 
 bench:
 	scripts/bench.sh
+
+package:
+	scripts/package.sh
 
 build:
 	scripts/install-deps.sh

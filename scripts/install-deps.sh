@@ -10,7 +10,7 @@ packages=(
   libmecab-dev mecab-ipadic-utf8 mecab-ipadic
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
-  qt6-translations-l10n
+  qt6-translations-l10n skkdic-extra
   help2man dpkg-dev file lintian appstream
 )
 

@@ -14,7 +14,8 @@ namespace {
 constexpr char kHelp[] =
     "使い方 / Usage: tsuzurion [--help | --version]\n"
     "\n"
-    "漢字かな交じりの日本語をヘボン式の大文字ローマ字に変換するウィンドウを開きます。\n"
+    "漢字かな交じりの日本語を\n"
+    "ヘボン式の大文字ローマ字に変換するウィンドウを開きます。\n"
     "Opens the window that turns Japanese text into upper-case Hepburn romaji.\n"
     "\n"
     "  --help     この説明 / this help\n"
