@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The bash completion of tsuzurion-cli against the real tool's --help.
+# Usage: completion_test.sh COMPLETION_FILE TSUZURION_CLI
+set -u
+source "$1"
+cli=$2
+failures=0
+complete_words() {  # complete_words WORD...: the last word is the one being completed
+  COMP_WORDS=("$cli" "$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _tsuzurion_cli 2>/dev/null
+  echo "${COMPREPLY[*]}"
+}
+check() {  # check EXPECTED WORD...
+  local expected=$1
+  shift
+  local got
+  got=$(complete_words "$@")
+  if [[ $got == "$expected" ]]; then
+    echo "ok   [$*] -> $got"
+  else
+    echo "FAIL [$*]: expected [$expected], got [$got]"
+    failures=$((failures + 1))
+  fi
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+touch "$work/names.txt" "$work/user.txt"
+
+check "convert" conv
+check "--help --version --paths" --
+check "--lines --long-vowel" convert --l
+check "--no-dictionary" romaji --no-d
+check "$work/names.txt" convert --dictionary "$work/n"
+check "$work/user.txt" convert --dictionary = "$work/u"  # as bash splits --dictionary=
+# Every subcommand the tool lists is offered.
+subs=$(complete_words "")
+for sub in romaji reading convert; do
+  [[ " $subs " == *" $sub "* ]] || { echo "FAIL: $sub not offered: $subs"; failures=$((failures + 1)); }
+done
+[[ $failures -eq 0 ]]
