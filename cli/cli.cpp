@@ -1,9 +1,16 @@
 #include "cli/cli.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
+#include <thread>
+
+#include "cli/batch.h"
+#include "cli/progress.h"
+#include "cli/stream_io.h"
 
 #include "cli/check_dictionary.h"
 #include "dictionary/dictionary.h"
@@ -18,9 +25,10 @@ namespace {
 
 constexpr char kUsage[] =
     "使い方 / Usage:\n"
-    "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [辞書オプション]\n"
-    "  tsuzurion-cli reading [辞書オプション]\n"
-    "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--lines] [辞書オプション]\n"
+    "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [共通オプション]\n"
+    "  tsuzurion-cli reading [共通オプション]\n"
+    "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--lines | --csv [CSV オプション]]\n"
+    "                        [--jobs N] [共通オプション]\n"
     "  tsuzurion-cli check-dictionary [FILE]\n"
     "\n"
     "  romaji   標準入力のよみ（ひらがな）をローマ字にします。\n"
@@ -36,32 +44,188 @@ constexpr char kUsage[] =
     "  --n-apostrophe    Nと子音が続くときはN’とする / write N' before a vowel\n"
     "  --lines           1 行ずつ変換し「入力<TAB>よみ<TAB>ローマ字」を出力 /\n"
     "                    convert each line alone, writing input<TAB>reading<TAB>romaji\n"
+    "  --csv             CSV (RFC 4180) の 1 列を変換し、よみとローマ字の列を足して出力 /\n"
+    "                    convert one column of a CSV file, appending a reading and a romaji "
+    "column\n"
+    "  --jobs N          --lines と --csv を N 個の処理で並行して変換（既定: CPU の数） /\n"
+    "                    convert --lines and --csv on N workers (default: the number of cores)\n"
+    "\n"
+    "CSV オプション / CSV options:\n"
+    "  --no-header            1 行目も見出しでなくデータ / the first record is data, not a header\n"
+    "  --column NAME|NUMBER   変換する列（既定: 1 列目） / the column to convert (default: the "
+    "first)\n"
+    "  --reading-column NAME  よみの列の見出し（既定: よみ） / header of the reading column\n"
+    "  --romaji-column NAME   ローマ字の列の見出し（既定: ローマ字） / header of the romaji "
+    "column\n"
+    "  --status-column[=NAME] 状態の列を足す（空 / unread-kanji / no-reading / alternatives /\n"
+    "                         error; 見出しの既定: 状態） / append a status column\n"
+    "  --encoding utf-8|cp932 入力の文字コード（既定: UTF-8 として正しければ UTF-8、でなければ "
+    "CP932） /\n"
+    "                         input encoding (default: UTF-8 if the input is valid UTF-8, else "
+    "CP932)\n"
+    "  --output-encoding utf-8|cp932  出力の文字コード（既定: 入力と同じ） / output encoding\n"
+    "  --on-error stop|skip|keep  壊れたレコードで止まる（既定、終了状態 "
+    "2）・飛ばす・変換せずに書く\n"
+    "                         (状態 1) / at a bad record: stop (default, status 2), skip it, or\n"
+    "                         write it unconverted (status 1)\n"
+    "\n"
+    "共通オプション / Common options:\n"
+    "  --input FILE      標準入力の代わりに FILE を読む / read FILE instead of standard input\n"
+    "  --quiet           進み具合を表示しない / no progress bar on the terminal\n"
     "  --dictionary FILE user.txt の代わりに FILE を使う / use FILE instead of user.txt\n"
     "  --no-dictionary   ユーザー辞書を使わない / use no user dictionary\n"
     "  --help            この説明 / this help\n"
     "  --paths           ユーザー辞書を探す場所 / where the user dictionary is looked for\n"
     "  --version         バージョン / version\n"
     "\n"
-    "入出力は UTF-8 です。Input and output are UTF-8. The user dictionary is the first of:\n"
-    "--dictionary FILE, user.txt beside the executable, $XDG_CONFIG_HOME/tsuzurion/user.txt\n"
-    "(~/.config/tsuzurion/user.txt when XDG_CONFIG_HOME is unset). Exit status: 0 ok, 1 a\n"
-    "piece had no reading, 2 usage or input error, 3 the reading service could not start.\n";
+    "入出力は UTF-8 です（--csv は上のとおり）。Input and output are UTF-8 (--csv: see above).\n"
+    "The user dictionary is the first of: --dictionary FILE, user.txt beside the executable,\n"
+    "$XDG_CONFIG_HOME/tsuzurion/user.txt (~/.config/tsuzurion/user.txt when XDG_CONFIG_HOME is\n"
+    "unset). On a terminal, --lines and --csv show a progress bar when the input is a file.\n"
+    "Exit status: 0 ok, 1 a piece had no reading, a dictionary entry was stopped, or a bad CSV\n"
+    "record was skipped or kept, 2 usage, input or output error, 3 the reading service could\n"
+    "not start.\n";
 
 enum class Subcommand { Romaji, Reading, Convert };
 
 struct Options {
   Subcommand subcommand = Subcommand::Romaji;
-  RomajiOptions romaji;
+  BatchOptions batch;
   bool lines = false;
+  bool csv = false;
+  bool csv_option = false;  // an option that only --csv takes was given
+  bool jobs = false;
+  bool quiet = false;
   bool no_dictionary = false;
   std::optional<std::string> dictionary;
+  std::optional<std::string> input;
   bool help = false;
   bool version = false;
   bool paths = false;
 };
 
+using Problem = std::optional<std::string>;
+
+Problem ParseEncoding(const std::string& value, TextEncoding& encoding) {
+  if (value == "utf-8" || value == "utf8" || value == "UTF-8") {
+    encoding = TextEncoding::Utf8;
+  } else if (value == "cp932" || value == "CP932" || value == "sjis" || value == "shift_jis") {
+    encoding = TextEncoding::Cp932;
+  } else {
+    return "文字コードは utf-8 か cp932 です: " + value + " (encoding must be utf-8 or cp932)";
+  }
+  return std::nullopt;
+}
+
+// Which subcommands take a flag.
+constexpr unsigned kRomajiCommand = 1;
+constexpr unsigned kReadingCommand = 2;
+constexpr unsigned kConvertCommand = 4;
+constexpr unsigned kRomanizing = kRomajiCommand | kConvertCommand;
+constexpr unsigned kEvery = kRomajiCommand | kReadingCommand | kConvertCommand;
+
+enum class Value { None, Required, Optional };  // Optional: only as --flag=VALUE
+
+struct Flag {
+  const char* name;
+  unsigned subcommands;
+  Value value;
+  Problem (*apply)(Options& opts, const std::string& value);
+};
+
+// One line a flag.
+const Flag kFlags[] = {
+    {"--long-vowel", kRomanizing, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.convert.romaji.Check1 = 1, Problem{};
+     }},
+    {"--n-apostrophe", kRomanizing, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.convert.romaji.Check2 = 1, Problem{};
+     }},
+    {"--lines", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem { return o.lines = true, Problem{}; }},
+    {"--csv", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem { return o.csv = true, Problem{}; }},
+    {"--no-header", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.header = false, o.csv_option = true, Problem{};
+     }},
+    {"--column", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       return o.batch.column = v, o.csv_option = true, Problem{};
+     }},
+    {"--reading-column", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       return o.batch.reading_column = v, o.csv_option = true, Problem{};
+     }},
+    {"--romaji-column", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       return o.batch.romaji_column = v, o.csv_option = true, Problem{};
+     }},
+    {"--status-column", kConvertCommand, Value::Optional,
+     [](Options& o, const std::string& v) -> Problem {
+       return o.batch.status_column = v.empty() ? "状態" : v, o.csv_option = true, Problem{};
+     }},
+    {"--encoding", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) {
+       return o.csv_option = true, ParseEncoding(v, o.batch.encoding);
+     }},
+    {"--output-encoding", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) {
+       TextEncoding e{};
+       Problem p = ParseEncoding(v, e);
+       o.batch.output_encoding = e;
+       return o.csv_option = true, p;
+     }},
+    {"--on-error", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       o.csv_option = true;
+       if (v == "stop")
+         o.batch.on_error = OnError::Stop;
+       else if (v == "skip")
+         o.batch.on_error = OnError::Skip;
+       else if (v == "keep")
+         o.batch.on_error = OnError::Keep;
+       else
+         return "--on-error は stop, skip, keep のどれかです: " + v + " (use stop, skip or keep)";
+       return std::nullopt;
+     }},
+    {"--jobs", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       o.jobs = true;
+       char* end = nullptr;
+       const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+       if (v.empty() || *end || n < 1 || n > 1024)
+         return "--jobs には 1 から 1024 の数を指定します: " + v +
+                " (--jobs needs a number 1-1024)";
+       o.batch.jobs = static_cast<unsigned>(n);
+       return std::nullopt;
+     }},
+    {"--input", kEvery, Value::Required,
+     [](Options& o, const std::string& v) -> Problem { return o.input = v, Problem{}; }},
+    {"--quiet", kEvery, Value::None,
+     [](Options& o, const std::string&) -> Problem { return o.quiet = true, Problem{}; }},
+    {"--no-dictionary", kEvery, Value::None,
+     [](Options& o, const std::string&) -> Problem { return o.no_dictionary = true, Problem{}; }},
+    {"--dictionary", kEvery, Value::Required,
+     [](Options& o, const std::string& v) -> Problem { return o.dictionary = v, Problem{}; }},
+};
+
+unsigned CommandBit(Subcommand sub) {
+  switch (sub) {
+    case Subcommand::Romaji:
+      return kRomajiCommand;
+    case Subcommand::Reading:
+      return kReadingCommand;
+    case Subcommand::Convert:
+      return kConvertCommand;
+  }
+  return 0;
+}
+
 // Parses `args`; on failure returns the one-line message for standard error.
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& opts) {
+Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
   if (args.empty())
     return "サブコマンドがありません (no subcommand; see --help)";
   if (args[0] == "--help" || args[0] == "-h") {
@@ -85,108 +249,39 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   }
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool romanizes = opts.subcommand != Subcommand::Reading;
     if (a == "--help" || a == "-h") {
       opts.help = true;
-    } else if (romanizes && a == "--long-vowel") {
-      opts.romaji.Check1 = 1;
-    } else if (romanizes && a == "--n-apostrophe") {
-      opts.romaji.Check2 = 1;
-    } else if (opts.subcommand == Subcommand::Convert && a == "--lines") {
-      opts.lines = true;
-    } else if (a == "--no-dictionary") {
-      opts.no_dictionary = true;
-    } else if (a == "--dictionary") {
-      if (i + 1 == args.size())
-        return "--dictionary にはファイル名が必要です (--dictionary needs FILE)";
-      opts.dictionary = args[++i];
-    } else if (a.rfind("--dictionary=", 0) == 0) {
-      opts.dictionary = a.substr(sizeof("--dictionary=") - 1);
-    } else {
-      return "不明なオプションです: " + a + " (unknown option; see --help)";
-    }
-  }
-  if (opts.no_dictionary && opts.dictionary) {
-    return "--dictionary と --no-dictionary は同時に使えません (use one of them)";
-  }
-  return std::nullopt;
-}
-
-// The three panes and the message box, for the conversion commands.
-class CliHost : public CommandHost {
- public:
-  CliHost(RomajiOptions options, std::ostream& err) : options_(options), err_(err) {}
-  std::u16string PaneText(Pane pane) override { return panes_[Index(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override { panes_[Index(pane)] = text; }
-  RomajiOptions Options() override { return options_; }
-  void ShowMessage(const std::u16string& text, const std::u16string&) override {
-    err_ << "tsuzurion-cli: " << Utf16ToUtf8(text) << '\n';
-  }
-
- private:
-  static size_t Index(Pane pane) { return static_cast<size_t>(pane); }
-  std::u16string panes_[3];
-  RomajiOptions options_;
-  std::ostream& err_;
-};
-
-int StatusOf(CommandOutcome outcome) {
-  switch (outcome) {
-    case CommandOutcome::Done:
-      return kExitOk;
-    case CommandOutcome::NoReading:
-      return kExitNoReading;
-    case CommandOutcome::ServiceUnavailable:
-      return kExitServiceUnavailable;
-    case CommandOutcome::DictionaryStopped:
-      return kExitDictionaryStopped;
-  }
-  return kExitOk;
-}
-
-// Runs one command of the window on `text` as the input pane; returns its outcome.
-CommandOutcome RunCommand(Subcommand sub, CliHost& host, IFELanguageFactory& factory,
-                          const std::u16string& text) {
-  host.SetPaneText(Pane::Text1, text);
-  return sub == Subcommand::Reading ? ReadingOnly(host, factory) : BatchConvert(host, factory);
-}
-
-// Splits at "\n"; a "\r" before it belongs to the line end. A final line end opens no line.
-std::vector<std::u16string> SplitLines(const std::u16string& text) {
-  std::vector<std::u16string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(u'\n', start);
-    const size_t next = end == std::u16string::npos ? text.size() : end + 1;
-    if (end == std::u16string::npos)
-      end = text.size();
-    if (end > start && text[end - 1] == u'\r')
-      --end;
-    lines.push_back(text.substr(start, end - start));
-    start = next;
-  }
-  return lines;
-}
-
-int ConvertLines(CliHost& host, IFELanguageFactory& factory, const std::u16string& text,
-                 std::ostream& out) {
-  int status = kExitOk;
-  for (const std::u16string& line : SplitLines(text)) {
-    if (line.empty()) {
-      out << '\n';
       continue;
     }
-    const CommandOutcome outcome = RunCommand(Subcommand::Convert, host, factory, line);
-    if (outcome == CommandOutcome::ServiceUnavailable)
-      return kExitServiceUnavailable;
-    if (outcome == CommandOutcome::DictionaryStopped)
-      return kExitDictionaryStopped;
-    if (outcome == CommandOutcome::NoReading)
-      status = kExitNoReading;
-    out << Utf16ToUtf8(line) << '\t' << Utf16ToUtf8(host.PaneText(Pane::Text2)) << '\t'
-        << Utf16ToUtf8(host.PaneText(Pane::Text3)) << '\n';
+    const size_t equals = a.find('=');
+    const std::string name = a.substr(0, equals);
+    const Flag* flag = nullptr;
+    for (const Flag& f : kFlags) {
+      if (name == f.name && (f.subcommands & CommandBit(opts.subcommand)))
+        flag = &f;
+    }
+    if (!flag || (flag->value == Value::None && equals != std::string::npos))
+      return "不明なオプションです: " + a + " (unknown option; see --help)";
+    std::string value;
+    if (equals != std::string::npos) {
+      value = a.substr(equals + 1);
+    } else if (flag->value == Value::Required) {
+      if (i + 1 == args.size())
+        return name + " には値が必要です (" + name + " needs a value)";
+      value = args[++i];
+    }
+    if (Problem problem = flag->apply(opts, value))
+      return problem;
   }
-  return status;
+  if (opts.no_dictionary && opts.dictionary)
+    return "--dictionary と --no-dictionary は同時に使えません (use one of them)";
+  if (opts.lines && opts.csv)
+    return "--lines と --csv は同時に使えません (use one of them)";
+  if (opts.csv_option && !opts.csv)
+    return "CSV のオプションは --csv と使います (that option needs --csv)";
+  if (opts.jobs && !opts.lines && !opts.csv)
+    return "--jobs は --lines か --csv と使います (--jobs needs --lines or --csv)";
+  return std::nullopt;
 }
 
 bool LoadDictionary(const Options& opts, std::ostream& err) {
@@ -231,55 +326,97 @@ void WritePaths(std::ostream& out) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err, const FactoryMaker& make_factory) {
-  if (!args.empty() && args[0] == "check-dictionary")
-    return CheckDictionary({args.begin() + 1, args.end()}, out, err);
+           std::ostream& err, const FactoryMaker& make_factory, const CliEnvironment& env) {
+  if (!args.empty() && args[0] == "check-dictionary") {
+    const int status = CheckDictionary({args.begin() + 1, args.end()}, out, err);
+    Output output(out);
+    if (output.Flush())
+      return status;
+    err << "tsuzurion-cli: " << output.Problem() << '\n';
+    return kExitUsage;
+  }
   Options opts;
+  opts.batch.jobs = env.cores ? env.cores : std::max(1u, std::thread::hardware_concurrency());
   if (auto problem = ParseArgs(args, opts)) {
     err << "tsuzurion-cli: " << *problem << '\n';
     return kExitUsage;
   }
+  Output output(out);
+  const auto finish = [&](Reporter& reporter, int status) {
+    reporter.Done();
+    if (output.Flush())
+      return status;
+    reporter.Say(output.Problem());
+    return std::max(status, kExitUsage);
+  };
   if (opts.help) {
-    out << kUsage;
-    return kExitOk;
+    Reporter reporter(err, nullptr);
+    output.Write(kUsage);
+    return finish(reporter, kExitOk);
   }
-  if (opts.version) {
-    out << "tsuzurion-cli " TSUZURION_VERSION "\n";
-    return kExitOk;
+  if (opts.version || opts.paths) {
+    Reporter reporter(err, nullptr);
+    if (opts.version)
+      out << "tsuzurion-cli " TSUZURION_VERSION "\n";
+    else
+      WritePaths(out);
+    return finish(reporter, kExitOk);
   }
-  if (opts.paths) {
-    WritePaths(out);
-    return kExitOk;
+
+  std::ifstream file;
+  bool sized = env.input_size.has_value();
+  std::uint64_t size = env.input_size.value_or(0);
+  if (opts.input) {
+    file.open(*opts.input, std::ios::binary);
+    std::error_code ec;
+    if (!file || std::filesystem::is_directory(*opts.input, ec)) {
+      err << "tsuzurion-cli: 入力ファイルを開けません: " << *opts.input
+          << " (cannot open input file)\n";
+      return kExitUsage;
+    }
+    sized = std::filesystem::is_regular_file(*opts.input, ec);
+    size = sized ? std::filesystem::file_size(*opts.input, ec) : 0;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!IsValidUtf8(bytes)) {
-    err << "tsuzurion-cli: 入力が正しい UTF-8 ではありません (input is not valid UTF-8)\n";
-    return kExitUsage;
-  }
+  Input input(opts.input ? file : in);
+  const bool batch = opts.lines || opts.csv;
+  std::unique_ptr<ProgressBar> bar;
+  if (batch && sized && env.err_is_terminal && !opts.quiet)
+    bar = std::make_unique<ProgressBar>(err, env.clock ? *env.clock : SteadyClock(), size);
+  Reporter reporter(err, std::move(bar));
+
   InitRomajiTable();
   if (!LoadDictionary(opts, err))
     return kExitUsage;
-  const std::u16string text = Utf8ToUtf16(bytes);
 
   if (opts.subcommand == Subcommand::Romaji) {
-    const RomajiResult converted = RomajiConvertChecked(text, opts.romaji);
-    if (converted.stop) {
-      err << "tsuzurion-cli: " << Utf16ToUtf8(DictionaryStopMessage(*converted.stop)) << '\n';
-      return kExitDictionaryStopped;
+    std::string bytes;
+    if (!input.ReadAll(bytes)) {
+      reporter.Say(kReadProblem);
+      return kExitUsage;
     }
-    out << Utf16ToUtf8(NarrowConvert(converted.text));
-    return kExitOk;
+    if (!IsValidUtf8(bytes)) {
+      reporter.Say("入力が正しい UTF-8 ではありません (input is not valid UTF-8)");
+      return kExitUsage;
+    }
+    const RomajiResult converted =
+        RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji);
+    if (converted.stop) {
+      reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop)));
+      return finish(reporter, kExitDictionaryStopped);
+    }
+    output.Write(Utf16ToUtf8(NarrowConvert(converted.text)));
+    return finish(reporter, kExitOk);
   }
-  CliHost host(opts.romaji, err);
   std::unique_ptr<IFELanguageFactory> factory = make_factory();
-  if (opts.lines)
-    return ConvertLines(host, *factory, text, out);
-  const CommandOutcome outcome = RunCommand(opts.subcommand, host, *factory, text);
-  if (outcome != CommandOutcome::ServiceUnavailable) {
-    const Pane result = opts.subcommand == Subcommand::Reading ? Pane::Text2 : Pane::Text3;
-    out << Utf16ToUtf8(host.PaneText(result));
-  }
-  return StatusOf(outcome);
+  int status;
+  if (opts.csv)
+    status = ConvertCsv(opts.batch, input, output, reporter, *factory);
+  else if (opts.lines)
+    status = ConvertLines(opts.batch, input, output, reporter, *factory);
+  else
+    status = StreamText(opts.subcommand == Subcommand::Convert, opts.batch.convert, input, output,
+                        reporter, *factory);
+  return finish(reporter, status);
 }
 
 }  // namespace tsuzurion

@@ -1,31 +1,45 @@
 // tsuzurion-cli: the window's conversions for the terminal and for scripts (UTF-8 in and out).
 //   romaji   a reading on standard input -> romaji (the button that romanizes the reading pane)
 //   reading  Japanese text -> its hiragana reading (the upper ▼ button)
-//   convert  Japanese text -> romaji (the "一括変換" button); --lines converts each line alone
+//   convert  Japanese text -> romaji (the "一括変換" button); --lines converts each line alone,
+//            --csv one column of a CSV file
+// Input is read and output written as they go; every write is checked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/progress.h"
 #include "platform/ife_language.h"
 
 namespace tsuzurion {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNoReading = 1;           // a piece had no reading
-inline constexpr int kExitDictionaryStopped = 1;   // a dictionary entry passed a bound
-inline constexpr int kExitUsage = 2;               // bad option, bad input, missing dictionary file
+inline constexpr int kExitNoReading = 1;          // a piece had no reading
+inline constexpr int kExitDictionaryStopped = 1;  // a dictionary entry passed a bound
+inline constexpr int kExitUsage =
+    2;  // bad option, bad input, missing dictionary, read or write error
 inline constexpr int kExitServiceUnavailable = 3;  // the reading service could not start
+
+// What the process knows about its terminal and files; tests leave the defaults.
+struct CliEnvironment {
+  bool err_is_terminal = false;
+  std::optional<std::uint64_t> input_size;  // standard input is a regular file this long
+  unsigned cores = 0;                       // 0: the machine's
+  Clock* clock = nullptr;                   // nullptr: the steady clock
+};
 
 using FactoryMaker = std::function<std::unique_ptr<IFELanguageFactory>()>;
 
 // Runs the tool with `args` (without the program name). The reading service is made only when a
 // subcommand needs it.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err, const FactoryMaker& make_factory);
+           std::ostream& err, const FactoryMaker& make_factory, const CliEnvironment& env = {});
 
 }  // namespace tsuzurion

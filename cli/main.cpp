@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,9 +9,35 @@
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
 
+namespace {
+
+// A standard stream the caller closed is held by /dev/null opened the other way round, so that
+// no file opened later takes its number and its reads or writes fail as they would when closed.
+void HoldClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1)
+      continue;
+    const int held = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held != -1 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return tsuzurion::RunCli(args, std::cin, std::cout, std::cerr,
-                           [] { return tsuzurion::MakeMeCabFactory(); });
+  tsuzurion::CliEnvironment env;
+  env.err_is_terminal = isatty(STDERR_FILENO) == 1;
+  struct stat st {};
+  if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    env.input_size = static_cast<std::uint64_t>(st.st_size - (at > 0 ? at : 0));
+  }
+  return tsuzurion::RunCli(
+      args, std::cin, std::cout, std::cerr, [] { return tsuzurion::MakeMeCabFactory(); }, env);
 }

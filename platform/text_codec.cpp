@@ -211,6 +211,68 @@ std::string EncodeCp932(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// Runs `cd` over all of `in`, appending to `out`; false at an invalid or cut sequence.
+bool ConvertAll(iconv_t cd, std::string_view in, std::string& out) {
+  if (cd == kNoIconv)
+    return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  size_t src_left = in.size();
+  char buffer[4096];
+  while (src_left > 0) {
+    char* dst = buffer;
+    size_t dst_left = sizeof buffer;
+    const size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(buffer, dst);
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG)
+      return false;
+  }
+  char* dst = buffer;
+  size_t dst_left = sizeof buffer;
+  const bool flushed = iconv(cd, nullptr, nullptr, &dst, &dst_left) != static_cast<size_t>(-1);
+  out.append(buffer, dst);
+  return flushed;
+}
+
+}  // namespace
+
+Cp932Codec::Cp932Codec()
+    : decoder_(iconv_open("UTF-16LE", "CP932")), encoder_(iconv_open("CP932", "UTF-16LE")) {}
+
+Cp932Codec::~Cp932Codec() {
+  if (static_cast<iconv_t>(decoder_) != kNoIconv)
+    iconv_close(static_cast<iconv_t>(decoder_));
+  if (static_cast<iconv_t>(encoder_) != kNoIconv)
+    iconv_close(static_cast<iconv_t>(encoder_));
+}
+
+bool Cp932Codec::Decode(std::string_view bytes, std::u16string& text) {
+  text.clear();
+  std::string units;
+  if (!ConvertAll(static_cast<iconv_t>(decoder_), bytes, units))
+    return false;
+  text.resize(units.size() / 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
+                                    (static_cast<unsigned char>(units[2 * i + 1]) << 8));
+  }
+  return true;
+}
+
+bool Cp932Codec::Encode(std::u16string_view text, std::string& bytes) {
+  bytes.clear();
+  std::string units(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    units[2 * i] = static_cast<char>(text[i] & 0xFF);
+    units[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  return ConvertAll(static_cast<iconv_t>(encoder_), units, bytes);
+}
+
 std::u16string DecodeSystemText(std::string_view bytes) {
   std::string_view body = bytes;
   if (body.substr(0, 3) == "\xEF\xBB\xBF")

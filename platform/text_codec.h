@@ -28,6 +28,24 @@ std::u16string DecodeCp932(std::string_view bytes);
 // Encodes as code page 932; characters it cannot hold become '?'.
 std::string EncodeCp932(std::u16string_view text);
 
+// Code page 932 without replacement, for text every character of which must survive (CSV
+// batches). Keeps its iconv descriptors for many calls; one object per thread.
+class Cp932Codec {
+ public:
+  Cp932Codec();
+  ~Cp932Codec();
+  Cp932Codec(const Cp932Codec&) = delete;
+  Cp932Codec& operator=(const Cp932Codec&) = delete;
+  // False when `bytes` holds a sequence that is not code page 932 (or no converter exists).
+  bool Decode(std::string_view bytes, std::u16string& text);
+  // False when `text` holds a character that code page 932 cannot hold.
+  bool Encode(std::u16string_view text, std::string& bytes);
+
+ private:
+  void* decoder_;
+  void* encoder_;
+};
+
 // Bytes of a file in the system code page: a leading UTF-8 byte-order mark is skipped and the rest
 // is read as UTF-8 when it is valid UTF-8 throughout, otherwise the whole is read as code page 932.
 std::u16string DecodeSystemText(std::string_view bytes);

@@ -21,6 +21,7 @@ std::u16string Quoted(const std::u16string& text) {
 // end or before the message box, so a long input costs time linear in its length.
 CommandOutcome ReadPieces(CommandHost& host, IFELanguageFactory& factory, bool romanize) {
   const std::u16string input = host.PaneText(Pane::Text1);
+  const std::u16string before[] = {host.PaneText(Pane::Text2), host.PaneText(Pane::Text3)};
   // Made before the panes are cleared, so that a service which cannot start changes nothing.
   std::unique_ptr<IFELanguage> service;
   if (!input.empty()) {
@@ -38,35 +39,27 @@ CommandOutcome ReadPieces(CommandHost& host, IFELanguageFactory& factory, bool r
 
   std::u16string readings;
   std::u16string romaji;
-  const auto show = [&] {
-    host.SetPaneText(Pane::Text2, readings);
-    if (romanize)
-      host.SetPaneText(Pane::Text3, romaji);
-  };
-  for (size_t at = 0; at < input.size(); at += kPieceLength) {
-    const std::u16string piece = input.substr(at, kPieceLength);
-    std::u16string reading;
-    service->Close();
-    service->Open();
-    service->GetPhonetic(piece, 1, -1, reading);
-    service->Close();
-    if (reading.empty()) {
-      show();
-      host.ShowMessage(kNoReadingMessage, kMessageCaption);
-      return CommandOutcome::NoReading;
-    }
-    readings += reading;
-    if (!romanize)
-      continue;
-    const RomajiResult converted = RomajiConvertChecked(reading, host.Options());
-    if (converted.stop) {
-      show();
-      host.ShowMessage(DictionaryStopMessage(*converted.stop), kMessageCaption);
-      return CommandOutcome::DictionaryStopped;
-    }
-    romaji += NarrowConvert(converted.text);
+  const RomajiOptions options = host.Options();
+  const TextResult read =
+      ReadText(*service, input, romanize ? &options : nullptr, readings, romaji,
+               [&](size_t done, size_t total) { return host.KeepGoing(done, total); });
+  const TextOutcome outcome = read.outcome;
+  if (outcome == TextOutcome::Stopped) {
+    host.SetPaneText(Pane::Text2, before[0]);
+    host.SetPaneText(Pane::Text3, before[1]);
+    return CommandOutcome::Cancelled;
   }
-  show();
+  host.SetPaneText(Pane::Text2, readings);
+  if (romanize)
+    host.SetPaneText(Pane::Text3, romaji);
+  if (outcome == TextOutcome::NoReading) {
+    host.ShowMessage(kNoReadingMessage, kMessageCaption);
+    return CommandOutcome::NoReading;
+  }
+  if (outcome == TextOutcome::DictionaryStopped) {
+    host.ShowMessage(DictionaryStopMessage(*read.stop), kMessageCaption);
+    return CommandOutcome::DictionaryStopped;
+  }
   return CommandOutcome::Done;
 }
 
@@ -85,6 +78,32 @@ std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
                                  : u"で変換結果が長くなりすぎる";
   return u"ユーザー辞書の" + number + u"番目の項目 " + entry + u" " + why +
          u"ため、辞書による置き換えを中止しました。";
+}
+
+TextResult ReadText(IFELanguage& service, std::u16string_view text, const RomajiOptions* romanize,
+                    std::u16string& readings, std::u16string& romaji,
+                    const PieceProgress& progress) {
+  std::u16string piece;
+  std::u16string reading;
+  for (size_t at = 0; at < text.size(); at += kPieceLength) {
+    if (at > 0 && progress && !progress(at, text.size()))
+      return {TextOutcome::Stopped, {}};
+    piece.assign(text.substr(at, kPieceLength));
+    service.Close();
+    service.Open();
+    service.GetPhonetic(piece, 1, -1, reading);
+    service.Close();
+    if (reading.empty())
+      return {TextOutcome::NoReading, {}};
+    readings += reading;
+    if (!romanize)
+      continue;
+    RomajiResult converted = RomajiConvertChecked(reading, *romanize);
+    if (converted.stop)
+      return {TextOutcome::DictionaryStopped, converted.stop};
+    romaji += NarrowConvert(converted.text);
+  }
+  return {};
 }
 
 CommandOutcome BatchConvert(CommandHost& host, IFELanguageFactory& factory) {

@@ -3,7 +3,11 @@
 // the three panes, the options and the message box, so they run without Qt.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ife_language.h"
 #include "romaji/romaji.h"
@@ -21,6 +25,9 @@ class CommandHost {
   virtual RomajiOptions Options() = 0;
   // Modal message box: OK only, no icon; returns when the user has closed it.
   virtual void ShowMessage(const std::u16string& text, const std::u16string& caption) = 0;
+  // Called between pieces of a long command with the code units done so far and in all; false
+  // cancels the command, which then leaves the panes as they were before it.
+  virtual bool KeepGoing(size_t /*done*/, size_t /*total*/) { return true; }
 };
 
 enum class CommandOutcome {
@@ -28,6 +35,7 @@ enum class CommandOutcome {
   NoReading,  // a piece had no reading: "変換文字が長すぎます" was shown, the run stopped
   ServiceUnavailable,  // the reading service could not start: its message was shown
   DictionaryStopped,   // a user dictionary entry passed a bound: DictionaryStopMessage was shown
+  Cancelled,           // KeepGoing said no: the panes are as they were before the command
 };
 
 inline constexpr int kPieceLength = 50;
@@ -36,6 +44,24 @@ inline constexpr char16_t kMessageCaption[] = u"tsuzurion";
 
 // The one sentence that tells the user which dictionary entry stopped the dictionary step.
 std::u16string DictionaryStopMessage(const DictionaryStop& stop);
+
+// How a run over a text ended.
+enum class TextOutcome { Done, NoReading, DictionaryStopped, Stopped };
+struct TextResult {
+  TextOutcome outcome = TextOutcome::Done;
+  std::optional<DictionaryStop> stop;  // with DictionaryStopped: the entry and its bound
+};
+using PieceProgress = std::function<bool(size_t done, size_t total)>;
+
+// The piece-by-piece path of the batch conversion and reading only: appends the reading of
+// `text` to `readings` and, when `romanize` is given, its romaji to `romaji`. At a piece without a
+// reading, or where a dictionary entry passes a bound, it stops with what came before that piece
+// appended; `progress` (when set) is asked
+// between pieces and may stop the run. One text read in parts gives the same result as the whole
+// wherever the parts end where a piece would.
+TextResult ReadText(IFELanguage& service, std::u16string_view text, const RomajiOptions* romanize,
+                    std::u16string& readings, std::u16string& romaji,
+                    const PieceProgress& progress = {});
 
 CommandOutcome BatchConvert(CommandHost& host, IFELanguageFactory& factory);  // Command1
 CommandOutcome ReadingOnly(CommandHost& host, IFELanguageFactory& factory);   // Command4

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
@@ -27,6 +28,13 @@ namespace {
 // X11 keeps window coordinates in 16 bits; a restored position beyond that is clamped there.
 constexpr double kMinCoordinate = -32768;
 constexpr double kMaxCoordinate = 32767;
+
+// The progress dialog: shown after this much of a command when the whole looks set to take longer
+// than kLongCommandMs; it handles events at most every kStepMs.
+constexpr qint64 kProgressAfterMs = 250;
+constexpr qint64 kLongCommandMs = 1000;
+constexpr qint64 kStepMs = 50;
+constexpr int kProgressSteps = 1000;
 
 QPlainTextEdit* MakePane(QWidget* parent, const QRect& geometry) {
   auto* pane = new QPlainTextEdit(parent);
@@ -206,7 +214,7 @@ void Form1::Form_MouseDown(int Button, int /*Shift*/, float /*X*/, float /*Y*/) 
 }
 
 void Form1::Command1_Click() {
-  BatchConvert(*this, factory_);
+  RunLong(BatchConvert);
 }
 
 void Form1::Command2_Click() {
@@ -224,7 +232,7 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
-  ReadingOnly(*this, factory_);
+  RunLong(ReadingOnly);
 }
 
 void Form1::Command5_Click() {
@@ -251,6 +259,41 @@ void Form1::ShowMessage(const std::u16string& text, const std::u16string& captio
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdU16String(caption),
                   QString::fromStdU16String(text), QMessageBox::Ok, this);
   box.exec();
+}
+
+void Form1::RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&)) {
+  command_clock_.start();
+  last_step_ = 0;
+  command(*this, factory_);
+  command_clock_.invalidate();
+  delete progress_;
+  progress_ = nullptr;
+}
+
+bool Form1::KeepGoing(size_t done, size_t total) {
+  if (!command_clock_.isValid() || total == 0)
+    return true;
+  const qint64 elapsed = command_clock_.elapsed();
+  if (!progress_) {
+    const double expected = static_cast<double>(elapsed) * static_cast<double>(total) /
+                            static_cast<double>(std::max<size_t>(done, 1));
+    if (elapsed < kProgressAfterMs || (elapsed < kLongCommandMs && expected < kLongCommandMs))
+      return true;
+    progress_ = new QProgressDialog(QStringLiteral("変換しています…"), QStringLiteral("キャンセル"),
+                                    0, kProgressSteps, this);
+    progress_->setWindowTitle(QString::fromStdU16String(kMessageCaption));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->show();
+  } else if (elapsed - last_step_ < kStepMs) {
+    return !progress_->wasCanceled();
+  }
+  last_step_ = elapsed;
+  progress_->setValue(static_cast<int>(static_cast<double>(done) * kProgressSteps / total));
+  QCoreApplication::processEvents();
+  return !progress_->wasCanceled();
 }
 
 float Form1::Left() const {

@@ -2,6 +2,7 @@
 // copy to the clipboard, the two options, moving by the window body, and the ways out.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "reading/commands.h"
@@ -11,6 +12,7 @@
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 
 namespace tsuzurion {
@@ -43,6 +45,9 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void SetPaneText(Pane pane, const std::u16string& text) override;
   RomajiOptions Options() override;
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
+  // Once a command has run for a moment and looks set to take more than about a second, a
+  // window-modal progress dialog with a cancel button; events are handled between pieces.
+  bool KeepGoing(size_t done, size_t total) override;
 
   // PlacedWindow, in twips of the window's screen
   float Left() const override;
@@ -76,8 +81,13 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
  private:
   QPlainTextEdit* PaneWidget(Pane pane) const;
   QSize OuterSize() const;
+  // Runs a reading command, with the progress dialog when it takes long.
+  void RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&));
 
   IFELanguageFactory& factory_;
+  QElapsedTimer command_clock_;  // valid while a long command runs
+  qint64 last_step_ = 0;         // when the dialog last handled events, in ms of the command
+  QProgressDialog* progress_ = nullptr;
 };
 
 }  // namespace tsuzurion

@@ -31,5 +31,35 @@ check "romaji" "KIN'EN" "$(printf 'きんえん' | "$cli" romaji --n-apostrophe 
 printf '\x82\xa0' | "$cli" convert >/dev/null 2>&1
 check "invalid input status" "2" "$?"
 
+# Write and read errors: one line on standard error and a failing status, never an abort.
+for args in "romaji" "reading" "convert" "convert --lines" "convert --csv" "--help"; do
+  if [[ $args == --help ]]; then
+    message=$("$cli" --help 2>&1 >/dev/full)
+  else
+    # shellcheck disable=SC2086
+    message=$(printf 'あ\n' | "$cli" $args --no-dictionary 2>&1 >/dev/full)
+  fi
+  status=$?
+  check "$args > /dev/full status" "2" "$status"
+  check "$args > /dev/full message" "1" "$(grep -c 'cannot write output' <<<"$message")"
+done
+"$cli" romaji < / >/dev/null 2>&1
+check "folder as input" "2" "$?"
+"$cli" convert <&- >/dev/null 2>&1
+check "closed input" "2" "$?"
+
+# A slow producer: each line comes out before the next goes in.
+first=$( (printf '東京\n'; sleep 2; printf '大阪\n') | "$cli" convert --lines --no-dictionary |
+  { IFS= read -r line; date +%s; echo "$line" >&2; cat >/dev/null; } 2>/dev/null)
+check "a line comes out before the input ends" "1" "$(( $(date +%s) - first >= 1 ))"
+
+# An Excel-style CSV: code page 932, CRLF, a quoted line break, a header.
+csv=$(mktemp)
+trap 'rm -f "$csv"' EXIT
+printf '社員番号,氏名,住所\r\n1,山田太郎,"東京都千代田区\r\n1-1"\r\n2,"佐藤, 花子",大阪\r\n' |
+  iconv -f UTF-8 -t CP932 >"$csv"
+check "CP932 CSV" "$(printf '社員番号,氏名,住所,よみ,ローマ字\r\n1,山田太郎,"東京都千代田区\r\n1-1",やまだたろう,YAMADATAROU\r\n2,"佐藤, 花子",大阪,"さとう, はなこ","SATOU, HANAKO"\r\nX')" \
+  "$("$cli" convert --csv --column 氏名 --jobs 3 --no-dictionary <"$csv" | iconv -f CP932 -t UTF-8; printf X)"
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

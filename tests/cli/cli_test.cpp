@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/executable_path.h"
+#include "platform/text_codec.h"
 
 namespace tsuzurion {
 namespace {
@@ -57,14 +58,18 @@ class CliTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  CliRun Cli(std::vector<std::string> args, const std::string& input, bool available = true) {
+  CliRun Cli(std::vector<std::string> args, const std::string& input, bool available = true,
+             const CliEnvironment& env = {.err_is_terminal = false, .input_size = {}, .cores = 3}) {
     std::istringstream in(input);
     std::ostringstream out, err;
     bool made = false;
-    const int status = RunCli(args, in, out, err, [&] {
-      made = true;
-      return std::make_unique<EchoFactory>(available);
-    });
+    const int status = RunCli(
+        args, in, out, err,
+        [&] {
+          made = true;
+          return std::make_unique<EchoFactory>(available);
+        },
+        env);
     factory_made_ = made;
     return {status, out.str(), err.str()};
   }
@@ -238,6 +243,263 @@ TEST_F(CliTest, ServiceThatCannotStart) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("読みのサービスを開始できません。"), std::string::npos);
   }
+}
+
+TEST_F(CliTest, CsvAppendsTwoColumnsAndKeepsEveryOtherByte) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output;
+  };
+  const Case kCases[] = {
+      {{"--csv"},
+       "名前,住所\r\nやまだ,\"東京,千代田\"\r\n",
+       "名前,住所,よみ,ローマ字\r\nやまだ,\"東京,千代田\",やまだ,YAMADA\r\n"},
+      // No final line end, LF, spaces and quoting of the other fields exactly as they came.
+      {{"--csv", "--no-header"},
+       "さとう, x ,\"\"\"q\"\"\"\nかな",
+       "さとう, x ,\"\"\"q\"\"\",さとう,SATOU\nかな,かな,KANA"},
+      {{"--csv", "--column", "よみがな"},
+       "id,よみがな\n1,しんぶん\n",
+       "id,よみがな,よみ,ローマ字\n1,しんぶん,しんぶん,SHIMBUN\n"},
+      {{"--csv", "--column", "2", "--no-header"}, "1,しんぶん\n", "1,しんぶん,しんぶん,SHIMBUN\n"},
+      {{"--csv", "--reading-column", "Kana", "--romaji-column=Roma,ji"},
+       "n\nあ\n",
+       "n,Kana,\"Roma,ji\"\nあ,あ,A\n"},
+      // A line break and a quote in the converted field: quoted where the new fields need it.
+      {{"--csv", "--no-header"},
+       "\"さ\r\nと\",\"か\"\"な\"\r\n",
+       "\"さ\r\nと\",\"か\"\"な\",\"さ\r\nと\",\"SA\r\nTO\"\r\n"},
+      {{"--csv", "--no-header", "--column", "2"},
+       "x,\"か\"\"な\"\n",
+       "x,\"か\"\"な\",\"か\"\"な\",\"KA\"\"NA\"\n"},
+      // The byte-order mark stays (a spreadsheet needs it to take the file as UTF-8).
+      {{"--csv"}, "\xEF\xBB\xBFn\nあ\n", "\xEF\xBB\xBFn,よみ,ローマ字\nあ,あ,A\n"},
+      {{"--csv"}, "n\r\n\r\nあ\r\n", "n,よみ,ローマ字\r\n\r\nあ,あ,A\r\n"},
+      {{"--csv", "--status-column"}, "n\nあ\n", "n,よみ,ローマ字,状態\nあ,あ,A,\n"},
+      {{"--csv", "--status-column=code", "--no-header"}, "あ×\n", "あ×,,,no-reading\n"},
+      {{"--csv"}, "", ""},
+      {{"--csv"}, "n\n", "n,よみ,ローマ字\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    std::vector<std::string> args = {"convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    for (const char* jobs : {"1", "2"}) {
+      args.push_back("--jobs");
+      args.push_back(jobs);
+      const CliRun r = Cli(args, c.input);
+      EXPECT_EQ(r.out, c.output);
+      EXPECT_EQ(r.status, c.input.find("×") == std::string::npos ? kExitOk : kExitNoReading)
+          << r.err;
+      args.resize(args.size() - 2);
+    }
+  }
+}
+
+TEST_F(CliTest, CsvEncodings) {
+  const std::string sjis = EncodeCp932(u"名前,メモ\r\nやまだ,①\r\n");
+  CliRun r = Cli({"convert", "--csv"}, sjis);
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.out, EncodeCp932(u"名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n"));
+  r = Cli({"convert", "--csv", "--output-encoding", "utf-8"}, sjis);
+  EXPECT_EQ(r.out, "名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n");
+  r = Cli({"convert", "--csv", "--encoding", "cp932"}, sjis);
+  EXPECT_EQ(r.out, EncodeCp932(u"名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n"));
+  r = Cli({"convert", "--csv", "--encoding", "utf-8", "--output-encoding", "cp932"},
+          "\xEF\xBB\xBFn\nかな\n");
+  EXPECT_EQ(r.out, EncodeCp932(u"n,よみ,ローマ字\nかな,かな,KANA\n")) << "no BOM in CP932";
+}
+
+TEST_F(CliTest, BadCsvRecordsSayWhichAndFollowOnError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output;
+    int status;
+    std::string message;  // in the one line on standard error
+  };
+  const std::string good = "n,m\nあ,1\n";
+  const Case kCases[] = {
+      {{},
+       good + "\"い,2\n",
+       "n,m,よみ,ローマ字\nあ,1,あ,A\n",
+       kExitUsage,
+       "record 3, line 3: unterminated quote"},
+      {{"--column", "2"},
+       good + "い\nう,3\n",
+       "n,m,よみ,ローマ字\nあ,1,1,1\n",
+       kExitUsage,
+       "record 3, line 3: no column 2, the record has 1 fields"},
+      {{"--on-error=skip", "--column", "m"},
+       good + "い\nう,3\n",
+       "n,m,よみ,ローマ字\nあ,1,1,1\nう,3,3,3\n",
+       kExitNoReading,
+       "record 3"},
+      {{"--on-error=keep", "--status-column", "--encoding", "utf-8"},
+       good + "\xE3\x81,2\r\nう,3\n",
+       "n,m,よみ,ローマ字,状態\nあ,1,あ,A,\n\xE3\x81,2,,,error\r\nう,3,う,U,\n",
+       kExitNoReading,
+       "record 3, line 3: bytes that are not UTF-8"},
+      {{"--on-error=keep"},
+       good + "\"い\n",
+       "n,m,よみ,ローマ字\nあ,1,あ,A\n\"い\n",
+       kExitNoReading,
+       "unterminated quote"},
+      // A line break inside quotes: the error names the record and the line it starts on.
+      {{"--encoding", "utf-8", "--output-encoding", "cp932"},
+       "n\n\"あ\nい\"\n😀\n",
+       EncodeCp932(u"n,よみ,ローマ字\n\"あ\nい\",\"あ\nい\",\"A\nI\"\n"),
+       kExitUsage,
+       "record 3, line 4: a character that cannot be written in CP932"},
+      {{"--column", "nope"}, good, "", kExitUsage, "no such column"},
+      {{"--no-header", "--column", "m"}, good, "", kExitUsage, "--column needs a number"},
+      {{"--encoding", "latin1"}, good, "", kExitUsage, "encoding must be utf-8 or cp932"},
+      {{"--on-error", "ignore"}, good, "", kExitUsage, "stop, skip or keep"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"convert", "--csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun r = Cli(args, c.input);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.status == kExitUsage) {
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+  }
+}
+
+TEST_F(CliTest, OptionsOfOneModeAreRefusedElsewhere) {
+  const std::vector<std::string> kArgs[] = {
+      {"convert", "--column", "1"},
+      {"convert", "--lines", "--no-header"},
+      {"convert", "--lines", "--csv"},
+      {"convert", "--jobs", "2"},
+      {"convert", "--lines", "--jobs", "0"},
+      {"convert", "--lines", "--jobs=x"},
+      {"reading", "--csv"},
+      {"romaji", "--lines=1"},
+      {"convert", "--input"},
+  };
+  for (const auto& args : kArgs) {
+    SCOPED_TRACE(args.back());
+    const CliRun r = Cli(args, "");
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST_F(CliTest, WorkersKeepTheInputOrder) {
+  std::string lines, csv = "n,x\r\n";
+  const char16_t* kana[] = {u"あ", u"かな", u"しんぶん", u"らーめん", u"×", u""};
+  for (int i = 0; i < 5000; ++i) {
+    const std::string k = Utf16ToUtf8(kana[i % 6]) + std::to_string(i);
+    lines += k + "\n";
+    csv += (i % 7 ? k : "\"" + k + "\r\n\"") + "," + std::to_string(i) + "\r\n";
+  }
+  for (const char* mode : {"--lines", "--csv"}) {
+    SCOPED_TRACE(mode);
+    const std::string& input = std::string(mode) == "--lines" ? lines : csv;
+    const CliRun one = Cli({"convert", mode, "--jobs", "1"}, input);
+    EXPECT_EQ(one.status, kExitNoReading);
+    for (const char* jobs : {"2", "5", "8"}) {
+      const CliRun many = Cli({"convert", mode, "--jobs", jobs}, input);
+      EXPECT_EQ(many.out, one.out) << jobs;
+      EXPECT_EQ(many.err, one.err) << jobs;
+      EXPECT_EQ(many.status, one.status);
+    }
+  }
+}
+
+// A stream buffer that fails: every write, or every read (as a file buffer fails on a folder).
+class FailingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST_F(CliTest, ReadAndWriteErrorsGiveOneLineAndAFailingStatus) {
+  const std::vector<std::string> kArgs[] = {
+      {"--help"},
+      {"romaji"},
+      {"reading"},
+      {"convert"},
+      {"convert", "--lines"},
+      {"convert", "--csv"},
+      {"convert", "--help"},
+  };
+  for (const auto& args : kArgs) {
+    SCOPED_TRACE(args.back());
+    FailingBuffer failing;
+    {  // output
+      std::istringstream in("あ\n");
+      std::ostream out(&failing);
+      std::ostringstream err;
+      const int status =
+          RunCli(args, in, out, err, [] { return std::make_unique<EchoFactory>(true); });
+      EXPECT_EQ(status, kExitUsage);
+      EXPECT_NE(err.str().find("cannot write output"), std::string::npos) << err.str();
+      EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    }
+    if (args.back() == "--help")
+      continue;
+    {  // input
+      std::istream in(&failing);
+      std::ostringstream out, err;
+      const int status =
+          RunCli(args, in, out, err, [] { return std::make_unique<EchoFactory>(true); });
+      EXPECT_EQ(status, kExitUsage);
+      EXPECT_EQ(err.str(), "tsuzurion-cli: 入力を読み込めません (cannot read input)\n");
+    }
+  }
+}
+
+TEST_F(CliTest, InputFileAndProgressOnATerminal) {
+  std::string input = "n\n";
+  for (int i = 0; i < 2000; ++i)
+    input += "かな\n";
+  const std::string path = WriteFile("in.csv", input);
+  // Each look at the clock is 30 ms later.
+  struct StepClock : Clock {
+    std::chrono::steady_clock::time_point now{};
+    std::chrono::steady_clock::time_point Now() override {
+      return now += std::chrono::milliseconds(30);
+    }
+  } clock;
+  struct Case {
+    std::vector<std::string> args;
+    bool terminal;
+    bool bar;
+  };
+  const Case kCases[] = {
+      {{"convert", "--csv", "--input", path, "--jobs", "1"}, true, true},
+      {{"convert", "--lines", "--input=" + path}, true, true},
+      {{"convert", "--csv", "--input", path, "--quiet"}, true, false},
+      {{"convert", "--csv", "--input", path}, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun r =
+        Cli(c.args, "", true,
+            {.err_is_terminal = c.terminal, .input_size = {}, .cores = 2, .clock = &clock});
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.out.size() > input.size(), true);
+    if (c.bar) {
+      EXPECT_NE(r.err.find("%"), std::string::npos);
+      EXPECT_EQ(r.err.substr(r.err.size() - 4), "\r\x1b[K") << "erased at the end";
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+  // Standard input that is a file of known size shows it too.
+  const CliRun r =
+      Cli({"convert", "--csv"}, input, true,
+          {.err_is_terminal = true, .input_size = input.size(), .cores = 0, .clock = &clock});
+  EXPECT_NE(r.err.find("%"), std::string::npos);
+  const CliRun missing = Cli({"convert", "--input", folder_.string() + "/none"}, "");
+  EXPECT_EQ(missing.status, kExitUsage);
+  EXPECT_NE(missing.err.find("cannot open input file"), std::string::npos);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The main window: layout, focus, the buttons, the presses on the window body and the drag.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -115,6 +117,7 @@ class Form1Test : public QObject {
   void CopyPutsTheResultPaneOnTheClipboard();
   void ConversionButtonsRunTheCommandsOnThePanes();
   void ConversionMessagesLeaveTheWindowUsable();
+  void LongConversionShowsProgressAndCancelKeepsThePanes();
   void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
   void DragPutsTheSettingBack();
   void MoveFollowsThePointerUntilRelease();
@@ -507,6 +510,35 @@ void Form1Test::MoveFollowsThePointerUntilRelease() {
   QTest::mousePress(handle, Qt::LeftButton, {}, press);
   QCOMPARE(w.form->pos(), start + offsets[2]);
   QCOMPARE(w.desktop.writes, (std::vector<int32_t>{1, 0}));
+}
+
+void Form1Test::LongConversionShowsProgressAndCancelKeepsThePanes() {
+  Window w;
+  w.factory.delay_us = 2000;
+  Form1& form = *w.form;
+  // 2,000 pieces of 2 ms: about four seconds unless cancelled.
+  form.Text1->setPlainText(QString(2000 * kPieceLength, QChar(u'あ')));
+  form.Text2->setPlainText(QStringLiteral("reading before"));
+  form.Text3->setPlainText(QStringLiteral("result before"));
+  QString label;
+  const ModalWatcher watcher(ModalWatcher::Dialog, [&label](QWidget* w) {
+    if (auto* dialog = qobject_cast<QProgressDialog*>(w)) {
+      label = dialog->labelText();
+      dialog->cancel();
+    }
+  });
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  QCOMPARE(label, QStringLiteral("変換しています…"));
+  QVERIFY2(clock.elapsed() < 3500, "cancel ends the command");
+  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("reading before"));
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("result before"));
+  QVERIFY(form.findChild<QProgressDialog*>() == nullptr);
+  // A short one runs through without a dialog.
+  form.Text1->setPlainText(QStringLiteral("あい"));
+  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("AI"));
 }
 
 }  // namespace tsuzurion

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -21,10 +22,13 @@ namespace tsuzurion::testing {
 // Readings from a table; a piece not in the table reads as itself (hiragana input).
 class TableReading : public IFELanguage {
  public:
-  explicit TableReading(const std::map<std::u16string, std::u16string>& table) : table_(table) {}
+  TableReading(const std::map<std::u16string, std::u16string>& table, unsigned long delay_us)
+      : table_(table), delay_us_(delay_us) {}
   FeStatus Open() override { return FeStatus::Ok; }
   FeStatus Close() override { return FeStatus::Ok; }
   FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
+    if (delay_us_)
+      QThread::usleep(delay_us_);
     const auto it = table_.find(piece);
     reading = it == table_.end() ? piece : it->second;
     return FeStatus::Ok;
@@ -32,6 +36,7 @@ class TableReading : public IFELanguage {
 
  private:
   const std::map<std::u16string, std::u16string>& table_;
+  unsigned long delay_us_;
 };
 
 class FakeFactory : public IFELanguageFactory {
@@ -42,11 +47,12 @@ class FakeFactory : public IFELanguageFactory {
       error = error_text;
       return nullptr;
     }
-    return std::make_unique<TableReading>(table);
+    return std::make_unique<TableReading>(table, delay_us);
   }
   std::map<std::u16string, std::u16string> table;
   std::u16string error_text;  // not empty: the service cannot start
   int creates = 0;
+  unsigned long delay_us = 0;  // time each piece takes
 };
 
 // While it lives, answers each modal dialog (or popup menu) that opens with `action`.

@@ -1,0 +1,40 @@
+// The streaming conversions of tsuzurion-cli: reading and convert over a stream (line by line,
+// the batch conversion's own piece path), --lines (TSV) and --csv (the records with a reading and
+// a romaji column appended), the last two on several workers with output in input order.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/convert_record.h"
+#include "cli/stream_io.h"
+#include "platform/ife_language.h"
+
+namespace tsuzurion {
+
+enum class TextEncoding { Auto, Utf8, Cp932 };
+enum class OnError { Stop, Skip, Keep };
+
+struct BatchOptions {
+  ConvertOptions convert;
+  unsigned jobs = 1;
+  // --csv
+  bool header = true;
+  std::string column;  // a header name or a 1-based number; empty: the first column
+  std::string reading_column = "よみ";
+  std::string romaji_column = "ローマ字";
+  std::optional<std::string> status_column;  // the header of the status column, when wanted
+  TextEncoding encoding = TextEncoding::Auto;
+  std::optional<TextEncoding> output_encoding;  // unset: the input's
+  OnError on_error = OnError::Stop;
+};
+
+// Each returns the exit status; messages go through `reporter`.
+int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& out,
+               Reporter& reporter, IFELanguageFactory& factory);
+int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
+                 IFELanguageFactory& factory);
+int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
+               IFELanguageFactory& factory);
+
+}  // namespace tsuzurion

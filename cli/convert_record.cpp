@@ -1,0 +1,34 @@
+#include "cli/convert_record.h"
+
+#include "reading/commands.h"
+
+namespace tsuzurion {
+
+std::string_view CodeName(RecordCode code) {
+  switch (code) {
+    case RecordCode::None:
+      return "";
+    case RecordCode::UnreadKanji:
+      return "unread-kanji";
+    case RecordCode::NoReading:
+      return "no-reading";
+    case RecordCode::Alternatives:
+      return "alternatives";
+  }
+  return "";
+}
+
+void ConvertRecord(IFELanguage& service, std::u16string_view text, const ConvertOptions& options,
+                   RecordResult& result) {
+  result.reading.clear();
+  result.romaji.clear();
+  result.code = RecordCode::None;
+  TextResult read = ReadText(service, text, &options.romaji, result.reading, result.romaji);
+  if (read.outcome == TextOutcome::NoReading)
+    result.code = RecordCode::NoReading;
+  result.stop = read.stop;
+  // UnreadKanji: set here from the reading service's report of characters left unread, once the
+  // service gives one.
+}
+
+}  // namespace tsuzurion

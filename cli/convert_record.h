@@ -1,0 +1,41 @@
+// One record of a batch (a line of --lines, a field of --csv) converted on its own: its reading,
+// its romaji and a short status code. The modes of a batch are values of ConvertOptions, so a new
+// mode is a member here and a branch in ConvertRecord.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ife_language.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+
+struct ConvertOptions {
+  RomajiOptions romaji;
+};
+
+enum class RecordCode {
+  None,
+  UnreadKanji,   // a kanji was left without a reading
+  NoReading,     // a piece had no reading: the reading and romaji stop before it
+  Alternatives,  // names mode found more than one reading
+};
+
+// The code as written in a status column ("" for None).
+std::string_view CodeName(RecordCode code);
+
+struct RecordResult {
+  std::u16string reading;
+  std::u16string romaji;
+  RecordCode code = RecordCode::None;
+  // A user dictionary entry passed a bound: the run stops (the dictionary, not the record, is
+  // at fault).
+  std::optional<DictionaryStop> stop;
+};
+
+void ConvertRecord(IFELanguage& service, std::u16string_view text, const ConvertOptions& options,
+                   RecordResult& result);
+
+}  // namespace tsuzurion

@@ -1,0 +1,72 @@
+// Standard input and output for streaming batches: input read in chunks as they arrive (so a slow
+// producer's lines come out as they go in), output whose every write is checked, and the messages
+// of a run (with the progress bar kept off the lines they write).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cli/progress.h"
+
+namespace tsuzurion {
+
+class Input {
+ public:
+  explicit Input(std::istream& in) : in_(in) {}
+  // Appends the next bytes that are ready (waiting for at least one) to `chunk`. False at the end
+  // of the input or on a read error (then failed() is true).
+  bool Read(std::string& chunk);
+  // Appends everything up to the end of the input; false on a read error.
+  bool ReadAll(std::string& bytes);
+  bool failed() const { return failed_; }
+  // The next Read would wait for the producer.
+  bool WouldWait();
+
+ private:
+  std::istream& in_;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
+class Output {
+ public:
+  explicit Output(std::ostream& out) : out_(out) {}
+  // False once a write has failed; what follows is not written.
+  bool Write(std::string_view bytes);
+  bool Flush();
+  bool failed() const { return failed_; }
+  // The one-line message for a failed write.
+  std::string Problem() const;
+
+ private:
+  std::ostream& out_;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// Messages on standard error, each one line starting with the program's name, and the progress
+// bar when there is one.
+class Reporter {
+ public:
+  Reporter(std::ostream& err, std::unique_ptr<ProgressBar> bar) : err_(err), bar_(std::move(bar)) {}
+  void Say(std::string_view message);
+  void Progress(std::uint64_t records, std::uint64_t bytes) {
+    if (bar_)
+      bar_->Update(records, bytes);
+  }
+  void Done() {
+    if (bar_)
+      bar_->Erase();
+  }
+
+ private:
+  std::ostream& err_;
+  std::unique_ptr<ProgressBar> bar_;
+};
+
+inline constexpr char kReadProblem[] = "入力を読み込めません (cannot read input)";
+
+}  // namespace tsuzurion
