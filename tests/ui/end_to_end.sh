@@ -24,6 +24,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 # The settings file follows the executable, so run a copy in a folder of our own.
 cp "$program" "$work/tsuzurion"
 ini="$work/tsuzurion.ini"
+# Nothing of the user running the tests is read: no user.txt from their settings folder.
+export XDG_CONFIG_HOME="$work/config"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
