@@ -19,7 +19,9 @@ for tool in cpack apt-get dpkg-query useradd userdel runuser flock Xvfb openbox 
 done
 
 # One install test at a time on this machine, whichever build folder it comes from.
-exec 9>/run/lock/tsuzurion-install-test.lock
+lock_dir=/run/lock
+[[ -d $lock_dir ]] || lock_dir=/tmp
+exec 9>"$lock_dir/tsuzurion-install-test.lock"
 flock -w 900 9 || { echo "FAIL: another install test holds the lock"; exit 1; }
 if [[ "$(dpkg-query -W -f='${Status}' tsuzurion 2>/dev/null)" == "install ok installed" ]]; then
   echo "SKIP: the package tsuzurion is already installed here; the test leaves it alone"
@@ -36,7 +38,7 @@ cleanup() {
       >>"$work/apt.log" 2>&1 || echo "WARNING: could not remove the package"
   fi
   if [[ -n $made_user ]]; then
-    pkill -u "$user" 2>/dev/null
+    command -v pkill >/dev/null && pkill -u "$user" 2>/dev/null
     userdel -r "$user" 2>/dev/null
   fi
   rm -rf "$work"
