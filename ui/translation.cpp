@@ -19,7 +19,8 @@ std::optional<std::string> Variable(const char* name) {
 
 bool WantsJapaneseQtTexts(const std::optional<std::string>& lc_all,
                           const std::optional<std::string>& lc_messages,
-                          const std::optional<std::string>& lang) {
+                          const std::optional<std::string>& lang,
+                          const std::optional<std::string>& language) {
   std::string locale;
   for (const auto* value : {&lc_all, &lc_messages, &lang}) {
     if (*value && !(*value)->empty()) {
@@ -27,12 +28,19 @@ bool WantsJapaneseQtTexts(const std::optional<std::string>& lc_all,
       break;
     }
   }
-  const std::string name = locale.substr(0, locale.find_first_of("._@"));
-  return name.empty() || name == "C" || name == "POSIX" || name == "ja";
+  std::string name = locale.substr(0, locale.find_first_of("._@"));
+  if (name.empty() || name == "C" || name == "POSIX")
+    return true;
+  if (language && !language->empty()) {
+    const std::string first = language->substr(0, language->find(':'));
+    name = first.substr(0, first.find_first_of("._@"));
+  }
+  return name == "ja";
 }
 
 bool InstallQtTranslation(QCoreApplication& app) {
-  if (!WantsJapaneseQtTexts(Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")))
+  if (!WantsJapaneseQtTexts(Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"),
+                            Variable("LANGUAGE")))
     return false;
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_ja"),

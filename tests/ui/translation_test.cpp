@@ -19,6 +19,7 @@ void TranslationTest::ChoosesJapaneseUnlessAnotherLanguageIsAsked() {
   struct Case {
     V lc_all, lc_messages, lang;
     bool expected;
+    V language = {};
   };
   const Case kCases[] = {
       {{}, {}, {}, true},  // nothing set: the program's own language
@@ -33,7 +34,7 @@ void TranslationTest::ChoosesJapaneseUnlessAnotherLanguageIsAsked() {
       {{}, {}, "jam_JM", false},  // a language whose code merely starts with "ja"
   };
   for (const Case& c : kCases) {
-    QCOMPARE(WantsJapaneseQtTexts(c.lc_all, c.lc_messages, c.lang), c.expected);
+    QCOMPARE(WantsJapaneseQtTexts(c.lc_all, c.lc_messages, c.lang, c.language), c.expected);
   }
 }
 
@@ -42,6 +43,7 @@ void TranslationTest::PaneMenuReadsJapanese() {
   qputenv("LANG", "ja_JP.UTF-8");
   qunsetenv("LC_ALL");
   qunsetenv("LC_MESSAGES");
+  qunsetenv("LANGUAGE");
   if (!InstallQtTranslation(*QCoreApplication::instance()))
     QSKIP("qtbase_ja.qm is not installed (Debian qt6-translations-l10n)");
   QCOMPARE(undo, QStringLiteral("&Undo"));
