@@ -232,6 +232,10 @@ int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& 
       result.out += Utf16ToUtf8(record.reading);
       result.out += '\t';
       result.out += Utf16ToUtf8(record.romaji);
+      if (options.convert.alternatives) {
+        result.out += '\t';
+        result.out += Utf16ToUtf8(record.alternatives);
+      }
       result.out += '\n';
     }
     return result;

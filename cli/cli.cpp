@@ -17,6 +17,7 @@
 #include "platform/executable_path.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "reading/names_mode.h"
 #include "romaji/romaji.h"
 #include "settings/locations.h"
 
@@ -26,8 +27,9 @@ namespace {
 constexpr char kUsage[] =
     "使い方 / Usage:\n"
     "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [共通オプション]\n"
-    "  tsuzurion-cli reading [共通オプション]\n"
-    "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--lines | --csv [CSV オプション]]\n"
+    "  tsuzurion-cli reading [--names] [共通オプション]\n"
+    "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--names]\n"
+    "                        [--lines [--alternatives] | --csv [CSV オプション]]\n"
     "                        [--jobs N] [共通オプション]\n"
     "  tsuzurion-cli check-dictionary [FILE]\n"
     "\n"
@@ -47,6 +49,10 @@ constexpr char kUsage[] =
     "  --csv             CSV (RFC 4180) の 1 列を変換し、よみとローマ字の列を足して出力 /\n"
     "                    convert one column of a CSV file, appending a reading and a romaji "
     "column\n"
+    "  --names           人名・地名として読む（1 行を 1 つの名前として） /\n"
+    "                    read each line as a name of a person or place, as registered\n"
+    "  --alternatives    （--lines --names と）ほかの読みを 4 列目に「/」区切りで出力 /\n"
+    "                    (with --lines --names) other readings, best first, in a 4th column\n"
     "  --jobs N          --lines と --csv を N 個の処理で並行して変換（既定: CPU の数） /\n"
     "                    convert --lines and --csv on N workers (default: the number of cores)\n"
     "\n"
@@ -95,6 +101,7 @@ struct Options {
   bool csv = false;
   bool csv_option = false;  // an option that only --csv takes was given
   bool jobs = false;
+  bool names = false;
   bool quiet = false;
   bool no_dictionary = false;
   std::optional<std::string> dictionary;
@@ -145,6 +152,12 @@ const Flag kFlags[] = {
      }},
     {"--lines", kConvertCommand, Value::None,
      [](Options& o, const std::string&) -> Problem { return o.lines = true, Problem{}; }},
+    {"--names", kReadingCommand | kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem { return o.names = true, Problem{}; }},
+    {"--alternatives", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.convert.alternatives = true, Problem{};
+     }},
     {"--csv", kConvertCommand, Value::None,
      [](Options& o, const std::string&) -> Problem { return o.csv = true, Problem{}; }},
     {"--no-header", kConvertCommand, Value::None,
@@ -281,6 +294,8 @@ Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
     return "CSV のオプションは --csv と使います (that option needs --csv)";
   if (opts.jobs && !opts.lines && !opts.csv)
     return "--jobs は --lines か --csv と使います (--jobs needs --lines or --csv)";
+  if (opts.batch.convert.alternatives && !(opts.lines && opts.names))
+    return "--alternatives は --lines --names と使います (--alternatives needs --lines --names)";
   return std::nullopt;
 }
 
@@ -407,15 +422,28 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     output.Write(Utf16ToUtf8(NarrowConvert(converted.text)));
     return finish(reporter, kExitOk);
   }
-  std::unique_ptr<IFELanguageFactory> factory = make_factory();
+  std::unique_ptr<IFELanguageFactory> plain = make_factory();
+  NamesSource* names = nullptr;
+  std::optional<NamesReadingFactory> names_factory;
+  if (opts.names) {
+    names = env.names ? env.names : &DefaultNamesSource();
+    names_factory.emplace(*plain, *names);
+  }
+  IFELanguageFactory& factory = names_factory ? *names_factory : *plain;
   int status;
   if (opts.csv)
-    status = ConvertCsv(opts.batch, input, output, reporter, *factory);
+    status = ConvertCsv(opts.batch, input, output, reporter, factory);
   else if (opts.lines)
-    status = ConvertLines(opts.batch, input, output, reporter, *factory);
+    status = ConvertLines(opts.batch, input, output, reporter, factory);
   else
     status = StreamText(opts.subcommand == Subcommand::Convert, opts.batch.convert, input, output,
-                        reporter, *factory);
+                        reporter, factory);
+  // Names mode without its dictionary still ran on the analyser alone; said once, at the end,
+  // when some line asked for the dictionary.
+  if (names && names->Loaded()) {
+    if (const std::optional<std::u16string> problem = names->TakeProblem())
+      reporter.Say(Utf16ToUtf8(*problem));
+  }
   return finish(reporter, status);
 }
 

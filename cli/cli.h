@@ -16,6 +16,7 @@
 
 #include "cli/progress.h"
 #include "platform/ife_language.h"
+#include "reading/names_source.h"
 
 namespace tsuzurion {
 
@@ -33,6 +34,7 @@ struct CliEnvironment {
   std::optional<std::uint64_t> input_size;  // standard input is a regular file this long
   unsigned cores = 0;                       // 0: the machine's
   Clock* clock = nullptr;                   // nullptr: the steady clock
+  NamesSource* names = nullptr;             // names mode's dictionary; nullptr: the installed one
 };
 
 using FactoryMaker = std::function<std::unique_ptr<IFELanguageFactory>()>;

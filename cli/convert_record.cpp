@@ -1,6 +1,7 @@
 #include "cli/convert_record.h"
 
 #include "reading/commands.h"
+#include "reading/names_mode.h"
 
 namespace tsuzurion {
 
@@ -23,9 +24,17 @@ void ConvertRecord(IFELanguage& service, std::u16string_view text, const Convert
   result.reading.clear();
   result.romaji.clear();
   result.code = RecordCode::None;
+  result.alternatives.clear();
   TextResult read = ReadText(service, text, &options.romaji, result.reading, result.romaji);
   if (read.outcome == TextOutcome::NoReading)
     result.code = RecordCode::NoReading;
+  if (auto* names = dynamic_cast<NamesReadingService*>(&service)) {
+    const std::vector<std::u16string> others = names->TakeAlternatives();
+    if (!others.empty() && result.code == RecordCode::None)
+      result.code = RecordCode::Alternatives;
+    for (size_t i = 0; options.alternatives && i < others.size(); ++i)
+      result.alternatives += (i ? u"/" : u"") + others[i];
+  }
   result.stop = read.stop;
   // UnreadKanji: set here from the reading service's report of characters left unread, once the
   // service gives one.

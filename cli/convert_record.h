@@ -14,6 +14,8 @@ namespace tsuzurion {
 
 struct ConvertOptions {
   RomajiOptions romaji;
+  // Names mode (a service of NamesReadingFactory): keep the other readings of the record's names.
+  bool alternatives = false;
 };
 
 enum class RecordCode {
@@ -30,6 +32,8 @@ struct RecordResult {
   std::u16string reading;
   std::u16string romaji;
   RecordCode code = RecordCode::None;
+  // With ConvertOptions::alternatives: the record's other readings, best first, '/' between them.
+  std::u16string alternatives;
   // A user dictionary entry passed a bound: the run stops (the dictionary, not the record, is
   // at fault).
   std::optional<DictionaryStop> stop;

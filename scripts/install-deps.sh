@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
   qt6-translations-l10n skkdic-extra
   help2man dpkg-dev file lintian appstream
+  skkdic-extra
 )
 
 missing=()

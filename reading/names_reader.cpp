@@ -1,0 +1,290 @@
+#include "reading/names_reader.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tsuzurion {
+namespace {
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\u3000';
+}
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+bool IsKanji(char16_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || c == u'々' || c == u'〆' || IsHighSurrogate(c) ||
+         IsLowSurrogate(c);
+}
+
+bool IsKana(char16_t c) {
+  return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A1 && c <= 0x30FA) || c == u'ー' ||
+         (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// The kana a name may hold between its kanji (山ノ内, 霞ヶ関, 木の下).
+bool IsNameKana(char16_t c) {
+  return c == u'ノ' || c == u'ヶ' || c == u'の';
+}
+
+size_t CodePoints(std::u16string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+                                           [](char16_t c) { return !IsLowSurrogate(c); }));
+}
+
+bool Contains(const std::vector<std::u16string>& list, std::u16string_view item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The field split into the fewest names of `index` (a longer first name on a tie), each of two
+// characters or more unless the field is one character; empty when the names do not cover it.
+std::vector<std::u16string_view> SplitIntoNames(std::u16string_view field, const NameIndex& index) {
+  const size_t n = field.size();
+  if (CodePoints(field) == 1)
+    return index.Contains(field) ? std::vector<std::u16string_view>{field}
+                                 : std::vector<std::u16string_view>{};
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  // parts[i]: fewest names covering field[i, n); next[i]: where the first of them ends.
+  std::vector<size_t> parts(n + 1, kNone), next(n + 1, kNone);
+  parts[n] = 0;
+  const size_t longest = index.MaxCandidateLength();
+  for (size_t i = n; i-- > 0;) {
+    if (IsLowSurrogate(field[i]))
+      continue;
+    for (size_t end = std::min(n, i + longest); end > i; --end) {
+      if (parts[end] == kNone || (end < n && IsLowSurrogate(field[end])))
+        continue;
+      const std::u16string_view name = field.substr(i, end - i);
+      if (CodePoints(name) < 2 || !index.Contains(name))
+        continue;
+      if (parts[end] + 1 < parts[i]) {
+        parts[i] = parts[end] + 1;
+        next[i] = end;
+      }
+    }
+  }
+  std::vector<std::u16string_view> names;
+  if (parts[0] == kNone)
+    return names;
+  for (size_t i = 0; i < n; i = next[i])
+    names.push_back(field.substr(i, next[i] - i));
+  return names;
+}
+
+std::vector<std::vector<Morpheme>> BestPaths(std::u16string_view text, MorphemeAnalyzer* analyzer) {
+  std::vector<std::vector<Morpheme>> paths;
+  if (analyzer && !analyzer->NBest(text, kNameBestPaths, paths))
+    paths.clear();
+  return paths;
+}
+
+// A path the analyser reads as a person's name.
+bool IsPersonPath(const std::vector<Morpheme>& path) {
+  return !path.empty() && std::all_of(path.begin(), path.end(), [](const Morpheme& m) {
+    const NameKind kind = m.Name();
+    return kind == NameKind::Person || kind == NameKind::Surname || kind == NameKind::GivenName;
+  });
+}
+
+// The reading of a name of the dictionary: the first best path the dictionary registers, else the
+// dictionary's first reading; the other registered readings follow, the paths' ones first. A path
+// the analyser takes for a person's name and the personal names register comes before the rest
+// (蓮: the lotus はちす is a registered family name too, but れん is the given name), since most
+// names typed here are people's.
+NamePart ChooseRegistered(std::u16string_view name, const NameIndex& index,
+                          MorphemeAnalyzer* analyzer) {
+  const std::vector<NameReading> registered = index.Lookup(name);
+  const auto find = [&](std::u16string_view reading) {
+    return std::find_if(registered.begin(), registered.end(),
+                        [&](const NameReading& r) { return r.reading == reading; });
+  };
+  const std::vector<std::vector<Morpheme>> paths = BestPaths(name, analyzer);
+  std::vector<std::u16string> order;
+  for (const std::vector<Morpheme>& path : paths) {
+    std::u16string reading = JoinReadings(path);
+    const auto found = find(reading);
+    if (found != registered.end() && (found->kinds & kPersonNames) && IsPersonPath(path) &&
+        !Contains(order, reading))
+      order.push_back(std::move(reading));
+  }
+  for (const std::vector<Morpheme>& path : paths) {
+    std::u16string reading = JoinReadings(path);
+    if (find(reading) != registered.end() && !Contains(order, reading))
+      order.push_back(std::move(reading));
+  }
+  for (const NameReading& r : registered) {
+    if (!Contains(order, r.reading))
+      order.emplace_back(r.reading);
+  }
+  NamePart part{std::u16string(name), std::move(order.front()), {}, false};
+  part.alternatives.assign(std::make_move_iterator(order.begin() + 1),
+                           std::make_move_iterator(order.end()));
+  return part;
+}
+
+// A path that is one name of the analyser's dictionary, or a family name and a given name.
+bool IsNamePath(const std::vector<Morpheme>& path) {
+  if (path.size() == 1)
+    return path[0].Name() != NameKind::None;
+  return path.size() == 2 && path[0].Name() == NameKind::Surname &&
+         (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
+}
+
+// Without the dictionary: the first best path that is a name, if any is.
+std::optional<NamePart> ChooseByAnalyser(std::u16string_view field, MorphemeAnalyzer* analyzer) {
+  std::vector<std::u16string> order;
+  for (const std::vector<Morpheme>& path : BestPaths(field, analyzer)) {
+    std::u16string reading = JoinReadings(path);
+    if (IsNamePath(path) && !Contains(order, reading))
+      order.push_back(std::move(reading));
+  }
+  if (order.empty())
+    return std::nullopt;
+  NamePart part{std::u16string(field), std::move(order.front()), {}, false};
+  part.alternatives.assign(std::make_move_iterator(order.begin() + 1),
+                           std::make_move_iterator(order.end()));
+  return part;
+}
+
+// The first reading of `field` as ordinary text.
+std::u16string OrdinaryReading(std::u16string_view field, MorphemeAnalyzer* analyzer) {
+  std::vector<Morpheme> morphemes;
+  if (analyzer && analyzer->Analyze(field, morphemes))
+    return JoinReadings(morphemes);
+  return std::u16string(field);
+}
+
+}  // namespace
+
+bool PlainlyNotAName(std::u16string_view line) {
+  const auto blanks = static_cast<size_t>(std::count_if(line.begin(), line.end(), IsBlank));
+  if (CodePoints(line) - blanks > kMaxNameLength)
+    return true;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (!IsKana(line[i]) || IsNameKana(line[i]))
+      continue;
+    if (i == 0 || !IsKanji(line[i - 1]))
+      continue;
+    size_t end = i;
+    while (end < line.size() && IsKana(line[end]))
+      ++end;
+    if (end < line.size() && IsKanji(line[end]))
+      return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const NameIndex& index,
+                                              MorphemeAnalyzer* analyzer) {
+  if (line.empty() || PlainlyNotAName(line))
+    return std::nullopt;
+  std::vector<NamePart> parts;
+  bool any_name = false;
+  size_t at = 0;
+  while (at < line.size()) {
+    size_t end = at;
+    const bool blank = IsBlank(line[at]);
+    while (end < line.size() && IsBlank(line[end]) == blank)
+      ++end;
+    const std::u16string_view field = line.substr(at, end - at);
+    at = end;
+    if (blank) {
+      parts.push_back(NamePart{std::u16string(field), std::u16string(field), {}, true});
+      continue;
+    }
+    if (index.Empty()) {
+      std::optional<NamePart> part = ChooseByAnalyser(field, analyzer);
+      any_name = any_name || part.has_value();
+      parts.push_back(part ? std::move(*part)
+                           : NamePart{std::u16string(field), OrdinaryReading(field, analyzer), {},
+                                      false});
+      continue;
+    }
+    const std::vector<std::u16string_view> names = SplitIntoNames(field, index);
+    if (names.empty())
+      return std::nullopt;
+    for (const std::u16string_view name : names)
+      parts.push_back(ChooseRegistered(name, index, analyzer));
+    any_name = true;
+  }
+  if (!any_name)
+    return std::nullopt;
+  return parts;
+}
+
+std::u16string JoinNameReadings(const std::vector<NamePart>& parts) {
+  std::u16string reading;
+  for (const NamePart& part : parts)
+    reading += part.reading;
+  return reading;
+}
+
+std::vector<std::u16string> LineAlternatives(const std::vector<NamePart>& parts, size_t limit) {
+  std::vector<std::u16string> lines;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (const std::u16string& alternative : parts[i].alternatives) {
+      if (lines.size() == limit)
+        return lines;
+      std::u16string line;
+      for (size_t j = 0; j < parts.size(); ++j)
+        line += j == i ? alternative : parts[j].reading;
+      if (!Contains(lines, line))
+        lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+std::optional<NameSpan> NameSpanAt(const std::vector<NamePart>& parts,
+                                   std::u16string_view reading_line, size_t column) {
+  // Which reading each part has in the line now, found by trying every part's readings in turn.
+  std::vector<size_t> starts(parts.size()), lengths(parts.size());
+  const std::function<bool(size_t, size_t)> match = [&](size_t i, size_t at) {
+    if (i == parts.size())
+      return at == reading_line.size();
+    const NamePart& part = parts[i];
+    const auto fits = [&](const std::u16string& reading) {
+      if (reading_line.substr(at).starts_with(reading) && match(i + 1, at + reading.size())) {
+        starts[i] = at;
+        lengths[i] = reading.size();
+        return true;
+      }
+      return false;
+    };
+    if (fits(part.reading))
+      return true;
+    return std::any_of(part.alternatives.begin(), part.alternatives.end(), fits);
+  };
+  if (!match(0, 0))
+    return std::nullopt;
+  std::optional<size_t> found;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].blank || column < starts[i] || column > starts[i] + lengths[i])
+      continue;
+    if (!found || column < starts[i] + lengths[i])
+      found = i;
+  }
+  if (!found)
+    return std::nullopt;
+  const NamePart& part = parts[*found];
+  NameSpan span{starts[*found], lengths[*found], {}};
+  const std::u16string_view current = reading_line.substr(span.start, span.length);
+  if (part.reading != current)
+    span.options.push_back(part.reading);
+  for (const std::u16string& alternative : part.alternatives) {
+    if (alternative != current)
+      span.options.push_back(alternative);
+  }
+  if (span.options.empty())
+    return std::nullopt;
+  return span;
+}
+
+}  // namespace tsuzurion
