@@ -106,10 +106,9 @@ void NameIndex::AddLine(size_t begin, size_t end, NameFileKind kind, size_t& tak
     if (candidate.empty() || candidate[0] == u'(' ||
         candidate.find(u'#') != std::u16string_view::npos || candidate.size() > 0xFF)
       continue;
-    records_.push_back(Record{static_cast<uint32_t>(begin + candidate_at),
-                              static_cast<uint32_t>(begin), rank,
-                              static_cast<uint8_t>(candidate.size()),
-                              static_cast<uint8_t>(key.size()), kind});
+    records_.push_back(
+        Record{static_cast<uint32_t>(begin + candidate_at), static_cast<uint32_t>(begin), rank,
+               static_cast<uint8_t>(candidate.size()), static_cast<uint8_t>(key.size()), kind});
     max_candidate_length_ = std::max(max_candidate_length_, candidate.size());
     ++taken;
     if (rank == std::numeric_limits<uint16_t>::max())
@@ -131,9 +130,8 @@ void NameIndex::Finish() {
   for (const Record& r : records_) {
     if (kept.empty() || CandidateOf(kept.back()) != CandidateOf(r))
       group = kept.size();
-    const auto seen =
-        std::find_if(kept.begin() + static_cast<std::ptrdiff_t>(group), kept.end(),
-                     [&](const Record& k) { return ReadingOf(k) == ReadingOf(r); });
+    const auto seen = std::find_if(kept.begin() + static_cast<std::ptrdiff_t>(group), kept.end(),
+                                   [&](const Record& k) { return ReadingOf(k) == ReadingOf(r); });
     if (seen == kept.end())
       kept.push_back(r);
     else

@@ -35,8 +35,8 @@ bool IsNameKana(char16_t c) {
 }
 
 size_t CodePoints(std::u16string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                           [](char16_t c) { return !IsLowSurrogate(c); }));
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return !IsLowSurrogate(c); }));
 }
 
 bool Contains(const std::vector<std::u16string>& list, std::u16string_view item) {
@@ -202,9 +202,9 @@ std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const Na
     if (index.Empty()) {
       std::optional<NamePart> part = ChooseByAnalyser(field, analyzer);
       any_name = any_name || part.has_value();
-      parts.push_back(part ? std::move(*part)
-                           : NamePart{std::u16string(field), OrdinaryReading(field, analyzer), {},
-                                      false});
+      parts.push_back(
+          part ? std::move(*part)
+               : NamePart{std::u16string(field), OrdinaryReading(field, analyzer), {}, false});
       continue;
     }
     const std::vector<std::u16string_view> names = SplitIntoNames(field, index);

@@ -26,6 +26,10 @@ check "convert with the example dictionary" "SATO" \
   "$(printf 'さとう' | "$cli" convert --dictionary "$example")"
 check "convert --lines" "$(printf '抹茶\tまっちゃ\tMATCHA\n学校\tがっこう\tGAKKOU')" \
   "$(printf '抹茶\n学校\n' | "$cli" convert --lines --no-dictionary)"
+check "convert --lines --names" "$(printf '陽菜\tひな\tHINA\n大翔\tひろと\tHIROTO')" \
+  "$(printf '陽菜\n大翔\n' | "$cli" convert --lines --names --no-dictionary)"
+check "convert --lines --names --alternatives" "$(printf '本町\tほんまち\tHOMMACHI\tほんちょう/もとまち')" \
+  "$(printf '本町\n' | "$cli" convert --lines --names --alternatives --no-dictionary)"
 check "romaji" "KIN'EN" "$(printf 'きんえん' | "$cli" romaji --n-apostrophe --no-dictionary)"
 
 printf '\x82\xa0' | "$cli" convert >/dev/null 2>&1

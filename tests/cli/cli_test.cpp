@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -220,6 +221,73 @@ TEST_F(CliTest, ConvertAndReading) {
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_EQ(r.out,
             "さとう\tさとう\tSATOU\n\nきんえん\tきんえん\tKINEN\nらーめん\tらーめん\tRAMEN\n");
+}
+
+// Names mode over the hand-written dictionaries of the reading tests; the echo service offers no
+// analyser, so a name takes its registered reading of lowest rank.
+TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {
+  const std::string data = std::string(TSUZURION_SOURCE_DIR) + "/tests/reading/data/";
+  FileNamesSource names(
+      {{data + "names_persons.euc", kPersonNames}, {data + "names_places.euc", kPlaceNames}});
+  const auto cli = [&](std::vector<std::string> args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunCli(
+        args, in, out, err, [] { return std::make_unique<EchoFactory>(true); }, &names);
+    return CliRun{status, out.str(), err.str()};
+  };
+  CliRun r =
+      cli({"convert", "--lines", "--names", "--alternatives"}, "日向\nひなた\n\n陽翔 日向\n");
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out,
+            "日向\tひなた\tHINATA\tひゅうが\n"
+            "ひなた\tひなた\tHINATA\t\n"
+            "\n"
+            "陽翔 日向\tはると ひなた\tHARUTO HINATA\tはると ひゅうが\n");
+  EXPECT_EQ(r.err, "");
+  r = cli({"convert", "--lines", "--names"}, "日向\n");
+  EXPECT_EQ(r.out, "日向\tひなた\tHINATA\n");
+  r = cli({"reading", "--names"}, "陽翔\n日向");
+  EXPECT_EQ(r.out, "はると\nひなた");
+  r = cli({"convert", "--names"}, "陽翔");
+  EXPECT_EQ(r.out, "HARUTO");
+  // Off, the same line is read by the service alone.
+  r = cli({"reading"}, "陽翔");
+  EXPECT_EQ(r.out, "陽翔");
+}
+
+TEST_F(CliTest, NamesModeWithoutItsDictionarySaysSoOnce) {
+  FileNamesSource names({{"/nonexistent/SKK-JISYO.jinmei", kPersonNames}});
+  std::istringstream in("あおい\nさくら\n");
+  std::ostringstream out, err;
+  const int status = RunCli(
+      {"convert", "--lines", "--names"}, in, out, err,
+      [] { return std::make_unique<EchoFactory>(true); }, &names);
+  EXPECT_EQ(status, kExitOk);
+  EXPECT_EQ(out.str(), "あおい\tあおい\tAOI\nさくら\tさくら\tSAKURA\n");
+  const std::string message = err.str();
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_NE(message.find("/nonexistent/SKK-JISYO.jinmei"), std::string::npos);
+}
+
+TEST_F(CliTest, NamesOptionsWhereTheyApply) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case kCases[] = {
+      {{"romaji", "--names"}, kExitUsage},
+      {{"convert", "--alternatives"}, kExitUsage},
+      {{"convert", "--names", "--alternatives"}, kExitUsage},
+      {{"convert", "--lines", "--alternatives"}, kExitUsage},
+      {{"reading", "--names", "--alternatives"}, kExitUsage},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun r = Cli(c.args, "あ");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  }
 }
 
 TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {

@@ -1,0 +1,94 @@
+// Names mode with the installed name dictionaries (Debian skkdic-extra) and MeCab: names a
+// Japanese reader checks at a glance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mecab_reading.h"
+#include "platform/text_codec.h"
+#include "reading/names_mode.h"
+
+namespace tsuzurion {
+namespace {
+
+std::u16string Read(IFELanguageFactory& factory, const std::u16string& text) {
+  std::u16string error;
+  const std::unique_ptr<IFELanguage> service = factory.Create(error);
+  EXPECT_TRUE(service) << Utf16ToUtf8(error);
+  std::u16string reading;
+  if (service)
+    service->GetPhonetic(text, 1, -1, reading);
+  return reading;
+}
+
+TEST(NamesInstalled, NamesReadTheWayTheyAreRegistered) {
+  ASSERT_FALSE(DefaultNamesSource().Index().Empty())
+      << "the name dictionaries of skkdic-extra are not installed (scripts/install-deps.sh)";
+  const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
+  NamesReadingFactory names(*mecab, DefaultNamesSource());
+  struct Case {
+    std::u16string line;
+    std::vector<std::u16string> readings;  // any of them is right
+  };
+  const Case kCases[] = {
+      // Given names the general dictionary reads as words.
+      {u"陽菜", {u"ひな"}},
+      {u"蓮", {u"れん"}},
+      {u"大翔", {u"ひろと", u"はると"}},
+      {u"悠真", {u"ゆうま"}},
+      {u"陽子", {u"ようこ"}},
+      {u"陽翔", {u"はると"}},
+      {u"結衣", {u"ゆい"}},
+      {u"湊", {u"みなと"}},
+      {u"美羽", {u"みう", u"みわ"}},
+      {u"芽依", {u"めい"}},
+      {u"凛", {u"りん"}},
+      // Family names.
+      {u"佐藤", {u"さとう"}},
+      {u"高橋", {u"たかはし"}},
+      {u"渡辺", {u"わたなべ"}},
+      {u"東海林", {u"しょうじ"}},
+      {u"長谷川", {u"はせがわ"}},
+      {u"佐々木", {u"ささき"}},
+      // Whole names, with and without the blank between them.
+      {u"佐藤 陽菜", {u"さとう ひな"}},
+      {u"鈴木　結衣", {u"すずき　ゆい"}},
+      {u"高橋大翔", {u"たかはしひろと", u"たかはしはると"}},
+      // Places whose 町 is ちょう.
+      {u"花隈町", {u"はなくまちょう"}},
+      {u"広尾町", {u"ひろおちょう"}},
+      {u"本牧町", {u"ほんもくちょう"}},
+      {u"浦島町", {u"うらしまちょう"}},
+      {u"霞ヶ関", {u"かすみがせき"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.line));
+    const std::u16string reading = Read(names, c.line);
+    EXPECT_NE(std::find(c.readings.begin(), c.readings.end(), reading), c.readings.end())
+        << Utf16ToUtf8(reading);
+  }
+}
+
+TEST(NamesInstalled, LinesThatAreNoNamesKeepTheirOrdinaryReading) {
+  const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
+  NamesReadingFactory names(*mecab, DefaultNamesSource());
+  const std::u16string kLines[] = {
+      u"東京に行きました", u"今日は良い天気です。", u"明日の会議は十時からです",       u"新聞",
+      u"ラーメン",         u"2024年10月5日",        u"陽菜\n今日は良い天気です。\n蓮",
+  };
+  for (const std::u16string& line : kLines) {
+    SCOPED_TRACE(Utf16ToUtf8(line));
+    if (line.find(u'\n') == std::u16string::npos) {
+      EXPECT_EQ(Utf16ToUtf8(Read(names, line)), Utf16ToUtf8(Read(*mecab, line)));
+      continue;
+    }
+    EXPECT_EQ(Utf16ToUtf8(Read(names, line)),
+              Utf16ToUtf8(u"ひな\n" + Read(*mecab, u"今日は良い天気です。\n") + u"れん"));
+  }
+}
+
+}  // namespace
+}  // namespace tsuzurion
