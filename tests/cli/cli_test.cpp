@@ -232,8 +232,10 @@ TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {
   const auto cli = [&](std::vector<std::string> args, const std::string& input) {
     std::istringstream in(input);
     std::ostringstream out, err;
+    CliEnvironment env;
+    env.names = &names;
     const int status = RunCli(
-        args, in, out, err, [] { return std::make_unique<EchoFactory>(true); }, &names);
+        args, in, out, err, [] { return std::make_unique<EchoFactory>(true); }, env);
     return CliRun{status, out.str(), err.str()};
   };
   CliRun r =
@@ -247,6 +249,15 @@ TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {
   EXPECT_EQ(r.err, "");
   r = cli({"convert", "--lines", "--names"}, "日向\n");
   EXPECT_EQ(r.out, "日向\tひなた\tHINATA\n");
+  r = cli({"convert", "--lines", "--names", "--alternatives", "--jobs", "3"},
+          "日向\n陽翔\n日向\n陽翔\n");
+  EXPECT_EQ(r.out,
+            "日向\tひなた\tHINATA\tひゅうが\n陽翔\tはると\tHARUTO\t\n"
+            "日向\tひなた\tHINATA\tひゅうが\n陽翔\tはると\tHARUTO\t\n");
+  // A CSV column through names mode; a name with other readings is marked in the status column.
+  r = cli({"convert", "--csv", "--names", "--status-column"}, "名前\n日向\n陽翔\n");
+  EXPECT_EQ(r.out,
+            "名前,よみ,ローマ字,状態\n日向,ひなた,HINATA,alternatives\n陽翔,はると,HARUTO,\n");
   r = cli({"reading", "--names"}, "陽翔\n日向");
   EXPECT_EQ(r.out, "はると\nひなた");
   r = cli({"convert", "--names"}, "陽翔");
@@ -260,9 +271,11 @@ TEST_F(CliTest, NamesModeWithoutItsDictionarySaysSoOnce) {
   FileNamesSource names({{"/nonexistent/SKK-JISYO.jinmei", kPersonNames}});
   std::istringstream in("あおい\nさくら\n");
   std::ostringstream out, err;
+  CliEnvironment env;
+  env.names = &names;
   const int status = RunCli(
-      {"convert", "--lines", "--names"}, in, out, err,
-      [] { return std::make_unique<EchoFactory>(true); }, &names);
+      {"convert", "--lines", "--names", "--jobs", "2"}, in, out, err,
+      [] { return std::make_unique<EchoFactory>(true); }, env);
   EXPECT_EQ(status, kExitOk);
   EXPECT_EQ(out.str(), "あおい\tあおい\tAOI\nさくら\tさくら\tSAKURA\n");
   const std::string message = err.str();

@@ -71,6 +71,7 @@ class MemoryNamesSource : public NamesSource {
     ++loads;
     return index_;
   }
+  bool Loaded() const override { return loads > 0; }
   std::optional<std::u16string> TakeProblem() override {
     if (problem_.empty() || told_)
       return std::nullopt;

@@ -88,10 +88,12 @@ TEST_F(NamesModeTest, NameLinesReadAsRegisteredAndTheRestGoesToTheService) {
     EXPECT_EQ(U8(Read(names, c.text)), U8(c.reading));
     EXPECT_EQ(inner_.asked, c.asked);
   }
-  names.TakeAlternatives();
-  Read(names, u"陽菜\n佐藤\n陽菜");
-  EXPECT_EQ(names.TakeAlternatives(), (std::vector<std::u16string>{u"はるな", u"はるな"}));
-  EXPECT_TRUE(names.TakeAlternatives().empty());
+  std::u16string error, reading;
+  const std::unique_ptr<IFELanguage> service = names.Create(error);
+  auto& alternatives = dynamic_cast<NamesReadingService&>(*service);
+  service->GetPhonetic(u"陽菜\n佐藤\n陽菜", 1, -1, reading);
+  EXPECT_EQ(alternatives.TakeAlternatives(), (std::vector<std::u16string>{u"はるな", u"はるな"}));
+  EXPECT_TRUE(alternatives.TakeAlternatives().empty());
 }
 
 TEST_F(NamesModeTest, LoadsTheDictionaryOnlyForALineThatMayBeAName) {
