@@ -1,5 +1,5 @@
 # Thin front for the scripts and the CMake presets.
-.PHONY: run test bench build package format clean
+.PHONY: run test bench fuzz build package format clean
 
 run:
 	scripts/run.sh
@@ -13,13 +13,19 @@ bench:
 package:
 	scripts/package.sh
 
+# Every fuzz target in parallel for FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 180
+fuzz:
+	scripts/install-deps.sh
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
 build:
 	scripts/install-deps.sh
 	cmake --preset default
 	cmake --build --preset default
 
 format:
-	find platform romaji dictionary reading settings cli ui tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find platform romaji dictionary reading settings cli ui tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

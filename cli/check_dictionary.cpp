@@ -70,7 +70,8 @@ int CheckDictionary(const std::vector<std::string>& args, std::ostream& out, std
   const std::string path = args.empty() ? UserDictionaryPath() : args[0];
   std::size_t entries = 0, not_entries = 0, unused = 0;
   std::vector<std::size_t> slot_lines;  // line number of each slot's entry
-  out << "ファイル / file: " << path << '\n';
+  // Output stays UTF-8 whatever bytes the file name holds.
+  out << "ファイル / file: " << Utf16ToUtf8(Utf8ToUtf16(path)) << '\n';
   const DictionaryRead read =
       ReadDictionaryFile(path, [&](std::size_t number, const UserLine& line) {
         if (line.kind == UserLineKind::NotQuoted)

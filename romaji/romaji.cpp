@@ -245,7 +245,7 @@ std::optional<std::u16string> ReplaceOnePass(const std::u16string& text, const M
 struct RestartBounds {
   std::size_t max_length;
   std::size_t steps_per_line;
-  std::size_t steps_per_call;
+  std::size_t& steps_left;  // of the whole dictionary step; the steps taken are taken off
 };
 
 // The restart rule as a stack machine. Units move one by one from the remaining input to the
@@ -280,8 +280,10 @@ ReplaceResult ReplaceWithRestart(const std::u16string& text, const Matcher& m,
         line_steps = 0;
     }
     ++line_steps;
-    if (++steps > bounds.steps_per_call || line_steps > bounds.steps_per_line)
+    if (++steps > bounds.steps_left || line_steps > bounds.steps_per_line) {
+      bounds.steps_left = 0;
       return {text, ReplaceStatus::TooManySteps};
+    }
     state = m.Step(state, c);
     if (state == m.size()) {
       out.append(text, copied, pos - copied);
@@ -296,6 +298,7 @@ ReplaceResult ReplaceWithRestart(const std::u16string& text, const Matcher& m,
       steps += m.size();
     }
   }
+  bounds.steps_left -= std::min(steps, bounds.steps_left);
   return {out.append(text, copied, text.size() - copied), ReplaceStatus::Done};
 }
 
@@ -324,14 +327,37 @@ std::size_t CopyUpTo(const std::u16string& text, std::size_t pos, char16_t marke
   return next;
 }
 
+// Replace-all within max_length units and the steps left.
+ReplaceResult ReplaceWithin(const std::u16string& text, const std::u16string& word,
+                            const std::u16string& change, std::size_t max_length,
+                            std::size_t& steps_left) {
+  if (word.empty())
+    return {text, ReplaceStatus::Done};
+  const Matcher matcher(word);
+  // Every replacement leaves a new occurrence behind: the restart rule would never end.
+  if (change.find(word) != std::u16string::npos) {
+    if (auto out = ReplaceOnePass(text, matcher, change, max_length))
+      return {*std::move(out), ReplaceStatus::Done};
+    return {text, ReplaceStatus::TooLong};
+  }
+  // Every replacement shortens the text, so the machine ends within linear work.
+  std::size_t unbounded = SIZE_MAX;
+  const bool shrinks = change.size() < word.size();
+  const RestartBounds bounds{max_length, shrinks ? SIZE_MAX : kReplaceStepsPerLine,
+                             shrinks ? unbounded : steps_left};
+  const bool lines_apart = word.find(u'\n') == std::u16string::npos;
+  return ReplaceWithRestart(text, matcher, change, bounds, lines_apart);
+}
+
 // Every entry in slot order over the whole text, each within the growth bound of the text as it
 // came to the dictionary.
-std::optional<DictionaryStop> ApplyEntries(std::u16string& text) {
+std::optional<DictionaryStop> ApplyEntries(std::u16string& text, std::size_t& steps_left) {
   const std::size_t max_length = GrowthLimit(text.size());
   for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
     if (strUserBefore[i].empty())
       continue;
-    ReplaceResult r = StringWordChangeWithin(text, strUserBefore[i], strUserAfter[i], max_length);
+    ReplaceResult r =
+        ReplaceWithin(text, strUserBefore[i], strUserAfter[i], max_length, steps_left);
     if (r.status != ReplaceStatus::Done)
       return DictionaryStop{static_cast<int>(i), r.status};
     text = std::move(r.text);
@@ -349,15 +375,16 @@ std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text) {
   const bool spans_lines =
       std::any_of(strUserBefore.begin(), strUserBefore.end(),
                   [](const std::u16string& s) { return s.find(u'\n') != std::u16string::npos; });
+  std::size_t steps_left = kDictionarySteps;
   if (spans_lines || text.size() <= kDictionaryBlockUnits)
-    return ApplyEntries(text);
+    return ApplyEntries(text, steps_left);
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find(u'\n', start + kDictionaryBlockUnits);
     end = end == std::u16string::npos ? text.size() : end + 1;
     std::u16string block = text.substr(start, end - start);
-    if (auto stop = ApplyEntries(block))
+    if (auto stop = ApplyEntries(block, steps_left))
       return stop;
     out += block;
     start = end;
@@ -383,21 +410,8 @@ void InitRomajiTable() {
 ReplaceResult StringWordChangeWithin(const std::u16string& strSearchString,
                                      const std::u16string& strSearchWord,
                                      const std::u16string& strChangeWord, std::size_t max_length) {
-  if (strSearchWord.empty())
-    return {strSearchString, ReplaceStatus::Done};
-  const Matcher matcher(strSearchWord);
-  // Every replacement leaves a new occurrence behind: the restart rule would never end.
-  if (strChangeWord.find(strSearchWord) != std::u16string::npos) {
-    if (auto out = ReplaceOnePass(strSearchString, matcher, strChangeWord, max_length))
-      return {*std::move(out), ReplaceStatus::Done};
-    return {strSearchString, ReplaceStatus::TooLong};
-  }
-  // Every replacement shortens the text, so the machine ends within linear work.
-  const bool shrinks = strChangeWord.size() < strSearchWord.size();
-  const RestartBounds bounds{max_length, shrinks ? SIZE_MAX : kReplaceStepsPerLine,
-                             shrinks ? SIZE_MAX : kReplaceStepsPerCall};
-  const bool lines_apart = strSearchWord.find(u'\n') == std::u16string::npos;
-  return ReplaceWithRestart(strSearchString, matcher, strChangeWord, bounds, lines_apart);
+  std::size_t steps_left = kDictionarySteps;
+  return ReplaceWithin(strSearchString, strSearchWord, strChangeWord, max_length, steps_left);
 }
 
 std::u16string StringWordChange(const std::u16string& strSearchString,

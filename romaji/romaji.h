@@ -46,16 +46,18 @@ struct ReplaceResult {
   ReplaceStatus status = ReplaceStatus::Done;
 };
 
-// Steps the restart rule may take on one line (a line break of the text ends a line) and on one
-// call: a fraction of a second each.
+// Steps the restart rule may take on one line (a line break of the text ends a line), and all
+// entries of the dictionary step together over the whole text: a fraction of a second, and a
+// second or two.
 inline constexpr std::size_t kReplaceStepsPerLine = 100'000'000;
-inline constexpr std::size_t kReplaceStepsPerCall = 1'000'000'000;
+inline constexpr std::size_t kDictionarySteps = 200'000'000;
 
 // Replace-all with the restart rule: the result is that of searching again from the start after
 // every replacement. An entry whose replacement contains its search text (so the restart rule
 // would never end) is applied in one left-to-right pass instead; an empty search text leaves the
 // text unchanged. Any other entry gives exactly the restart rule's result, or stops with a status
-// when the text would pass max_length units or the steps their bound.
+// when the text would pass max_length units or the steps their bound (kReplaceStepsPerLine on a
+// line, kDictionarySteps in all).
 ReplaceResult StringWordChangeWithin(const std::u16string& strSearchString,
                                      const std::u16string& strSearchWord,
                                      const std::u16string& strChangeWord, std::size_t max_length);

@@ -13,6 +13,7 @@ packages=(
   qt6-translations-l10n skkdic-extra
   help2man dpkg-dev file lintian appstream
   skkdic-extra
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in both presets: default (RelWithDebInfo) and asan.
+# Builds and runs the whole test suite in both presets: default (RelWithDebInfo) and asan (both
+# replay the fuzz corpora); then fuzzes every target for a short fixed time in the fuzz preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,3 +11,5 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz (${TSUZURION_TEST_FUZZ_SECONDS:-20} s per target)"
+FUZZ_JOBS=$jobs scripts/fuzz.sh "${TSUZURION_TEST_FUZZ_SECONDS:-20}"

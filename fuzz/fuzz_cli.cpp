@@ -1,0 +1,87 @@
+// The command-line tool in process. Input: the first line holds the arguments, separated by
+// blanks, where @dir, @dev, @missing and @file stand for a folder, /dev/null, a missing file and
+// a file holding the rest of the input; the rest is standard input. The reading service reads
+// kana as itself. Checks: the status is one the tool documents, standard output is UTF-8, and a
+// dictionary named but unusable always ends in status 2.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "fuzz_check.h"
+#include "platform/executable_path.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+using namespace tsuzurion;
+
+class EchoService : public IFELanguage {
+ public:
+  FeStatus Open() override { return FeStatus::Ok; }
+  FeStatus Close() override { return FeStatus::Ok; }
+  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
+    reading = piece;
+    return FeStatus::Ok;
+  }
+};
+
+class EchoFactory : public IFELanguageFactory {
+ public:
+  std::unique_ptr<IFELanguage> Create(std::u16string&) override {
+    return std::make_unique<EchoService>();
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 8192)
+    return 0;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t line_end = std::min(bytes.find('\n'), bytes.size());
+  const std::string rest = line_end < bytes.size() ? bytes.substr(line_end + 1) : "";
+  const std::string& folder = fuzz::ScratchFolder();
+  std::filesystem::create_directories(folder + "/dir");
+  OverrideExecutablePath(folder + "/tsuzurion-cli");  // no user.txt beside it
+  std::vector<std::string> args;
+  bool unusable_dictionary = false, help = false;
+  std::istringstream words(bytes.substr(0, line_end));
+  for (std::string word; words >> word;) {
+    const bool unusable = word == "@dir" || word == "@dev" || word == "@missing";
+    if (word == "@dir")
+      word = folder + "/dir";
+    else if (word == "@dev")
+      word = "/dev/null";
+    else if (word == "@missing")
+      word = folder + "/missing.txt";
+    else if (word == "@file") {
+      word = folder + "/file.txt";
+      std::ofstream(word, std::ios::binary | std::ios::trunc) << rest;
+    }
+    if (!args.empty() && args.back() == "--dictionary")
+      unusable_dictionary = unusable;  // the last one named counts
+    else if (word.rfind("--dictionary=", 0) == 0)
+      unusable_dictionary = false;
+    help = help || word == "--help" || word == "-h" || word == "--version" || word == "--paths";
+    args.push_back(word);
+    if (args.size() > 16)
+      break;
+  }
+  std::istringstream in(rest);
+  std::ostringstream out, err;
+  const int status = RunCli(args, in, out, err, [] { return std::make_unique<EchoFactory>(); });
+  FUZZ_CHECK(status >= 0 && status <= 3);
+  FUZZ_CHECK(IsValidUtf8(out.str()));
+  const bool converts =
+      !args.empty() && (args[0] == "romaji" || args[0] == "reading" || args[0] == "convert");
+  if (converts && unusable_dictionary && !help)
+    FUZZ_CHECK(status == kExitUsage);
+  if (status != kExitOk && !args.empty() && args[0] != "check-dictionary")
+    FUZZ_CHECK(!err.str().empty());
+  OverrideExecutablePath(std::nullopt);
+  return 0;
+}

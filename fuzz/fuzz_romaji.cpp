@@ -1,0 +1,72 @@
+// The romaji pipeline with a user dictionary. Input (UTF-8): an options line ("1" or "0" for each
+// check box), user.txt lines up to an empty line, then the reading. Checks: the dictionary step
+// stays within its growth bound and its time; where the literal replace-and-restart pipeline
+// finishes, the result is the same; a stop names a slot that holds an entry.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "dictionary/dictionary.h"
+#include "fuzz_check.h"
+#include "literal_reference.h"
+#include "platform/text_codec.h"
+#include "romaji/romaji.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tsuzurion::InitRomajiTable();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tsuzurion;
+  const std::u16string input =
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::size_t options_end = std::min(input.find(u'\n'), input.size());
+  const std::u16string options_line = input.substr(0, options_end);
+  const RomajiOptions options{.Check1 = options_line.size() > 0 && options_line[0] == u'1',
+                              .Check2 = options_line.size() > 1 && options_line[1] == u'1'};
+  std::size_t reading_start = input.find(u"\n\n", options_end);
+  reading_start = reading_start == std::u16string::npos ? input.size() : reading_start;
+  strUserBefore.fill({});
+  strUserAfter.fill({});
+  std::size_t k = 0;
+  for (std::size_t at = options_end + 1; at < reading_start && k < kUserDictionarySize;) {
+    const std::size_t end = std::min(input.find(u'\n', at), reading_start);
+    const UserLine line = ParseUserLine(input.substr(at, end - at));
+    if (line.kind == UserLineKind::Entry) {
+      strUserBefore[k] = line.before;
+      strUserAfter[k++] = line.after;
+    }
+    at = end + 1;
+  }
+  const std::u16string reading =
+      reading_start + 2 <= input.size() ? input.substr(reading_start + 2) : u"";
+
+  // The text as it reaches the dictionary.
+  auto entries_before = strUserBefore;
+  strUserBefore.fill({});
+  const std::size_t undictionaried = RomajiConvert(reading, options).size();
+  strUserBefore = entries_before;
+
+  const auto start = std::chrono::steady_clock::now();
+  const RomajiResult result = RomajiConvertChecked(reading, options);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The step bounds hold the dictionary step to a second or two, a few under the sanitizers.
+  FUZZ_CHECK(seconds < 20.0);
+  // Per block of at least 4096 units, 16 times its length plus 4096.
+  FUZZ_CHECK(result.text.size() <=
+             (kDictionaryGrowthFactor + 1) * undictionaried + kDictionaryGrowthAllowance);
+  if (result.stop) {
+    FUZZ_CHECK(result.stop->slot >= 0 && result.stop->slot < static_cast<int>(k));
+    FUZZ_CHECK(result.text.empty());
+    return 0;
+  }
+  // The literal passes are quadratic; they are only asked about short readings.
+  if (reading.size() > 200)
+    return 0;
+  if (const auto literal = testing::LiteralRomajiConvert(reading, options)) {
+    FUZZ_CHECK(*literal == result.text);
+  }
+  return 0;
+}
