@@ -583,15 +583,25 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
   }
   csv::Record record;
   while (go_on) {
-    if (more && in.WouldWait()) {
-      push();
-      if (pool)
-        pool->BeforeWait();
-      if (!go_on)
+    if (!reader.Next(record)) {
+      if (!more)
         break;
+      // About to read: first hand on what is there when the producer makes us wait.
+      if (in.WouldWait()) {
+        push();
+        if (pool)
+          pool->BeforeWait();
+        if (!go_on)
+          break;
+      }
+      more = in.Read(pending);
+      reader.Feed(pending);
+      pending.clear();
+      if (!more)
+        reader.Finish();
+      continue;
     }
-    if (!next_record(record))
-      break;
+    consumed += record.raw.size() + record.line_end.size();
     batch.records.push_back(std::move(record));
     if (batch.records.size() >= kBatchRecords || consumed - batched >= kBatchBytes)
       push();

@@ -1,5 +1,6 @@
 #include "cli/csv_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tsuzurion::csv {
@@ -26,7 +27,8 @@ std::string FieldValue(std::string_view raw_field) {
 }
 
 void AppendField(std::string& out, std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+  const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(value.begin(), value.end(), special)) {
     out += value;
     return;
   }
@@ -40,8 +42,25 @@ void AppendField(std::string& out, std::string_view value) {
 }
 
 void Reader::Feed(std::string_view bytes) {
-  for (const char c : bytes)
-    Byte(c);
+  for (size_t i = 0; i < bytes.size();) {
+    // Inside a field, runs of ordinary bytes go in at once.
+    if (!pending_cr_ && (state_ == State::Unquoted || state_ == State::Quoted)) {
+      size_t run = i;
+      if (state_ == State::Quoted) {
+        while (run < bytes.size() && bytes[run] != '"' && bytes[run] != '\n')
+          ++run;
+      } else {
+        while (run < bytes.size() && bytes[run] != ',' && bytes[run] != '\r' && bytes[run] != '\n')
+          ++run;
+      }
+      if (run > i) {
+        current_.raw.append(bytes.substr(i, run - i));
+        i = run;
+        continue;
+      }
+    }
+    Byte(bytes[i++]);
+  }
 }
 
 void Reader::Byte(char c) {

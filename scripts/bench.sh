@@ -10,3 +10,5 @@ for b in build/default/bench/*_bench; do
   echo "== $b"
   "$b" "$@"
 done
+echo "== bench/cli_memory.sh"
+bench/cli_memory.sh build/default/cli/tsuzurion-cli build/default/bench/cli_batch_bench

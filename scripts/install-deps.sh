@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev
   libmecab-dev mecab-ipadic-utf8 mecab-ipadic
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
