@@ -42,15 +42,15 @@ constexpr const char* kPlace[] = {"東京都千代田区丸の内",       "大�
                                   "広島県広島市中区紙屋町",     "沖縄県那覇市久茂地"};
 
 // Appends `bytes` worth of lines: "佐藤太郎　東京都千代田区丸の内1丁目2番3号", or as CSV
-// (with a header, CRLF, and every tenth address quoted over two lines).
-void Generate(std::string& out, std::uint64_t bytes, bool csv) {
+// (CRLF, every tenth address quoted over two lines; a header first when `header`).
+void Generate(std::string& out, std::uint64_t bytes, bool csv, bool header) {
   static std::uint64_t state = 12345;  // goes on from one call to the next
   static std::uint64_t row = 0;
   const auto next = [&](std::uint64_t n) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<size_t>((state >> 33) % n);
   };
-  if (csv && row == 0)
+  if (header)
     out += "番号,氏名,住所\r\n";
   for (const size_t start = out.size(); out.size() - start < bytes;) {
     ++row;
@@ -77,7 +77,7 @@ std::string InputFile(bool csv) {
   const std::uint64_t bytes = (mb ? std::strtoull(mb, nullptr, 10) : 100) << 20;
   std::string text;
   text.reserve(bytes + 4096);
-  Generate(text, bytes, csv);
+  Generate(text, bytes, csv, csv);
   const std::string path =
       (std::filesystem::temp_directory_path() /
        ("tsuzurion-bench-" + std::to_string(getpid()) + (csv ? ".csv" : ".txt")))
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     std::uint64_t written = 0;
     while (written < total) {
       std::string text;
-      tsuzurion::Generate(text, std::min<std::uint64_t>(total - written, 8 << 20), csv);
+      tsuzurion::Generate(text, std::min<std::uint64_t>(total - written, 8 << 20), csv,
+                          csv && written == 0);
       written += text.size();
       std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     }

@@ -19,7 +19,8 @@ namespace {
 
 constexpr size_t kBatchBytes = 1 << 16;
 constexpr size_t kBatchRecords = 512;
-constexpr size_t kDetectBytes = 1 << 16;  // how much input decides the encoding
+constexpr size_t kDetectBytes = 1 << 16;  // how much input decides the encoding at most
+constexpr long kDetectNonAscii = 64;      // or this many bytes outside ASCII
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string Numbered(const char* ja, size_t n, const char* en) {
@@ -420,13 +421,20 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     reporter.Say(kReadProblem);
     return kExitUsage;
   };
-  // Enough of the input to choose the encoding by.
+  // Enough of the input to choose the encoding by: 64 KiB, or fewer once they hold enough
+  // non-ASCII bytes to tell (so that a slow producer's first records need not wait).
   std::string pending;
   bool more = true;
-  while (more && (options.encoding == TextEncoding::Auto ? pending.size() < kDetectBytes
-                                                         : pending.empty())) {
+  const auto decided = [&] {
+    if (options.encoding != TextEncoding::Auto)
+      return !pending.empty();
+    const auto non_ascii = std::count_if(pending.begin(), pending.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    });
+    return pending.size() >= kDetectBytes || non_ascii >= kDetectNonAscii;
+  };
+  while (more && !decided())
     more = in.Read(pending);
-  }
   if (in.failed())
     return read_failed();
   const bool bom = std::string_view(pending).substr(0, 3) == kBom;
