@@ -13,6 +13,7 @@
 #include "cli/ordered_workers.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "reading/unread_characters.h"
 
 namespace tsuzurion {
 namespace {
@@ -25,6 +26,12 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string Numbered(const char* ja, size_t n, const char* en) {
   return std::to_string(n) + ja + " (" + en + " " + std::to_string(n) + ")";
+}
+
+// The line that names the characters a reading left as typed.
+std::string UnreadMessage(size_t line_number, std::u16string_view unread) {
+  return std::to_string(line_number) + " 行目に読めない文字があります: " + Utf16ToUtf8(unread) +
+         " (no reading for these characters at line " + std::to_string(line_number) + ")";
 }
 
 // Makes one reading service per worker; false (with the message said) when it cannot start.
@@ -87,6 +94,7 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
   std::u16string readings;
   std::u16string romaji;
   size_t line_number = 0;
+  int status = kExitOk;
   bool more = true;
   while (more) {
     if (in.WouldWait())
@@ -126,10 +134,14 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
         reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*read.stop)));
         return kExitDictionaryStopped;
       }
+      if (const std::u16string unread = FindUnreadCharacters(readings); !unread.empty()) {
+        reporter.Say(UnreadMessage(line_number, unread));
+        status = kExitNoReading;
+      }
     }
     pending.erase(0, start);
   }
-  return kExitOk;
+  return status;
 }
 
 namespace {
@@ -226,6 +238,10 @@ int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& 
       }
       if (record.code == RecordCode::NoReading) {
         result.messages.push_back(Utf16ToUtf8(kNoReadingMessage));
+        result.status = kExitNoReading;
+      }
+      if (record.code == RecordCode::UnreadKanji) {
+        result.messages.push_back(UnreadMessage(batch.first_line + i, record.unread));
         result.status = kExitNoReading;
       }
       result.out.append(line);
@@ -359,6 +375,13 @@ class CsvConverter {
         if (converted_.code == RecordCode::NoReading) {
           result.messages.push_back(
               Where(number, record, "変換文字が長すぎます", "a piece had no reading"));
+          result.status = std::max(result.status, kExitNoReading);
+        }
+        if (converted_.code == RecordCode::UnreadKanji) {
+          const std::string unread = Utf16ToUtf8(converted_.unread);
+          result.messages.push_back(Where(number, record,
+                                          ("読めない文字があります: " + unread).c_str(),
+                                          "no reading for " + unread));
           result.status = std::max(result.status, kExitNoReading);
         }
         result.out += codec_.SameEncoding() ? record.raw : passed;

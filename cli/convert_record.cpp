@@ -2,6 +2,7 @@
 
 #include "reading/commands.h"
 #include "reading/names_mode.h"
+#include "reading/unread_characters.h"
 
 namespace tsuzurion {
 
@@ -25,6 +26,7 @@ void ConvertRecord(IFELanguage& service, std::u16string_view text, const Convert
   result.romaji.clear();
   result.code = RecordCode::None;
   result.alternatives.clear();
+  result.unread.clear();
   TextResult read = ReadText(service, text, &options.romaji, result.reading, result.romaji);
   if (read.outcome == TextOutcome::NoReading)
     result.code = RecordCode::NoReading;
@@ -36,8 +38,9 @@ void ConvertRecord(IFELanguage& service, std::u16string_view text, const Convert
       result.alternatives += (i ? u"/" : u"") + others[i];
   }
   result.stop = read.stop;
-  // UnreadKanji: set here from the reading service's report of characters left unread, once the
-  // service gives one.
+  result.unread = FindUnreadCharacters(result.reading);
+  if (result.code == RecordCode::None && !result.unread.empty())
+    result.code = RecordCode::UnreadKanji;
 }
 
 }  // namespace tsuzurion

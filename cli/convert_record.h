@@ -34,6 +34,8 @@ struct RecordResult {
   RecordCode code = RecordCode::None;
   // With ConvertOptions::alternatives: the record's other readings, best first, '/' between them.
   std::u16string alternatives;
+  // With UnreadKanji: the characters left in the reading as typed, each once.
+  std::u16string unread;
   // A user dictionary entry passed a bound: the run stops (the dictionary, not the record, is
   // at fault).
   std::optional<DictionaryStop> stop;

@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
+#include "reading/variant_reading.h"
 
 namespace {
 
@@ -39,5 +40,10 @@ int main(int argc, char** argv) {
     env.input_size = static_cast<std::uint64_t>(st.st_size - (at > 0 ? at : 0));
   }
   return tsuzurion::RunCli(
-      args, std::cin, std::cout, std::cerr, [] { return tsuzurion::MakeMeCabFactory(); }, env);
+      args, std::cin, std::cout, std::cerr,
+      [] {
+        return tsuzurion::MakeVariantFoldingFactory(tsuzurion::MakeMeCabFactory(),
+                                                    tsuzurion::DefaultVariantSource());
+      },
+      env);
 }

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev
   libmecab-dev mecab-ipadic-utf8 mecab-ipadic
+  skkdic-extra unicode-data
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
   qt6-translations-l10n skkdic-extra

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/mecab_reading.h"
+#include "reading/variant_reading.h"
 #include "ui/close_requests.h"
 #include "ui/desktop.h"
 #include "ui/form1.h"
@@ -47,8 +48,10 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(tsuzurion::ProgramIcon());
   tsuzurion::InstallFontSubstitutes();
 
-  // Loads nothing yet: the dictionary is read at the first conversion.
-  const auto factory = tsuzurion::MakeMeCabFactory();
+  // Loads nothing yet: the dictionary is read at the first conversion, the variant kanji tables
+  // at the first character it leaves unread.
+  const auto factory = tsuzurion::MakeVariantFoldingFactory(tsuzurion::MakeMeCabFactory(),
+                                                            tsuzurion::DefaultVariantSource());
   auto* form = new tsuzurion::Form1(*factory);
   form->Form_Load();
   form->show();

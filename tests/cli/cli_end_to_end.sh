@@ -32,6 +32,13 @@ check "convert --lines --names --alternatives" "$(printf '本町\tほんまち\t
   "$(printf '本町\n' | "$cli" convert --lines --names --alternatives --no-dictionary)"
 check "romaji" "KIN'EN" "$(printf 'きんえん' | "$cli" romaji --n-apostrophe --no-dictionary)"
 
+check "variant kanji" "TAKAHASHI YAMAZAKI" \
+  "$(printf '髙橋 山﨑' | "$cli" convert --no-dictionary)"
+printf '𩸽' | "$cli" convert --no-dictionary >/dev/null 2>&1
+check "unread kanji status" "1" "$?"
+check "unread kanji message" "tsuzurion-cli: 1 行目に読めない文字があります: 𩸽 (no reading for these characters at line 1)" \
+  "$(printf '𩸽' | "$cli" convert --no-dictionary 2>&1 >/dev/null)"
+
 printf '\x82\xa0' | "$cli" convert >/dev/null 2>&1
 check "invalid input status" "2" "$?"
 

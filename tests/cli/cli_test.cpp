@@ -316,6 +316,31 @@ TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
   EXPECT_EQ(r.out, "あ\tあ\tA\n×\t\t\nい\tい\tI\n");
 }
 
+// The echo service reads no kanji, so each one stays in the reading as typed.
+TEST_F(CliTest, UnreadKanjiAreNamedWithTheirLineAndStatusOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output, err;
+  };
+  const Case kCases[] = {
+      {{"reading"}, "あ\nい漢字漢\n", "あ\nい漢字漢\n", "2 行目に読めない文字があります: 漢字\n"},
+      {{"convert"}, "𩸽\r\nう", "𩸽\r\nU", "1 行目に読めない文字があります: 𩸽\n"},
+      // --lines: the row is still written.
+      {{"convert", "--lines"},
+       "か\n\n鱻",
+       "か\tか\tKA\n\n鱻\t鱻\t鱻\n",
+       "3 行目に読めない文字があります: 鱻\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    const CliRun r = Cli(c.args, c.input);
+    EXPECT_EQ(r.status, kExitNoReading);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_NE(r.err.find(c.err.substr(0, c.err.size() - 1)), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  }
+}
+
 TEST_F(CliTest, ServiceThatCannotStart) {
   for (const auto& args :
        {std::vector<std::string>{"convert"}, {"reading"}, {"convert", "--lines"}}) {

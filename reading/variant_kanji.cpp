@@ -1,0 +1,337 @@
+#include "reading/variant_kanji.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <utility>
+
+namespace tsuzurion {
+
+namespace {
+
+constexpr bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+void AppendUtf16(char32_t c, std::u16string& out) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+  }
+}
+
+// Code point at text[i] and the units it takes; an unpaired surrogate is returned as it is.
+std::pair<char32_t, std::size_t> CodePointAt(std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i];
+  if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+    return {0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2};
+  return {c, 1};
+}
+
+// JIS level of one EUC-encoded character: 0 for level 1, 1 for level 2, 2 for the rest (the
+// JIS X 0213 additions, plane 2, anything not a two-byte kanji).
+int JisRank(std::string_view bytes) {
+  if (bytes.size() != 2)
+    return 2;
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  const auto b1 = static_cast<unsigned char>(bytes[1]);
+  if (b0 < 0xA1 || b0 > 0xFE || b1 < 0xA1 || b1 > 0xFE)
+    return 2;
+  const int row = b0 - 0xA0, cell = b1 - 0xA0;
+  if ((row >= 16 && row <= 46) || (row == 47 && cell <= 51))
+    return 0;
+  if ((row >= 48 && row <= 83) || (row == 84 && cell <= 6))
+    return 1;
+  return 2;
+}
+
+class Decoder {
+ public:
+  explicit Decoder(const char* encoding) : cd_(iconv_open("UTF-32LE", encoding)) {}
+  ~Decoder() {
+    if (ok())
+      iconv_close(cd_);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // The code points of `bytes`, or nothing when they are not valid in the encoding.
+  std::optional<std::u32string> Decode(std::string_view bytes) {
+    std::string in(bytes);
+    std::array<char, 64> buffer;
+    std::u32string out;
+    char* from = in.data();
+    std::size_t from_left = in.size();
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    while (from_left > 0) {
+      char* to = buffer.data();
+      std::size_t to_left = buffer.size();
+      const std::size_t done = iconv(cd_, &from, &from_left, &to, &to_left);
+      Append(buffer.data(), to, out);
+      if (done == static_cast<std::size_t>(-1) && errno != E2BIG)
+        return std::nullopt;
+    }
+    return out;
+  }
+
+ private:
+  static void Append(const char* begin, const char* end, std::u32string& out) {
+    for (const char* p = begin; p + 4 <= end; p += 4) {
+      const auto* u = reinterpret_cast<const unsigned char*>(p);
+      out.push_back(char32_t{u[0]} | char32_t{u[1]} << 8 | char32_t{u[2]} << 16 |
+                    char32_t{u[3]} << 24);
+    }
+  }
+  iconv_t cd_;
+};
+
+// One character of an SKK line: its bytes decoded, with its JIS rank.
+struct Form {
+  char32_t c;
+  int rank;
+};
+
+std::optional<Form> ReadForm(std::string_view bytes, Decoder& decoder) {
+  const auto decoded = decoder.Decode(bytes);
+  if (!decoded || decoded->size() != 1 || !IsIdeograph((*decoded)[0]))
+    return std::nullopt;
+  return Form{(*decoded)[0], JisRank(bytes)};
+}
+
+// An annotation that doubts the pair ("…だが、異体字？").
+bool IsDoubtful(std::string_view annotation, Decoder& decoder) {
+  const auto decoded = decoder.Decode(annotation);
+  return !decoded || decoded->find_first_of(U"?？") != std::u32string::npos;
+}
+
+void OfferPair(const Form& a, const Form& b, VariantTable& table) {
+  if (a.rank > b.rank)
+    table.Offer(a.c, b.c, b.rank);
+  else if (b.rank > a.rank)
+    table.Offer(b.c, a.c, a.rank);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos)
+      return parts;
+    start = end + 1;
+  }
+}
+
+std::optional<char32_t> ParseHex(std::string_view text) {
+  if (text.empty() || text.size() > 6)
+    return std::nullopt;
+  char32_t value = 0;
+  for (char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0)
+      return std::nullopt;
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  return value;
+}
+
+// Ranks for pairs whose two forms are the same character by definition.
+constexpr int kCanonicalRank = -2;
+constexpr int kNameVariantRank = -1;
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileVariantSource : public VariantSource {
+ public:
+  FileVariantSource(VariantPaths paths, std::function<void(const std::string&)> warn)
+      : paths_(std::move(paths)), warn_(std::move(warn)) {}
+
+  const VariantTable& Table() override {
+    std::call_once(loaded_, [this] { Load(); });
+    return table_;
+  }
+
+ private:
+  void Load() {
+    std::string missing;
+    const auto read = [&](const std::string& path) {
+      auto bytes = ReadWholeFile(path);
+      if (!bytes)
+        missing += (missing.empty() ? "" : ", ") + path;
+      return bytes;
+    };
+    if (auto bytes = read(paths_.unicode_data))
+      AddCompatibilityPairs(*bytes, table_);
+    AddNameVariantPairs(table_);
+    if (auto bytes = read(paths_.itaiji_jis3_4))
+      AddItaijiPairs(*bytes, "EUC-JISX0213", table_);
+    if (auto bytes = read(paths_.itaiji))
+      AddItaijiPairs(*bytes, "EUC-JP", table_);
+    table_.Resolve();
+    if (missing.empty())
+      return;
+    const std::string line =
+        "異体字の表を読めないため、その分の異体字は入力のまま読みます: " + missing +
+        " (variant kanji tables not found; install skkdic-extra and unicode-data)";
+    if (warn_)
+      warn_(line);
+    else
+      std::cerr << program_invocation_short_name << ": " << line << '\n';
+  }
+
+  VariantPaths paths_;
+  std::function<void(const std::string&)> warn_;
+  std::once_flag loaded_;
+  VariantTable table_;
+};
+
+}  // namespace
+
+std::optional<char32_t> VariantTable::StandardOf(char32_t variant) const {
+  const auto it = standard_.find(variant);
+  if (it == standard_.end())
+    return std::nullopt;
+  return it->second.standard;
+}
+
+void VariantTable::Offer(char32_t variant, char32_t standard, int rank) {
+  if (variant == standard)
+    return;
+  const auto [it, added] = standard_.try_emplace(variant, Choice{standard, rank});
+  if (!added && rank < it->second.rank)
+    it->second = Choice{standard, rank};
+}
+
+void VariantTable::Resolve() {
+  // Every chain is at most as long as the table; a longer walk is a cycle.
+  std::unordered_map<char32_t, Choice> resolved;
+  for (const auto& [variant, choice] : standard_) {
+    char32_t at = choice.standard;
+    std::size_t steps = 0;
+    for (auto next = standard_.find(at); next != standard_.end() && steps <= standard_.size();
+         next = standard_.find(at), ++steps) {
+      at = next->second.standard;
+    }
+    if (steps <= standard_.size() && at != variant)
+      resolved.emplace(variant, Choice{at, choice.rank});
+  }
+  standard_ = std::move(resolved);
+}
+
+void AddItaijiPairs(std::string_view bytes, const char* encoding, VariantTable& table) {
+  Decoder decoder(encoding);
+  if (!decoder.ok())
+    return;
+  for (std::string_view line : Split(bytes, '\n')) {
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    const std::size_t space = line.find(" /");
+    if (line.empty() || line[0] == ';' || space == std::string_view::npos)
+      continue;
+    const auto key = ReadForm(line.substr(0, space), decoder);
+    if (!key)
+      continue;
+    for (std::string_view field : Split(line.substr(space + 2), '/')) {
+      const std::size_t semicolon = field.find(';');
+      if (semicolon != std::string_view::npos && IsDoubtful(field.substr(semicolon + 1), decoder))
+        continue;
+      if (const auto form = ReadForm(field.substr(0, semicolon), decoder))
+        OfferPair(*key, *form, table);
+    }
+  }
+}
+
+void AddCompatibilityPairs(std::string_view unicode_data, VariantTable& table) {
+  for (std::string_view line : Split(unicode_data, '\n')) {
+    const std::vector<std::string_view> fields = Split(line, ';');
+    if (fields.size() < 6)
+      continue;
+    const auto code = ParseHex(fields[0]);
+    if (!code)
+      continue;
+    const bool compatibility_ideograph =
+        (*code >= 0xF900 && *code <= 0xFAFF) || (*code >= 0x2F800 && *code <= 0x2FA1F);
+    const bool radical = *code >= 0x2E80 && *code <= 0x2FDF;
+    std::string_view decomposition = fields[5];
+    if (radical) {
+      constexpr std::string_view kCompat = "<compat> ";
+      if (decomposition.substr(0, kCompat.size()) != kCompat)
+        continue;
+      decomposition.remove_prefix(kCompat.size());
+    } else if (!compatibility_ideograph) {
+      continue;
+    }
+    // Only single ideographs: a radical decomposed into anything else is not a kanji.
+    if (const auto target = ParseHex(decomposition); target && IsIdeograph(*target))
+      table.Offer(*code, *target, kCanonicalRank);
+  }
+}
+
+void AddNameVariantPairs(VariantTable& table) {
+  constexpr std::pair<char32_t, char32_t> kPairs[] = {
+      {U'髙', U'高'},  // はしご高
+      {U'槗', U'橋'},
+      {U'\U00020BB7', U'吉'},  // つちよし
+      {U'\U0002123D', U'土'},  // 点のある土
+  };
+  for (const auto& [variant, standard] : kPairs)
+    table.Offer(variant, standard, kNameVariantRank);
+}
+
+std::u16string FoldVariants(std::u16string_view text, const VariantTable& table,
+                            std::optional<std::u16string_view> only) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [c, units] = CodePointAt(text, i);
+    const std::u16string_view typed = text.substr(i, units);
+    i += units;
+    const auto standard = table.StandardOf(c);
+    if (standard && (!only || only->find(typed) != std::u16string_view::npos)) {
+      AppendUtf16(*standard, out);
+    } else {
+      out += typed;
+    }
+  }
+  return out;
+}
+
+VariantPaths DefaultVariantPaths() {
+  return {TSUZURION_SKK_ITAIJI_JIS3_4, TSUZURION_SKK_ITAIJI, TSUZURION_UNICODE_DATA};
+}
+
+std::unique_ptr<VariantSource> MakeFileVariantSource(VariantPaths paths,
+                                                     std::function<void(const std::string&)> warn) {
+  return std::make_unique<FileVariantSource>(std::move(paths), std::move(warn));
+}
+
+VariantSource& DefaultVariantSource() {
+  static const std::unique_ptr<VariantSource> source = MakeFileVariantSource(DefaultVariantPaths());
+  return *source;
+}
+
+bool IsIdeograph(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+         (c >= 0x3005 && c <= 0x3007) ||  // 々 〆 〇
+         (c >= 0x3021 && c <= 0x3029) || (c >= 0x3038 && c <= 0x303A) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+}  // namespace tsuzurion
