@@ -330,6 +330,10 @@ TEST_F(CliTest, UnreadKanjiAreNamedWithTheirLineAndStatusOne) {
        "か\n\n鱻",
        "か\tか\tKA\n\n鱻\t鱻\t鱻\n",
        "3 行目に読めない文字があります: 鱻\n"},
+      {{"convert", "--csv", "--status-column", "--no-header"},
+       "x,\n鱻,y\n",
+       "x,,x,x,\n鱻,y,鱻,鱻,unread-kanji\n",
+       "記録 2 (2 行目): 読めない文字があります: 鱻\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);
