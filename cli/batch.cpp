@@ -122,8 +122,9 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
         return kExitServiceUnavailable;
       readings.clear();
       romaji.clear();
-      const TextResult read = ReadText(*service[0], Utf8ToUtf16(line),
-                                       romanize ? &options.romaji : nullptr, readings, romaji);
+      const TextResult read =
+          ReadText(*service[0], Utf8ToUtf16(line), romanize ? &options.romaji : nullptr, readings,
+                   romaji, {}, romanize ? options.passport : PassportSetting{});
       if (!out.Write(Utf16ToUtf8(romanize ? romaji : readings)))
         return kExitUsage;
       if (read.outcome == TextOutcome::NoReading) {

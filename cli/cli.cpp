@@ -18,6 +18,7 @@
 #include "platform/text_codec.h"
 #include "reading/commands.h"
 #include "reading/names_mode.h"
+#include "reading/passport.h"
 #include "romaji/romaji.h"
 #include "settings/locations.h"
 
@@ -26,9 +27,10 @@ namespace {
 
 constexpr char kUsage[] =
     "使い方 / Usage:\n"
-    "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [共通オプション]\n"
+    "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [--passport[=STYLE]]\n"
+    "                        [共通オプション]\n"
     "  tsuzurion-cli reading [--names] [共通オプション]\n"
-    "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--names]\n"
+    "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--passport[=STYLE]] [--names]\n"
     "                        [--lines [--alternatives] | --csv [CSV オプション]]\n"
     "                        [--jobs N] [共通オプション]\n"
     "  tsuzurion-cli check-dictionary [FILE]\n"
@@ -44,6 +46,11 @@ constexpr char kUsage[] =
     "\n"
     "  --long-vowel      長音は子音を重ねる / a long-vowel mark repeats the letter before it\n"
     "  --n-apostrophe    Nと子音が続くときはN’とする / write N' before a vowel\n"
+    "  --passport[=STYLE] パスポート式: 長音の O・U を語ごとに決めて書かない（井上 INOUE、\n"
+    "                    佐藤 SATO、妹尾 SENOO）。ー は落とし N' は使わない。STYLE は omit\n"
+    "                    （既定: SATO, ONO）、oh（SATOH, OHNO）、keep（SATOU, OONO） /\n"
+    "                    passport spelling: long O and U decided per word; STYLE omit\n"
+    "                    (default), oh or keep\n"
     "  --lines           1 行ずつ変換し「入力<TAB>よみ<TAB>ローマ字」を出力 /\n"
     "                    convert each line alone, writing input<TAB>reading<TAB>romaji\n"
     "  --csv             CSV (RFC 4180) の 1 列を変換し、よみとローマ字の列を足して出力 /\n"
@@ -149,6 +156,14 @@ const Flag kFlags[] = {
     {"--n-apostrophe", kRomanizing, Value::None,
      [](Options& o, const std::string&) -> Problem {
        return o.batch.convert.romaji.Check2 = 1, Problem{};
+     }},
+    {"--passport", kRomanizing, Value::Optional,
+     [](Options& o, const std::string& v) -> Problem {
+       o.batch.convert.passport.on = true;
+       if (v.empty() || ParsePassportStyle(Utf8ToUtf16(v), o.batch.convert.passport.style))
+         return std::nullopt;
+       return "--passport の書き方は omit, oh, keep のどれかです: " + v +
+              " (STYLE is omit, oh or keep)";
      }},
     {"--lines", kConvertCommand, Value::None,
      [](Options& o, const std::string&) -> Problem { return o.lines = true, Problem{}; }},
@@ -413,8 +428,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       reporter.Say("入力が正しい UTF-8 ではありません (input is not valid UTF-8)");
       return kExitUsage;
     }
+    const PassportSetting& passport = opts.batch.convert.passport;
     const RomajiResult converted =
-        RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji);
+        passport.on ? PassportRomaji(Utf8ToUtf16(bytes), nullptr, passport.style)
+                    : RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji);
     if (converted.stop) {
       reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop)));
       return finish(reporter, kExitDictionaryStopped);

@@ -27,7 +27,8 @@ void ConvertRecord(IFELanguage& service, std::u16string_view text, const Convert
   result.code = RecordCode::None;
   result.alternatives.clear();
   result.unread.clear();
-  TextResult read = ReadText(service, text, &options.romaji, result.reading, result.romaji);
+  TextResult read =
+      ReadText(service, text, &options.romaji, result.reading, result.romaji, {}, options.passport);
   if (read.outcome == TextOutcome::NoReading)
     result.code = RecordCode::NoReading;
   if (auto* names = dynamic_cast<NamesReadingService*>(&service)) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ife_language.h"
+#include "reading/passport.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
@@ -16,6 +17,7 @@ struct ConvertOptions {
   RomajiOptions romaji;
   // Names mode (a service of NamesReadingFactory): keep the other readings of the record's names.
   bool alternatives = false;
+  PassportSetting passport;  // on: long vowels decided per morpheme, the options forced
 };
 
 enum class RecordCode {

@@ -41,6 +41,25 @@ class MeCabReading : public IFELanguage {
 
   MorphemeAnalyzer* Morphemes() override { return &analyzer_; }
 
+  // One analysis for both: the full one gives the same readings as the one for reading alone.
+  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
+                                std::vector<Morpheme>& morphemes) override {
+    reading.clear();
+    morphemes.clear();
+    if (piece.empty())
+      return FeStatus::Ok;
+    if (!analyzer_.Analyze(piece, morphemes)) {
+      morphemes.clear();
+      return FeStatus::Failed;
+    }
+    if (morphemes.empty()) {
+      reading = piece;
+      return FeStatus::Ok;
+    }
+    reading = JoinReadings(morphemes);
+    return FeStatus::Ok;
+  }
+
  private:
   MeCabAnalyzer analyzer_;
   std::vector<Morpheme> morphemes_;  // reused from piece to piece

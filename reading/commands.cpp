@@ -40,9 +40,10 @@ CommandOutcome ReadPieces(CommandHost& host, IFELanguageFactory& factory, bool r
   std::u16string readings;
   std::u16string romaji;
   const RomajiOptions options = host.Options();
-  const TextResult read =
-      ReadText(*service, input, romanize ? &options : nullptr, readings, romaji,
-               [&](size_t done, size_t total) { return host.KeepGoing(done, total); });
+  const TextResult read = ReadText(
+      *service, input, romanize ? &options : nullptr, readings, romaji,
+      [&](size_t done, size_t total) { return host.KeepGoing(done, total); }, host.Passport(),
+      host.KeptDecisions());
   const TextOutcome outcome = read.outcome;
   if (outcome == TextOutcome::Stopped) {
     host.SetPaneText(Pane::Text2, before[0]);
@@ -81,24 +82,35 @@ std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
 }
 
 TextResult ReadText(IFELanguage& service, std::u16string_view text, const RomajiOptions* romanize,
-                    std::u16string& readings, std::u16string& romaji,
-                    const PieceProgress& progress) {
+                    std::u16string& readings, std::u16string& romaji, const PieceProgress& progress,
+                    const PassportSetting& passport, PassportDecisions* kept) {
+  if (kept != nullptr)
+    *kept = {};
   std::u16string piece;
   std::u16string reading;
+  PassportDecisions decisions;
   for (size_t at = 0; at < text.size(); at += kPieceLength) {
     if (at > 0 && progress && !progress(at, text.size()))
       return {TextOutcome::Stopped, {}};
     piece.assign(text.substr(at, kPieceLength));
     service.Close();
     service.Open();
-    service.GetPhonetic(piece, 1, -1, reading);
+    if (passport.on) {
+      ReadPassportPiece(service, piece, decisions);
+      reading = decisions.reading;
+    } else {
+      service.GetPhonetic(piece, 1, -1, reading);
+    }
     service.Close();
     if (reading.empty())
       return {TextOutcome::NoReading, {}};
     readings += reading;
+    if (passport.on && kept != nullptr)
+      AppendDecisions(*kept, decisions);
     if (!romanize)
       continue;
-    RomajiResult converted = RomajiConvertChecked(reading, *romanize);
+    RomajiResult converted = passport.on ? PassportRomaji(reading, &decisions, passport.style)
+                                         : RomajiConvertChecked(reading, *romanize);
     if (converted.stop)
       return {TextOutcome::DictionaryStopped, converted.stop};
     romaji += NarrowConvert(converted.text);
@@ -117,7 +129,12 @@ CommandOutcome ReadingOnly(CommandHost& host, IFELanguageFactory& factory) {
 CommandOutcome RomanizeReadingPane(CommandHost& host) {
   host.SetPaneText(Pane::Text3, {});
   const std::u16string reading = host.PaneText(Pane::Text2);
-  const RomajiResult converted = RomajiConvertChecked(reading, host.Options());
+  const PassportSetting passport = host.Passport();
+  const PassportDecisions* kept = host.KeptDecisions();
+  if (kept != nullptr && kept->reading.empty())
+    kept = nullptr;
+  const RomajiResult converted = passport.on ? PassportRomaji(reading, kept, passport.style)
+                                             : RomajiConvertChecked(reading, host.Options());
   if (converted.stop) {
     host.ShowMessage(DictionaryStopMessage(*converted.stop), kMessageCaption);
     return CommandOutcome::DictionaryStopped;

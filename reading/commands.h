@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ife_language.h"
+#include "reading/passport.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
@@ -23,6 +24,12 @@ class CommandHost {
   virtual void SetPaneText(Pane pane, const std::u16string& text) = 0;
   // The check box values at this moment.
   virtual RomajiOptions Options() = 0;
+  // Passport mode and its style at this moment; off unless the host offers it.
+  virtual PassportSetting Passport() { return {}; }
+  // Where a batch conversion or a reading in passport mode leaves its long-vowel decisions, for
+  // the romanization of the reading pane after the user's edits; nullptr when the host keeps
+  // none (the kana rule then decides alone).
+  virtual PassportDecisions* KeptDecisions() { return nullptr; }
   // Modal message box: OK only, no icon; returns when the user has closed it.
   virtual void ShowMessage(const std::u16string& text, const std::u16string& caption) = 0;
   // Called between pieces of a long command with the code units done so far and in all; false
@@ -59,9 +66,12 @@ using PieceProgress = std::function<bool(size_t done, size_t total)>;
 // appended; `progress` (when set) is asked
 // between pieces and may stop the run. One text read in parts gives the same result as the whole
 // wherever the parts end where a piece would.
+// In passport mode the long vowels are decided per morpheme and `romanize` is not consulted
+// beyond its presence; the decisions are left in `kept` when given (emptied first).
 TextResult ReadText(IFELanguage& service, std::u16string_view text, const RomajiOptions* romanize,
                     std::u16string& readings, std::u16string& romaji,
-                    const PieceProgress& progress = {});
+                    const PieceProgress& progress = {}, const PassportSetting& passport = {},
+                    PassportDecisions* kept = nullptr);
 
 CommandOutcome BatchConvert(CommandHost& host, IFELanguageFactory& factory);  // Command1
 CommandOutcome ReadingOnly(CommandHost& host, IFELanguageFactory& factory);   // Command4

@@ -134,11 +134,51 @@ int MatchTableAt(const std::u16string& text, std::size_t i, std::size_t& length)
   return kKanaIndex.single[row];
 }
 
-std::u16string ApplyTablePasses(const std::u16string& text) {
+// How a style spells a marked long vowel after the vowel letter written before it. A style or
+// vowel without a row keeps the kana's own spelling.
+struct LongVowelSpelling {
+  PassportStyle style;
+  char16_t vowel;
+  std::u16string_view spelling;
+};
+constexpr std::array<LongVowelSpelling, 4> kLongVowelSpellings = {{
+    {PassportStyle::Omit, u'O', u""},
+    {PassportStyle::Omit, u'U', u""},
+    {PassportStyle::Oh, u'O', u"H"},
+    {PassportStyle::Oh, u'U', u""},
+}};
+
+const LongVowelSpelling* SpellingAfter(PassportStyle style, char16_t vowel) {
+  for (const LongVowelSpelling& s : kLongVowelSpellings) {
+    if (s.style == style && s.vowel == vowel)
+      return &s;
+  }
+  return nullptr;
+}
+
+bool IsLongVowelKana(char16_t c) {
+  return c == u'う' || c == u'お';
+}
+
+// The marks of a passport conversion, or none for the default pipeline.
+struct MarkedLongVowels {
+  const LongVowelMarks* marks = nullptr;
+  PassportStyle style = PassportStyle::Keep;
+};
+
+std::u16string ApplyTablePasses(const std::u16string& text, const MarkedLongVowels& marked = {}) {
   // No entry is longer in romaji than three units per kana unit.
   std::u16string out(text.size() * 3, u'\0');
   char16_t* w = out.data();
   for (std::size_t i = 0; i < text.size();) {
+    if (marked.marks != nullptr && (*marked.marks)[i] && IsLongVowelKana(text[i]) &&
+        w != out.data()) {
+      if (const LongVowelSpelling* s = SpellingAfter(marked.style, w[-1])) {
+        w = std::copy(s->spelling.begin(), s->spelling.end(), w);
+        ++i;
+        continue;
+      }
+    }
     std::size_t length = 1;
     const int entry = MatchTableAt(text, i, length);
     if (entry < 0) {
@@ -486,9 +526,11 @@ std::u16string StringWordChange4(const std::u16string& strSearchString,
   return out;
 }
 
-RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options) {
-  RomajiResult result{ApplyTablePasses(KatakanaToHiragana(text)), std::nullopt};
-  result.text = ForeignSoundChange(std::move(result.text));
+namespace {
+
+// The pipeline after the table passes.
+RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& options) {
+  RomajiResult result{ForeignSoundChange(std::move(table_output)), std::nullopt};
   result.text = StringWordChange2(result.text, options);
   result.text = StringWordChange3(result.text);
   result.text = StringWordChange4(result.text, options);
@@ -496,6 +538,19 @@ RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOption
   if (result.stop)
     result.text.clear();
   return result;
+}
+
+}  // namespace
+
+RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options) {
+  return FinishRomaji(ApplyTablePasses(KatakanaToHiragana(text)), options);
+}
+
+RomajiResult RomajiConvertPassport(const std::u16string& text, const LongVowelMarks& marks,
+                                   PassportStyle style) {
+  const std::u16string kana = KatakanaToHiragana(text);
+  const MarkedLongVowels marked{kana.size() == marks.size() ? &marks : nullptr, style};
+  return FinishRomaji(ApplyTablePasses(kana, marked), kPassportRomajiOptions);
 }
 
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tsuzurion {
 
@@ -111,6 +112,28 @@ struct RomajiResult {
 RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options);
 // RomajiConvertChecked's text alone, for callers that report no stop.
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options);
+
+// How passport mode writes a long O or U (a う or お that lengthens the vowel before it).
+enum class PassportStyle {
+  Omit,  // not written: SATO, ONO, YUKO
+  Oh,    // a long O as OH, a long U not written: SATOH, OHNO, YUKO
+  Keep,  // the kana's own letter, as outside passport mode: SATOU, OONO, YUUKO
+};
+
+// Long-vowel marks of a reading: marks[i] is true where the う or お at text[i] lengthens the
+// vowel before it.
+using LongVowelMarks = std::vector<bool>;
+
+// The passport's choices for the two options, whatever the check boxes say: ー dropped, no N'.
+inline constexpr RomajiOptions kPassportRomajiOptions{};
+
+// RomajiConvertChecked in passport mode: a marked う or お after a romaji O or U is spelled as
+// `style` says, and the options are the passport's. The marks index `text` as it stands; they
+// are ignored when katakana folding changes its length (half-width voiced letters), so callers
+// fold first (KatakanaToHiragana) and decide on the folded text. A mark on any other unit is
+// ignored.
+RomajiResult RomajiConvertPassport(const std::u16string& text, const LongVowelMarks& marks,
+                                   PassportStyle style);
 
 // Full-width to half-width folding of the Japanese locale.
 std::u16string NarrowConvert(const std::u16string& text);

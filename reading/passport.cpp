@@ -1,0 +1,314 @@
+#include "reading/passport.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace tsuzurion {
+namespace {
+
+enum class Row { None, O, U };
+
+// The kana whose vowel is O or U, small ones included (きょう, ひゅう).
+struct VowelRow {
+  Row row;
+  std::u16string_view kana;
+};
+constexpr std::array<VowelRow, 2> kVowelRows = {{
+    {Row::O, u"おこそとのほもよろをごぞどぼぽょぉ"},
+    {Row::U, u"うくすつぬふむゆるぐずづぶぷゅぅゔ"},
+}};
+
+// The kana that may lengthen the vowel before them, and after which rows.
+struct Lengthener {
+  char16_t kana;
+  bool after_o;
+  bool after_u;
+};
+constexpr std::array<Lengthener, 2> kLengtheners = {{
+    {u'う', true, true},
+    {u'お', true, false},
+}};
+
+constexpr char16_t kLongMark = u'ー';
+constexpr char16_t kFinalKeeps = u'お';  // a unit-final お stays written under the kana rule
+
+// Full-width katakana letters as hiragana; anything else as it is.
+char16_t AsHiragana(char16_t c) {
+  return c >= u'ァ' && c <= u'ヶ' ? static_cast<char16_t>(c - 0x60) : c;
+}
+
+bool IsKana(char16_t c) {
+  return (c >= u'ぁ' && c <= u'ゖ') || (c >= u'ァ' && c <= u'ヺ') || c == kLongMark || c == u'ゝ' ||
+         c == u'ゞ' || c == u'ヽ' || c == u'ヾ';
+}
+
+Row RowOf(char16_t kana) {
+  for (const VowelRow& r : kVowelRows) {
+    if (r.kana.find(kana) != std::u16string_view::npos)
+      return r.row;
+  }
+  return Row::None;
+}
+
+bool Lengthens(char16_t kana, Row before) {
+  for (const Lengthener& l : kLengtheners) {
+    if (l.kana == kana)
+      return (before == Row::O && l.after_o) || (before == Row::U && l.after_u);
+  }
+  return false;
+}
+
+// One unit: reading[begin, end), with the dictionary's pronunciation of it (empty: none).
+// A kana that lengthens a vowel does not start another pair.
+void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
+                std::u16string_view pronunciation, bool name, LongVowelMarks& marks) {
+  const bool by_pronunciation = !pronunciation.empty() && pronunciation.size() == end - begin;
+  Row before = Row::None;
+  for (std::size_t i = begin; i < end; ++i) {
+    const char16_t kana = AsHiragana(reading[i]);
+    bool is_long = false;
+    if (Lengthens(kana, before)) {
+      const bool final_o = kana == kFinalKeeps && i + 1 == end;
+      is_long = !final_o;  // the kana rule
+      if (by_pronunciation) {
+        const char16_t said = AsHiragana(pronunciation[i - begin]);
+        if (said == kLongMark)
+          is_long = !(name && final_o);
+        else if (said == kana)
+          is_long = false;
+      }
+    }
+    marks[i] = is_long;
+    before = is_long ? Row::None : RowOf(kana);
+  }
+}
+
+// The kana rule over text[begin, end) appended to `out`, each run of kana one unit and each run
+// of other text one unit without marks.
+void AppendKanaRule(std::u16string_view text, std::size_t begin, std::size_t end,
+                    PassportDecisions& out) {
+  const std::size_t base = out.reading.size();
+  out.reading.append(text.substr(begin, end - begin));
+  out.marks.resize(out.reading.size(), false);
+  for (std::size_t i = begin; i < end;) {
+    const bool kana = IsKana(text[i]);
+    std::size_t j = i + 1;
+    while (j < end && IsKana(text[j]) == kana)
+      ++j;
+    if (kana)
+      DecideUnit(out.reading, base + (i - begin), base + (j - begin), {}, false, out.marks);
+    out.ends.push_back(base + (j - begin));
+    i = j;
+  }
+}
+
+// Bounds on aligning an edited reading with the one decided: edits beyond these (after the
+// common start and end are set aside) count as a rewrite of the whole middle.
+constexpr int kMaxEdits = 1000;
+constexpr std::size_t kMaxAlignSteps = 20'000'000;
+constexpr std::size_t kUnmatched = SIZE_MAX;
+
+// Myers' shortest edit script between a and b within kMaxEdits; fills matched[i] with the
+// position in b of a[i] for every unit the script keeps. False when the bound was reached.
+bool AlignMiddle(std::u16string_view a, std::u16string_view b, std::size_t a_base,
+                 std::size_t b_base, std::vector<std::size_t>& matched) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  const int max = std::min(n + m, kMaxEdits);
+  std::vector<int> v(2 * static_cast<std::size_t>(max) + 3, 0);
+  const int offset = max + 1;
+  // trace[d] holds v[-(d+1) .. d+1] as it stood before round d.
+  std::vector<std::vector<int>> trace;
+  std::size_t steps = 0;
+  for (int d = 0; d <= max; ++d) {
+    trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
+    for (int k = -d; k <= d; k += 2) {
+      int x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
+                  ? v[offset + k + 1]
+                  : v[offset + k - 1] + 1;
+      int y = x - k;
+      const int start = x;
+      while (x < n && y < m && a[x] == b[y]) {
+        ++x;
+        ++y;
+      }
+      steps += 1 + static_cast<std::size_t>(x - start);
+      v[offset + k] = x;
+      if (x < n || y < m)
+        continue;
+      // Back from the end along the script, recording the kept units.
+      for (int e = d; e >= 0; --e) {
+        const std::vector<int>& before = trace[static_cast<std::size_t>(e)];
+        const auto at = [&](int kk) { return before[static_cast<std::size_t>(kk + e + 1)]; };
+        const int kk = x - y;
+        const int prev_k = (kk == -e || (kk != e && at(kk - 1) < at(kk + 1))) ? kk + 1 : kk - 1;
+        const int prev_x = e == 0 ? 0 : at(prev_k);
+        const int prev_y = e == 0 ? 0 : prev_x - prev_k;
+        while (x > prev_x && y > prev_y) {
+          --x;
+          --y;
+          matched[a_base + static_cast<std::size_t>(x)] = b_base + static_cast<std::size_t>(y);
+        }
+        x = prev_x;
+        y = prev_y;
+      }
+      return true;
+    }
+    if (steps > kMaxAlignSteps)
+      return false;
+  }
+  return false;
+}
+
+// Position in b of each unit of a that an alignment keeps, kUnmatched for the rest.
+std::vector<std::size_t> Align(std::u16string_view a, std::u16string_view b) {
+  std::vector<std::size_t> matched(a.size(), kUnmatched);
+  std::size_t prefix = 0;
+  while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
+    matched[prefix] = prefix;
+    ++prefix;
+  }
+  std::size_t suffix = 0;
+  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+         a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+    matched[a.size() - 1 - suffix] = b.size() - 1 - suffix;
+    ++suffix;
+  }
+  const std::u16string_view a_mid = a.substr(prefix, a.size() - prefix - suffix);
+  const std::u16string_view b_mid = b.substr(prefix, b.size() - prefix - suffix);
+  if (!a_mid.empty() && !b_mid.empty()) {
+    std::vector<std::size_t> mid(a.size(), kUnmatched);
+    if (AlignMiddle(a_mid, b_mid, prefix, prefix, mid)) {
+      for (std::size_t i = prefix; i < a.size() - suffix; ++i)
+        matched[i] = mid[i];
+    }
+  }
+  return matched;
+}
+
+}  // namespace
+
+PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes) {
+  PassportDecisions out;
+  std::size_t size = 0;
+  for (const Morpheme& m : morphemes)
+    size += m.reading.size();
+  out.reading.reserve(size);
+  out.ends.reserve(morphemes.size());
+  for (const Morpheme& m : morphemes)
+    out.reading += m.reading;
+  out.marks.assign(size, false);
+  std::size_t begin = 0;
+  for (const Morpheme& m : morphemes) {
+    if (m.reading.empty())
+      continue;
+    const std::size_t end = begin + m.reading.size();
+    DecideUnit(out.reading, begin, end, m.pronunciation, m.Name() != NameKind::None, out.marks);
+    out.ends.push_back(end);
+    begin = end;
+  }
+  return out;
+}
+
+PassportDecisions DecideFromKana(const std::u16string& reading) {
+  PassportDecisions out;
+  AppendKanaRule(reading, 0, reading.size(), out);
+  return out;
+}
+
+PassportDecisions FollowEdit(const PassportDecisions& previous, const std::u16string& reading) {
+  if (previous.reading == reading)
+    return previous;
+  const std::vector<std::size_t> matched = Align(previous.reading, reading);
+  PassportDecisions out;
+  out.reading.reserve(reading.size());
+  out.marks.reserve(reading.size());
+  std::size_t at = 0;  // in reading: what is decided so far
+  std::size_t begin = 0;
+  for (const std::size_t end : previous.ends) {
+    const std::size_t length = end - begin;
+    const std::size_t first = matched[begin];
+    const bool whole = length > 0 && first != kUnmatched && first >= at &&
+                       std::all_of(matched.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   matched.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [&, i = first](std::size_t to) mutable { return to == i++; });
+    if (whole) {
+      AppendKanaRule(reading, at, first, out);
+      out.reading.append(reading, first, length);
+      out.marks.insert(out.marks.end(),
+                       previous.marks.begin() + static_cast<std::ptrdiff_t>(begin),
+                       previous.marks.begin() + static_cast<std::ptrdiff_t>(end));
+      out.ends.push_back(out.reading.size());
+      at = first + length;
+    }
+    begin = end;
+  }
+  AppendKanaRule(reading, at, reading.size(), out);
+  return out;
+}
+
+void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece) {
+  const std::size_t base = all.reading.size();
+  all.reading += piece.reading;
+  all.marks.insert(all.marks.end(), piece.marks.begin(), piece.marks.end());
+  for (const std::size_t end : piece.ends)
+    all.ends.push_back(base + end);
+}
+
+FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
+                           PassportDecisions& decisions) {
+  std::u16string reading;
+  std::vector<Morpheme> morphemes;
+  const FeStatus status = service.GetPhoneticMorphemes(piece, reading, morphemes);
+  if (status != FeStatus::Ok) {
+    decisions = {};
+    return status;
+  }
+  decisions = morphemes.empty() ? DecideFromKana(reading) : DecideFromMorphemes(morphemes);
+  // A service that adjusts readings after the analyser: its own changes take the kana rule.
+  if (decisions.reading != reading)
+    decisions = FollowEdit(decisions, reading);
+  return FeStatus::Ok;
+}
+
+RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
+                            PassportStyle style) {
+  PassportDecisions decisions =
+      previous != nullptr ? FollowEdit(*previous, reading) : DecideFromKana(reading);
+  std::u16string kana = KatakanaToHiragana(reading);
+  // Half-width voiced letters fold two units into one; the positions are then the folded text's.
+  if (kana.size() != reading.size())
+    decisions = DecideFromKana(kana);
+  return RomajiConvertPassport(kana, decisions.marks, style);
+}
+
+bool ParsePassportStyle(std::u16string_view text, PassportStyle& style) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z')
+      c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  constexpr std::array<PassportStyle, 3> kStyles = {PassportStyle::Omit, PassportStyle::Oh,
+                                                    PassportStyle::Keep};
+  for (const PassportStyle s : kStyles) {
+    if (lower == PassportStyleName(s)) {
+      style = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::u16string PassportStyleName(PassportStyle style) {
+  switch (style) {
+    case PassportStyle::Omit:
+      return u"omit";
+    case PassportStyle::Oh:
+      return u"oh";
+    case PassportStyle::Keep:
+      return u"keep";
+  }
+  return u"omit";
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,66 @@
+// Passport mode: which う and お of a reading lengthen the vowel before them, decided per morpheme
+// (from the dictionary's pronunciation where it gives one, else by the kana rule, never across
+// morphemes), and the carrying of those decisions to a reading the user has since edited.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ife_language.h"
+#include "platform/morpheme.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+
+// Passport mode as a conversion takes it: off, or on with a style.
+struct PassportSetting {
+  bool on = false;
+  PassportStyle style = PassportStyle::Omit;
+};
+
+// The long-vowel decisions over a reading, unit by unit: a unit is a morpheme's reading, or a run
+// of kana where no morphemes were known. marks has one entry per code unit of reading; ends holds
+// the end of every unit in order (units cover the reading without gaps).
+struct PassportDecisions {
+  std::u16string reading;
+  LongVowelMarks marks;
+  std::vector<std::size_t> ends;
+  bool operator==(const PassportDecisions&) const = default;
+};
+
+// The decisions over the readings of `morphemes` put together. Where a morpheme's reading and
+// pronunciation have the same length, a う after an O- or U-row kana, or an お after an O-row
+// kana, is long where the pronunciation has ー; without a usable pronunciation the kana rule
+// decides. A name's final お stays written (高遠 たかとお, 妹尾 せのお).
+PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes);
+
+// The kana rule over a typed reading (hiragana; fold katakana first): in each run of kana a pair
+// counts as long, except a run-final お.
+PassportDecisions DecideFromKana(const std::u16string& reading);
+
+// `previous` carried to `reading`, an edit of previous.reading: a unit the edit left whole keeps
+// its marks; the rest of the text takes the kana rule, run by run. Texts that differ too much to
+// align within a bounded effort take the kana rule throughout.
+PassportDecisions FollowEdit(const PassportDecisions& previous, const std::u16string& reading);
+
+// `piece` appended to `all`.
+void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece);
+
+// The reading of a piece with the service and its decisions: from the morphemes behind the
+// reading where the service offers them, by the kana rule otherwise.
+FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
+                           PassportDecisions& decisions);
+
+// The romaji of a reading in passport mode, its decisions carried over from `previous` (nullptr:
+// the kana rule alone). The reading is folded to hiragana first.
+RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
+                            PassportStyle style);
+
+// The style named on the command line or in the settings file ("omit", "oh", "keep", any case);
+// false for any other text.
+bool ParsePassportStyle(std::u16string_view text, PassportStyle& style);
+std::u16string PassportStyleName(PassportStyle style);
+
+}  // namespace tsuzurion
