@@ -186,6 +186,16 @@ std::vector<std::size_t> Align(std::u16string_view a, std::u16string_view b) {
   return matched;
 }
 
+// Whether the unit of `text` next to position `at` on side `step` (-1 before, +1 after) is
+// the end of the text, not kana, or left unchanged by the edit.
+bool BordersKept(std::u16string_view text, const std::vector<bool>& unchanged, std::size_t at,
+                 int step) {
+  if ((step < 0 && at == 0) || (step > 0 && at + 1 >= text.size()))
+    return true;
+  const std::size_t next = step < 0 ? at - 1 : at + 1;
+  return !IsKana(text[next]) || unchanged[next];
+}
+
 }  // namespace
 
 PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes) {
@@ -220,6 +230,11 @@ PassportDecisions FollowEdit(const PassportDecisions& previous, const std::u16st
   if (previous.reading == reading)
     return previous;
   const std::vector<std::size_t> matched = Align(previous.reading, reading);
+  std::vector<bool> matched_new(reading.size(), false);
+  for (const std::size_t to : matched) {
+    if (to != kUnmatched)
+      matched_new[to] = true;
+  }
   PassportDecisions out;
   out.reading.reserve(reading.size());
   out.marks.reserve(reading.size());
@@ -228,15 +243,19 @@ PassportDecisions FollowEdit(const PassportDecisions& previous, const std::u16st
   for (const std::size_t end : previous.ends) {
     const std::size_t length = end - begin;
     const std::size_t first = matched[begin];
-    const bool whole = length > 0 && first != kUnmatched && first >= at &&
-                       std::all_of(matched.begin() + static_cast<std::ptrdiff_t>(begin),
-                                   matched.begin() + static_cast<std::ptrdiff_t>(end),
-                                   [&, i = first](std::size_t to) mutable { return to == i++; });
+    bool whole = length > 0 && first != kUnmatched && first >= at &&
+                 std::all_of(matched.begin() + static_cast<std::ptrdiff_t>(begin),
+                             matched.begin() + static_cast<std::ptrdiff_t>(end),
+                             [&, i = first](std::size_t to) mutable { return to == i++; });
+    // A unit found only inside changed text (a particle's と inside a new かとう) is a chance
+    // match: one of its sides must still border unchanged text, a non-kana or the end.
+    if (whole && !(BordersKept(reading, matched_new, first, -1) ||
+                   BordersKept(reading, matched_new, first + length - 1, +1)))
+      whole = false;
     if (whole) {
       AppendKanaRule(reading, at, first, out);
       out.reading.append(reading, first, length);
-      out.marks.insert(out.marks.end(),
-                       previous.marks.begin() + static_cast<std::ptrdiff_t>(begin),
+      out.marks.insert(out.marks.end(), previous.marks.begin() + static_cast<std::ptrdiff_t>(begin),
                        previous.marks.begin() + static_cast<std::ptrdiff_t>(end));
       out.ends.push_back(out.reading.size());
       at = first + length;

@@ -22,8 +22,8 @@ check "convert" "TOUKYOUTONIIKIMASHITA" \
 check "convert keeps the final line end" "$(printf 'SHIMBUN\nX')" \
   "$(printf '新聞\n' | "$cli" convert --no-dictionary; printf X)"
 check "reading" "とうきょうと" "$(printf '東京都' | "$cli" reading)"
-check "convert with the example dictionary" "SATO" \
-  "$(printf 'さとう' | "$cli" convert --dictionary "$example")"
+check "convert with the example dictionary" "SATOU KOUNO" \
+  "$(printf '佐藤 河野' | "$cli" convert --dictionary "$example")"
 check "convert --lines" "$(printf '抹茶\tまっちゃ\tMATCHA\n学校\tがっこう\tGAKKOU')" \
   "$(printf '抹茶\n学校\n' | "$cli" convert --lines --no-dictionary)"
 check "convert --lines --names" "$(printf '陽菜\tひな\tHINA\n大翔\tひろと\tHIROTO')" \
@@ -38,6 +38,17 @@ printf '𩸽' | "$cli" convert --no-dictionary >/dev/null 2>&1
 check "unread kanji status" "1" "$?"
 check "unread kanji message" "tsuzurion-cli: 1 行目に読めない文字があります: 𩸽 (no reading for these characters at line 1)" \
   "$(printf '𩸽' | "$cli" convert --no-dictionary 2>&1 >/dev/null)"
+names='井上\n佐藤\n妹尾\n松浦\n大野\n'
+check "convert --lines --passport" "$(printf 'INOUE\nSATO\nSENOO\nMATSUURA\nONO')" \
+  "$(printf "$names" | "$cli" convert --lines --passport --no-dictionary | cut -f3)"
+check "convert --lines --passport=oh" "$(printf 'INOUE\nSATOH\nSENOO\nMATSUURA\nOHNO')" \
+  "$(printf "$names" | "$cli" convert --lines --passport=oh --no-dictionary | cut -f3)"
+check "convert --passport keeps the reading" "$(printf 'いのうえ\nさとう\nせのお\nまつうら\nおおの')" \
+  "$(printf "$names" | "$cli" convert --lines --passport --no-dictionary | cut -f2)"
+check "convert --passport" "TOKYOTONIIKIMASHITA" \
+  "$(printf '東京都に行きました' | "$cli" convert --passport --no-dictionary)"
+check "passport mode with the example dictionary" "SATO KOHNO" \
+  "$(printf '佐藤 河野' | "$cli" convert --passport --dictionary "$example")"
 
 printf '\x82\xa0' | "$cli" convert >/dev/null 2>&1
 check "invalid input status" "2" "$?"

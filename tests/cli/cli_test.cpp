@@ -100,6 +100,14 @@ TEST_F(CliTest, RomajiOptionsAndLineEnds) {
       {{"romaji", "--n-apostrophe", "--long-vowel"}, "きんえんらーめん", "KIN'ENRAAMEN"},
       // Katakana is romanized (it once came out as half-width katakana).
       {{"romaji"}, "カタカナＡＢＣ", "KATAKANAABC"},
+      // Passport mode on kana alone: the kana rule, ー dropped and no N' whatever the options.
+      {{"romaji", "--passport"}, "さとう\nせのお\nおおの", "SATO\nSENOO\nONO"},
+      {{"romaji", "--passport=oh"}, "さとう おおの ゆうこ", "SATOH OHNO YUKO"},
+      {{"romaji", "--passport=OH"}, "さとう", "SATOH"},
+      {{"romaji", "--passport=keep"}, "さとう", "SATOU"},
+      {{"romaji", "--passport", "--long-vowel", "--n-apostrophe"},
+       "らーめんきんえん",
+       "RAMENKINEN"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);
@@ -122,6 +130,9 @@ TEST_F(CliTest, UsageErrorsAreOneLineAndStatusTwo) {
       {{"romaji", "--bogus"}, ""},
       {{"reading", "--long-vowel"}, ""},
       {{"romaji", "--lines"}, ""},
+      {{"romaji", "--passport=ohh"}, ""},
+      {{"convert", "--passport="}, ""},
+      {{"reading", "--passport"}, ""},
       {{"romaji", "--dictionary"}, ""},
       {{"romaji", "--dictionary", "x", "--no-dictionary"}, ""},
       {{"romaji"}, "\x82\xA0"},   // Shift_JIS, not UTF-8

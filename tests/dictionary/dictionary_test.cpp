@@ -343,12 +343,11 @@ TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
       // Entries that recreate their search text still finish.
       {DataFile("self_recreating.txt"), "さとう", "SATOHU"},
       {DataFile("self_recreating.txt"), "とうきょう", "TOHUKYOHU"},
-      {kExample, "さとう", "SATO"},
-      {kExample, "おおの", "ONO"},
-      {kExample, "ゆうこ", "YUKO"},
-      {kExample, "おおた", "OTA"},
-      {kExample, "とうきょう", "TOKYO"},
-      {kExample, "とうおう", "TO"},
+      // The example once shortened every OU, OO and UU; passport mode decides long vowels now
+      // and the example holds exceptions applied after it.
+      {kExample, "さとう", "SATOU"},
+      {kExample, "おたに", "OHTANI"},
+      {kExample, "この", "KOHNO"},
       {kExample, "いいだ", "IIDA"},
   };
   InitRomajiTable();
@@ -360,10 +359,11 @@ TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
   LoadUserDictionaryFrom("");
 }
 
-TEST(LoadUserDictionaryTest, ExampleDictionaryHoldsTheLongVowelEntries) {
+TEST(LoadUserDictionaryTest, ExampleDictionaryHoldsOnlyItsExceptions) {
   ASSERT_EQ(LoadUserDictionaryFrom(std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt").status,
             DictionaryFileStatus::Read);
-  EXPECT_EQ(LoadedSlots(), (Slots{{"OU", "O"}, {"OO", "O"}, {"UU", "U"}}));
+  // The old long-vowel lines are kept commented out, so they are no entries.
+  EXPECT_EQ(LoadedSlots(), (Slots{{"OTANI", "OHTANI"}, {"KONO", "KOHNO"}}));
   LoadUserDictionaryFrom("");
 }
 
