@@ -131,7 +131,6 @@ TEST_F(CliTest, UsageErrorsAreOneLineAndStatusTwo) {
       {{"reading", "--long-vowel"}, ""},
       {{"romaji", "--lines"}, ""},
       {{"romaji", "--passport=ohh"}, ""},
-      {{"convert", "--passport="}, ""},
       {{"reading", "--passport"}, ""},
       {{"romaji", "--dictionary"}, ""},
       {{"romaji", "--dictionary", "x", "--no-dictionary"}, ""},

@@ -16,8 +16,8 @@ got=$(printf 'さとう' | tsuzurion-cli convert)
 # ... only once the user copies it into the settings folder.
 mkdir -p "$config"
 cp /usr/share/tsuzurion/examples/user.txt "$config/user.txt"
-got=$(printf 'さとう' | tsuzurion-cli convert)
-[[ $got == SATO ]] || fail "with the example in $config, さとう gave '$got'"
+got=$(printf 'おたに' | tsuzurion-cli convert)
+[[ $got == OHTANI ]] || fail "with the example in $config, おたに gave '$got'"
 tsuzurion-cli --paths | grep -qF "$config/user.txt  (" || fail "--paths: $(tsuzurion-cli --paths)"
 rm "$config/user.txt"
 echo "ok: tsuzurion-cli from /usr/bin converts, and finds user.txt in $config"
