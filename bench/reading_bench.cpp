@@ -77,26 +77,19 @@ void BM_BatchConvert(benchmark::State& state) {
   ReportMemory(state);
 }
 
-enum class Parse { Lines, LinesToText, Pieces };
+enum class Parse { Lines, LinesToText };
 
-// The text in lines, or in the batch conversion's pieces of 50 UTF-16 code units.
-std::vector<std::string> Sentences(Parse parse) {
+// The text in lines, as the batch conversion reads it.
+std::vector<std::string> Sentences() {
   std::vector<std::string> sentences;
-  if (parse == Parse::Pieces) {
-    const std::u16string text = Utf8ToUtf16(g_corpus);
-    for (size_t at = 0; at < text.size(); at += kPieceLength) {
-      sentences.push_back(Utf16ToUtf8(std::u16string_view(text).substr(at, kPieceLength)));
-    }
-    return sentences;
-  }
   std::istringstream in(g_corpus);
   for (std::string line; std::getline(in, line);)
     sentences.push_back(line);
   return sentences;
 }
 
-// MeCab alone, with nothing done with the result: the analysis alone over lines or over pieces
-// (walking the lattice), or MeCab's text output over lines.
+// MeCab alone, with nothing done with the result: the analysis alone over lines, or MeCab's
+// text output over lines.
 void MeCabParse(benchmark::State& state, Parse parse) {
   std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
   std::vector<char*> argv;
@@ -110,7 +103,7 @@ void MeCabParse(benchmark::State& state, Parse parse) {
   }
   std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
   std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
-  const std::vector<std::string> lines = Sentences(parse);
+  const std::vector<std::string> lines = Sentences();
   for (auto _ : state) {
     for (const std::string& line : lines) {
       if (parse == Parse::LinesToText) {
@@ -131,15 +124,11 @@ void BM_MeCabParseLines(benchmark::State& state) {
 void BM_MeCabParseLinesToText(benchmark::State& state) {
   MeCabParse(state, Parse::LinesToText);
 }
-void BM_MeCabParsePieces(benchmark::State& state) {
-  MeCabParse(state, Parse::Pieces);
-}
 
 // The batch conversion runs first, so that its peak memory is its own.
 BENCHMARK(BM_BatchConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeCabParseLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeCabParseLinesToText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeCabParsePieces)->Unit(benchmark::kMillisecond);
 
 std::string CorpusPath(int argc, char** argv) {
   if (argc > 1)

@@ -11,43 +11,14 @@
 namespace tsuzurion {
 namespace {
 
-// Half-width katakana U+FF66..U+FF9F widened; the half-width punctuation before them stays as
-// typed, since MeCab leaves it alone anyway.
-constexpr char16_t kHalfwidthFirst = 0xFF66;
-constexpr char16_t kHalfwidthLast = 0xFF9F;
-constexpr std::u16string_view kWidened =
-    u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
-    u"ヤユヨラリルレロワン゛゜";
-static_assert(kWidened.size() == kHalfwidthLast - kHalfwidthFirst + 1);
-constexpr char16_t kHalfwidthVoiced = 0xFF9E;
-constexpr char16_t kHalfwidthSemiVoiced = 0xFF9F;
 constexpr char16_t kIterationMark = u'々';
+constexpr std::u16string_view kPunctuation = u"。、．，！？｡､";
 
 bool IsHighSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
 }
 bool IsLowSurrogate(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// The katakana `base` with the (semi-)voiced mark, or 0 when it takes none.
-char16_t WithMark(char16_t base, bool semi_voiced) {
-  const bool ha_row = base >= u'ハ' && base <= u'ホ' && (base - u'ハ') % 3 == 0;
-  if (semi_voiced)
-    return ha_row ? static_cast<char16_t>(base + 2) : 0;
-  if (ha_row)
-    return static_cast<char16_t>(base + 1);
-  if (base >= u'カ' && base <= u'チ' && (base - u'カ') % 2 == 0)
-    return base + 1;
-  if (base == u'ツ' || base == u'テ' || base == u'ト')
-    return base + 1;
-  if (base == u'ウ')
-    return u'ヴ';
-  if (base == u'ワ')
-    return u'ヷ';
-  if (base == u'ヲ')
-    return u'ヺ';
-  return 0;
 }
 
 // Katakana to hiragana; ー, ・ and the katakana without a hiragana twin stay.
@@ -164,33 +135,6 @@ bool IsUtf8Charset(std::string_view charset) {
 }
 
 }  // namespace
-
-std::u16string NormalizeForAnalysis(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xFE00 && c <= 0xFE0F)
-      continue;
-    // U+E0100..U+E01EF
-    if (c == 0xDB40 && i + 1 < text.size() && text[i + 1] >= 0xDD00 && text[i + 1] <= 0xDDEF) {
-      ++i;
-      continue;
-    }
-    if (c < kHalfwidthFirst || c > kHalfwidthLast) {
-      out += c;
-      continue;
-    }
-    if ((c == kHalfwidthVoiced || c == kHalfwidthSemiVoiced) && !out.empty()) {
-      if (const char16_t marked = WithMark(out.back(), c == kHalfwidthSemiVoiced)) {
-        out.back() = marked;
-        continue;
-      }
-    }
-    out += kWidened[c - kHalfwidthFirst];
-  }
-  return out;
-}
 
 std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
                                              std::u16string& error) {
@@ -358,6 +302,11 @@ bool MeCabAnalyzer::SetSentence(std::u16string_view run, bool join_marks) {
       joined = true;
     }
     byte += c < 0x80 ? 1 : c < 0x800 ? 2 : IsHighSurrogate(c) ? 4 : IsLowSurrogate(c) ? 0 : 3;
+    // Under constraints MeCab looks for a word's end as far as the next boundary that is set, from
+    // every position, which would take a long line time in the square of its length. Punctuation
+    // reads as typed, so a boundary after it changes no reading.
+    if (kPunctuation.find(c) != std::u16string_view::npos && byte < bytes_.size())
+      lattice_->set_boundary_constraint(byte, MECAB_TOKEN_BOUNDARY);
   }
   return joined;
 }

@@ -23,10 +23,6 @@ namespace tsuzurion {
 std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
                                              std::u16string& error);
 
-// Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,
-// as the analyser reads a text.
-std::u16string NormalizeForAnalysis(std::u16string_view text);
-
 class MeCabAnalyzer : public MorphemeAnalyzer {
  public:
   explicit MeCabAnalyzer(std::shared_ptr<MeCab::Model> model);

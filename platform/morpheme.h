@@ -47,6 +47,10 @@ class MorphemeAnalyzer {
                      std::vector<std::vector<Morpheme>>& paths) = 0;
 };
 
+// Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,
+// as the analyser reads a text: the surfaces of its morphemes put together.
+std::u16string NormalizeForAnalysis(std::u16string_view text);
+
 // The readings of `morphemes` put together.
 std::u16string JoinReadings(const std::vector<Morpheme>& morphemes);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tsuzurion {
 namespace {
@@ -15,6 +16,72 @@ std::u16string Quoted(const std::u16string& text) {
   if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
     --cut;
   return u"\"" + text.substr(0, cut) + u"…\"";
+}
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// A piece ending at a sentence mark reads as in its line: no word runs across the mark, so the
+// best path up to it does not depend on what follows.
+bool IsSentenceEnd(const Morpheme& m) {
+  static constexpr std::u16string_view kMarks = u"。．！？!?｡";
+  return m.surface.size() == 1 && kMarks.find(m.surface[0]) != std::u16string_view::npos;
+}
+bool IsClauseEnd(const Morpheme& m) {
+  static constexpr std::u16string_view kMarks = u"、，,､；;：:";
+  return m.between ||
+         (m.surface.size() == 1 && kMarks.find(m.surface[0]) != std::u16string_view::npos);
+}
+
+// Morphemes this close to a window's end may read differently once the text after it is there.
+constexpr size_t kUnsettledMorphemes = 8;
+
+// The number of morphemes of `morphemes` (all but the last, which the window may have cut) the
+// piece keeps: up to the last sentence mark, else the last clause mark or blank, else all but
+// the unsettled ones at the end. 0 when the window holds a single morpheme.
+size_t KeptMorphemes(const std::vector<Morpheme>& morphemes) {
+  const size_t settled = morphemes.empty() ? 0 : morphemes.size() - 1;
+  for (size_t i = settled; i-- > 0;) {
+    if (IsSentenceEnd(morphemes[i]))
+      return i + 1;
+  }
+  for (size_t i = settled; i-- > 0;) {
+    if (IsClauseEnd(morphemes[i]))
+      return i + 1;
+  }
+  if (settled > kUnsettledMorphemes)
+    return settled - kUnsettledMorphemes;
+  return settled;
+}
+
+// The length of the longest prefix of `window` that the analyser's normalisation turns into
+// `normalized` code units (so that marks and selectors that join a character stay with it).
+size_t PrefixOfNormalizedLength(std::u16string_view window, size_t normalized) {
+  if (NormalizeForAnalysis(window).size() == window.size())
+    return normalized;  // nothing joined or dropped: the same positions
+  const auto whole = [&](size_t j) {
+    return j == 0 || j == window.size() || !IsHighSurrogate(window[j - 1]) || window[j] < 0xDC00 ||
+           window[j] > 0xDFFF;
+  };
+  // Over whole-character prefixes the normalised length only grows.
+  size_t low = 0;  // normalises to at most `normalized`
+  size_t high = window.size();
+  while (low < high) {
+    size_t mid = low + (high - low + 1) / 2;
+    if (!whole(mid)) {
+      if (mid == high) {
+        high = mid - 1;
+        continue;
+      }
+      ++mid;
+    }
+    if (NormalizeForAnalysis(window.substr(0, mid)).size() <= normalized)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return low;
 }
 
 // Batch conversion and reading only. The panes are built in local buffers and set once, at the
@@ -81,6 +148,33 @@ std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
          u"ため、辞書による置き換えを中止しました。";
 }
 
+size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
+  // A line of the limit's length ends in a break right after it.
+  for (size_t i = from; i < text.size() && i - from <= kLongLineLength; ++i) {
+    if (text[i] == u'\n')
+      return i + 1;
+    if (text[i] == u'\r')
+      return i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
+  }
+  if (text.size() - from <= kLongLineLength)
+    return text.size();
+  size_t window_end = from + kLongLineLength;
+  if (IsHighSurrogate(text[window_end - 1]))
+    --window_end;  // the pair stays whole
+  const std::u16string_view window = text.substr(from, window_end - from);
+  MorphemeAnalyzer* analyzer = service.Morphemes();
+  std::vector<Morpheme> morphemes;
+  if (!analyzer || !analyzer->Analyze(window, morphemes))
+    return window_end;
+  const size_t kept = KeptMorphemes(morphemes);
+  if (kept == 0)
+    return window_end;  // one word longer than the window: nothing better to cut at
+  size_t normalized = 0;
+  for (size_t i = 0; i < kept; ++i)
+    normalized += morphemes[i].surface.size();
+  return from + PrefixOfNormalizedLength(window, normalized);
+}
+
 TextResult ReadText(IFELanguage& service, std::u16string_view text, const RomajiOptions* romanize,
                     std::u16string& readings, std::u16string& romaji, const PieceProgress& progress,
                     const PassportSetting& passport, PassportDecisions* kept) {
@@ -89,10 +183,11 @@ TextResult ReadText(IFELanguage& service, std::u16string_view text, const Romaji
   std::u16string piece;
   std::u16string reading;
   PassportDecisions decisions;
-  for (size_t at = 0; at < text.size(); at += kPieceLength) {
+  for (size_t at = 0, end = 0; at < text.size(); at = end) {
     if (at > 0 && progress && !progress(at, text.size()))
       return {TextOutcome::Stopped, {}};
-    piece.assign(text.substr(at, kPieceLength));
+    end = PieceEnd(text, at, service);
+    piece.assign(text.substr(at, end - at));
     service.Close();
     service.Open();
     if (passport.on) {

@@ -45,12 +45,19 @@ enum class CommandOutcome {
   Cancelled,           // KeepGoing said no: the panes are as they were before the command
 };
 
-inline constexpr int kPieceLength = 50;
+// A piece is a line with its line break; a line longer than this many code units is read in
+// windows of this size, each cut at a boundary between the words the analyser found in it.
+inline constexpr size_t kLongLineLength = 4096;
 inline constexpr char16_t kNoReadingMessage[] = u"変換文字が長すぎます";
 inline constexpr char16_t kMessageCaption[] = u"tsuzurion";
 
 // The one sentence that tells the user which dictionary entry stopped the dictionary step.
 std::u16string DictionaryStopMessage(const DictionaryStop& stop);
+
+// Where the piece of `text` that starts at `from` ends: after its line break ("\n", "\r\n" or
+// "\r"), at the end of the text, or, within a long line, at a word boundary of `service`'s
+// analyser (at the window's end when the service offers no morphemes).
+size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service);
 
 // How a run over a text ended.
 enum class TextOutcome { Done, NoReading, DictionaryStopped, Stopped };
@@ -65,7 +72,7 @@ using PieceProgress = std::function<bool(size_t done, size_t total)>;
 // reading, or where a dictionary entry passes a bound, it stops with what came before that piece
 // appended; `progress` (when set) is asked
 // between pieces and may stop the run. One text read in parts gives the same result as the whole
-// wherever the parts end where a piece would.
+// wherever the parts end where a piece would: after a line break, for instance.
 // In passport mode the long vowels are decided per morpheme and `romanize` is not consulted
 // beyond its presence; the decisions are left in `kept` when given (emptied first).
 TextResult ReadText(IFELanguage& service, std::u16string_view text, const RomajiOptions* romanize,

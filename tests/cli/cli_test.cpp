@@ -314,11 +314,10 @@ TEST_F(CliTest, NamesOptionsWhereTheyApply) {
 }
 
 TEST_F(CliTest, PieceWithoutReadingStopsWithStatusOne) {
-  // The second piece of 50 units holds "×": the first piece's romaji is kept.
-  const std::string input = std::string(50, 'a') + "×b";
-  CliRun r = Cli({"convert"}, input);
+  // The second line holds "×": the first line's romaji is kept.
+  CliRun r = Cli({"convert"}, "aaa\n×b");
   EXPECT_EQ(r.status, kExitNoReading);
-  EXPECT_EQ(r.out, std::string(50, 'a'));
+  EXPECT_EQ(r.out, "aaa\n");
   EXPECT_NE(r.err.find("変換文字が長すぎます"), std::string::npos);
 
   r = Cli({"convert", "--lines"}, "あ\n×\nい\n");

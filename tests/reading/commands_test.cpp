@@ -137,18 +137,19 @@ std::string Call(const std::u16string& piece) {
   return "GetPhonetic(" + U8(piece) + ",1,-1)";
 }
 
-TEST_F(CommandsTest, CutsPiecesOfFiftyCodeUnitsByCountAlone) {
+// A piece is a line with its break, however long, up to the long-line limit.
+TEST_F(CommandsTest, PiecesEndAtLineBreaks) {
   struct Case {
     std::u16string input;
     std::vector<std::u16string> pieces;
   };
-  const std::u16string fifty = Repeat(kTen, 5);
+  const std::u16string hundred = Repeat(kTen, 10);
   const Case kCases[] = {
       {u"こ", {u"こ"}},
-      {fifty, {fifty}},
-      {fifty + u"あ", {fifty, u"あ"}},
-      {fifty + fifty, {fifty, fifty}},
-      {fifty + fifty + u"\n", {fifty, fifty, u"\n"}},
+      {hundred, {hundred}},
+      {hundred + u"\n" + hundred, {hundred + u"\n", hundred}},
+      {u"あい\r\nうえ\rお\n", {u"あい\r\n", u"うえ\r", u"お\n"}},
+      {u"\n\nあ", {u"\n", u"\n", u"あ"}},
   };
   for (const Case& c : kCases) {
     log.clear();
@@ -163,25 +164,107 @@ TEST_F(CommandsTest, CutsPiecesOfFiftyCodeUnitsByCountAlone) {
   }
 }
 
+// Splits a text into one morpheme a character, as the analyser normalises it; a character of
+// `words` makes a word with the characters after it up to the next one.
+class CharacterAnalyzer : public MorphemeAnalyzer {
+ public:
+  bool Analyze(std::u16string_view text, std::vector<Morpheme>& morphemes) override {
+    morphemes.clear();
+    const std::u16string normalized = NormalizeForAnalysis(text);
+    for (size_t i = 0; i < normalized.size(); ++i) {
+      const size_t size = normalized[i] >= 0xD800 && normalized[i] <= 0xDBFF ? 2 : 1;
+      if (!morphemes.empty() && !words.empty() && words.find(normalized[i]) == std::u16string::npos)
+        morphemes.back().surface += normalized.substr(i, size);
+      else
+        morphemes.emplace_back().surface = normalized.substr(i, size);
+      morphemes.back().between = normalized[i] == u' ';
+      i += size - 1;
+    }
+    return true;
+  }
+  bool NBest(std::u16string_view, int, std::vector<std::vector<Morpheme>>&) override {
+    return false;
+  }
+  std::u16string words;  // empty: every character is a word
+};
+
+class AnalysingService : public IFELanguage {
+ public:
+  FeStatus Open() override { return FeStatus::Ok; }
+  FeStatus Close() override { return FeStatus::Ok; }
+  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
+    reading = piece;
+    return FeStatus::Ok;
+  }
+  MorphemeAnalyzer* Morphemes() override { return analyzer.get(); }
+  std::unique_ptr<CharacterAnalyzer> analyzer = std::make_unique<CharacterAnalyzer>();
+};
+
+// A line longer than the limit is read in windows, each ending where the analyser's words allow:
+// after the last sentence mark, else the last clause mark or blank, else short of the last few
+// words, whose reading may change with what follows.
+TEST(PieceEndTest, LongLinesEndAtTheAnalysersWordBoundaries) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::u16string words;
+    bool morphemes;
+    size_t end;
+  };
+  const auto line = [](std::initializer_list<std::pair<size_t, std::u16string>> marks) {
+    std::u16string text(6000, u'か');
+    for (const auto& [at, mark] : marks)
+      text.replace(at, mark.size(), mark);
+    return text;
+  };
+  std::u16string halfwidth;
+  for (int i = 0; i < 3000; ++i)
+    halfwidth += u"ｶﾞ";
+  const Case kCases[] = {
+      {"sentence mark", line({{1000, u"。"}, {3000, u"、"}}), u"", true, 1001},
+      {"the last sentence mark", line({{1000, u"。"}, {4000, u"。"}}), u"", true, 4001},
+      {"clause mark", line({{1000, u"、"}, {3000, u" "}, {4095, u"、"}}), u"", true, 3001},
+      {"a mark in the last word is no end", line({{4095, u"。"}}), u"", true, 4095 - 8},
+      {"short of the last words", line({}), u"", true, 4095 - 8},
+      {"no morphemes: the window's end", line({{1000, u"。"}}), u"", false, kLongLineLength},
+      {"one word: the window's end", line({}), u"あ", true, kLongLineLength},
+      {"words of two", line({{4000, u"ききききききききききき"}}), u"き", true, 4000 + 2},
+      {"a surrogate pair stays whole", line({{4095, u"𠀋"}}), u"あ", true, 4095},
+      // 2048 characters in the window; the voiced marks stay with their kana.
+      {"half-width kana", halfwidth, u"", true, 2 * (2047 - 8)},
+      {"a line of the limit's length", line({{4096, u"\n"}}), u"", true, 4097},
+      {"a line past it", line({{4097, u"\n"}}), u"", true, 4095 - 8},
+      {"a short last line", line({}).substr(0, kLongLineLength), u"", true, kLongLineLength},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AnalysingService service;
+    service.analyzer->words = c.words;
+    if (!c.morphemes)
+      service.analyzer.reset();
+    EXPECT_EQ(PieceEnd(c.text, 0, service), c.end);
+    const std::u16string shifted = u"ab\n" + c.text;
+    EXPECT_EQ(PieceEnd(shifted, 3, service), c.end + 3);
+  }
+}
+
 TEST_F(CommandsTest, ClosesOpensReadsAndClosesEachPieceOnOneObject) {
-  const std::u16string fifty = Repeat(kTen, 5);
-  SetPanes(fifty + u"か");
+  SetPanes(kTen + u"\nか");
   EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::Done);
-  const std::string romaji = kTenRomaji + kTenRomaji + kTenRomaji + kTenRomaji + kTenRomaji;
   const Log expected = {
       "Create",
       "Set Text2=",
       "Set Text3=",
       "Close",
       "Open",
-      Call(fifty),
+      Call(kTen + u"\n"),
       "Close",
       "Close",
       "Open",
       Call(u"か"),
       "Close",
-      "Set Text2=" + U8(fifty) + "か",
-      "Set Text3=" + romaji + "KA",
+      "Set Text2=" + U8(kTen) + "\nか",
+      "Set Text3=" + kTenRomaji + "\nKA",
       "Release",
   };
   EXPECT_EQ(log, expected);
@@ -202,11 +285,14 @@ TEST_F(CommandsTest, PieceWithoutReadingStopsTheRunAndKeepsEarlierPieces) {
     CommandOutcome (*command)(CommandHost&, IFELanguageFactory&);
     std::string text3;
   };
-  const std::u16string fifty = Repeat(kTen, 5);
+  const std::u16string fifty = Repeat(kTen, 5) + u"\n";
   const std::string two_pieces_romaji = [] {
     std::string out;
-    for (int i = 0; i < 10; ++i)
-      out += kTenRomaji;
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 5; ++j)
+        out += kTenRomaji;
+      out += "\n";
+    }
     return out;
   }();
   const Case kCases[] = {
@@ -240,12 +326,13 @@ TEST_F(CommandsTest, DictionaryPastItsBoundStopsTheRunAndNamesTheEntry) {
   const std::string message =
       "Message ユーザー辞書の13番目の項目 \"A\"=\"AA\" "
       "で変換結果が長くなりすぎるため、辞書による置き換えを中止しました。 / tsuzurion";
-  const std::u16string fifty_ki = Repeat(u"き", 50);
+  const std::u16string fifty_ki = Repeat(u"き", 50) + u"\n";
   SetPanes(fifty_ki + u"あ");
   EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::DictionaryStopped);
   std::string fifty_ki_romaji;
   for (int i = 0; i < 50; ++i)
     fifty_ki_romaji += "KI";
+  fifty_ki_romaji += "\n";
   // The first piece went through; the second stopped at slot 12 (2^13 units pass 16 * 1 + 4096).
   EXPECT_EQ(host.panes_at_message,
             (std::vector<std::string>{U8(fifty_ki + u"あ"), fifty_ki_romaji}));
@@ -324,40 +411,31 @@ TEST_F(CommandsTest, RomanizeReadingPaneFollowsTheEditedReadingAlone) {
   }
 }
 
-// Each piece's reading is romanized on its own, so the rules do not look across a cut; the
-// reading pane romanized whole gives the joined result.
-TEST_F(CommandsTest, PieceBoundariesSeparateTheRules) {
+// A word across the 50-unit mark where pieces used to be cut is read and romanized whole: the
+// rules for っ, ん, ー and the contracted sounds see both its halves.
+TEST_F(CommandsTest, WordsAcrossTheOldFiftyUnitMarkStayWhole) {
   struct Case {
     const char* name;
-    std::u16string tail;  // its first code unit ends the first piece
+    std::u16string tail;  // its first code unit is the fiftieth
     RomajiOptions options;
-    std::string batch_tail;  // the batch result after the 49 fillers begins with this
-    std::string whole_tail;  // the reading pane romanized whole, after the fillers
+    std::string whole_tail;
   };
   const std::u16string filler = Repeat(u"か", 49);
   std::string fillers;
   for (int i = 0; i < 49; ++i)
     fillers += "KA";
   const Case kCases[] = {
-      {"っ ends a piece", u"った", {}, "TA", "TTA"},
-      {"ん ends a piece", u"んい", {0, 1}, "NI", "N'I"},
-      {"ー begins a piece", u"かー", {1, 0}, "KA", "KAA"},
-      {"き|ゃ", u"きゃ", {}, "KI", "KYA"},
+      {"った", u"った", {}, "TTA"},
+      {"んい", u"んい", {0, 1}, "N'I"},
+      {"かー", u"かー", {1, 0}, "KAA"},
+      {"きゃ", u"きゃ", {}, "KYA"},
   };
   for (const Case& c : kCases) {
     log.clear();
     SetPanes(filler + c.tail);
     host.options = c.options;
     EXPECT_EQ(BatchConvert(host, factory), CommandOutcome::Done) << c.name;
-    // The cut word reaches the service as two halves.
-    EXPECT_EQ(Pieces(), (std::vector<std::string>{Call(filler + c.tail.substr(0, 1)),
-                                                  Call(c.tail.substr(1))}))
-        << c.name;
-    const std::string batch = U8(host.panes[2]);
-    EXPECT_EQ(batch.substr(0, fillers.size() + c.batch_tail.size()), fillers + c.batch_tail)
-        << c.name;
-    EXPECT_NE(batch, fillers + c.whole_tail) << c.name;
-    RomanizeReadingPane(host);
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{Call(filler + c.tail)})) << c.name;
     EXPECT_EQ(U8(host.panes[2]), fillers + c.whole_tail) << c.name;
   }
 }

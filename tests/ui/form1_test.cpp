@@ -516,8 +516,8 @@ void Form1Test::LongConversionShowsProgressAndCancelKeepsThePanes() {
   Window w;
   w.factory.delay_us = 2000;
   Form1& form = *w.form;
-  // 2,000 pieces of 2 ms: about four seconds unless cancelled.
-  form.Text1->setPlainText(QString(2000 * kPieceLength, QChar(u'あ')));
+  // 2,000 lines of 2 ms: about four seconds unless cancelled.
+  form.Text1->setPlainText((QString(49, QChar(u'あ')) + QChar(u'\n')).repeated(2000));
   form.Text2->setPlainText(QStringLiteral("reading before"));
   form.Text3->setPlainText(QStringLiteral("result before"));
   QString label;
