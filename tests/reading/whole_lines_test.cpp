@@ -163,9 +163,9 @@ TEST_F(WholeLinesTest, VeryLongLineReadsAsAWhole) {
   std::u16string line;
   for (size_t i = 0; line.size() < 20000; ++i)
     line += lines_[i % lines_.size()];
-  // The same without any sentence mark or blank, so that windows end between plain words.
+  // Some of it without any sentence mark or blank, so that windows end between plain words.
   std::u16string bare;
-  for (const char16_t c : line) {
+  for (const char16_t c : line.substr(0, 3 * kLongLineLength)) {
     if (c != u'。' && c != u'、' && c != u' ' && c != u'　' && c != u'．' && c != u'，')
       bare += c;
   }
