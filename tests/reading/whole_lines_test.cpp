@@ -14,6 +14,7 @@
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "reading/variant_reading.h"
 
 namespace tsuzurion {
 namespace {
@@ -105,7 +106,9 @@ class WholeLinesTest : public ::testing::Test {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int status = RunCli(args, in, out, err, [] { return Factory(); });
-    EXPECT_EQ(status, kExitOk) << err.str();
+    // Status 1 also tells of kanji left unread (they stay in the reading as typed).
+    EXPECT_TRUE(status == kExitOk || status == 1) << err.str();
+    EXPECT_EQ(err.str().find(Utf16ToUtf8(kNoReadingMessage)), std::string::npos) << err.str();
     return out.str();
   }
 
