@@ -20,6 +20,7 @@ namespace tsuzurion {
 namespace {
 
 constexpr char16_t kSection[] = u"Data";
+constexpr char16_t kNamesKey[] = u"NAMES";
 constexpr int kBufferChars = 512;
 constexpr int kBufferSize = 511;
 
@@ -223,20 +224,29 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
   const std::u16string n = GetIniString(kSection, u"N");
   if (!n.empty())
     window.SetCheck2Value(OptionValue(n));
+  // Names mode is on only when the file says 1; files from before have no such key.
+  const std::u16string names = GetIniString(kSection, kNamesKey);
+  if (!names.empty())
+    window.SetNamesValue(OptionValue(names) == 1 ? 1 : 0);
 }
 
 void SaveWindowSettings(const PlacedWindow& window) {
-  // The four keys in one replacement of the file, so a crash leaves all old or all new values.
-  const std::pair<const char16_t*, std::u16string> keys[] = {
+  // The keys in one replacement of the file, so a crash leaves all old or all new values.
+  std::vector<std::pair<const char16_t*, std::u16string>> keys = {
       {u"X", NumberText(window.Left())},
       {u"Y", NumberText(window.Top())},
       {u"CYOON", OptionText(window.Check1Value())},
       {u"N", OptionText(window.Check2Value())},
   };
+  const std::string path = SettingsFilePath();
+  // Names mode's key is written once it has been on, so a file of a user who never turned it on
+  // stays as it was.
+  if (window.NamesValue() == 1 ||
+      !IniValue(ReadPrivateProfile(path), kSection, kNamesKey).empty())
+    keys.emplace_back(kNamesKey, window.NamesValue() == 1 ? u"1" : u"0");
   std::vector<std::pair<std::string, std::string>> encoded;
   for (const auto& [key, value] : keys)
     encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));
-  const std::string path = SettingsFilePath();
   PrepareSettingsFolder(path);
   WritePrivateProfileStrings(EncodeSystemText(kSection).c_str(), encoded, path);
 }

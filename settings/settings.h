@@ -1,4 +1,5 @@
-// Settings: the settings file (section "Data", keys X, Y, CYOON, N; where it lives: locations.h),
+// Settings: the settings file (section "Data", keys X, Y, CYOON, N and names mode's NAMES; where it
+// lives: locations.h),
 // the reading and writing of one key (GetIniString, PutIniString), the usable screen height, and
 // the restore and save steps of the main window against a small window interface (no Qt here).
 #pragma once
@@ -34,6 +35,9 @@ class PlacedWindow {
   virtual int Check2Value() const = 0;
   virtual void SetCheck1Value(int value) = 0;
   virtual void SetCheck2Value(int value) = 0;
+  // The names-mode check box: 0 off, 1 on.
+  virtual int NamesValue() const = 0;
+  virtual void SetNamesValue(int value) = 0;
 };
 
 // Number text of a position (single precision, at most seven significant digits).
@@ -64,7 +68,8 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
 
 // Start: restore the position and both options from the file (read once), or centre the window.
 void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics);
-// Close: write X, Y, CYOON and N, in this order, as one replacement of the file.
+// Close: write X, Y, CYOON and N, in this order, as one replacement of the file; then NAMES when
+// names mode is on or the file already has the key.
 void SaveWindowSettings(const PlacedWindow& window);
 
 }  // namespace tsuzurion

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,10 +13,14 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextCursor>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "dictionary/dictionary.h"
+#include "reading/names_mode.h"
 #include "romaji/romaji.h"
 #include "ui/command_button.h"
 #include "ui/desktop.h"
@@ -136,11 +141,12 @@ int ShiftNumber(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-Form1::Form1(IFELanguageFactory& factory)
+Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      factory_(factory) {
+      factory_(factory),
+      names_(names_source) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("ツヅリオン"));
   setWindowIcon(ProgramIcon());
@@ -161,9 +167,11 @@ Form1::Form1(IFELanguageFactory& factory)
   Frame1->setFocusPolicy(Qt::NoFocus);
   Check1 = MakeCheck(Frame1, u"長音は子音を重ねる", TwipsRect(240, 240, 2535, 180));
   Check2 = MakeCheck(Frame1, u"Nと子音が続くときはN\u2019とする", TwipsRect(240, 480, 2895, 180));
+  // Options beyond the first two take a second column, one row each, so the frame keeps its size.
+  CheckNames = MakeCheck(Frame1, u"人名・地名として読む", TwipsRect(3480, 240, 2895, 180));
   // 180 twips hold neither the indicator nor a line of text: each box grows about its middle to
   // the taller of the two and a pixel above and below, which keeps the rows 240 twips apart.
-  for (QCheckBox* check : {Check1, Check2}) {
+  for (QCheckBox* check : {Check1, Check2, CheckNames}) {
     const int indicator = check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
     GrowAboutMiddle(*check, std::max(indicator, check->fontMetrics().height()) + 2);
   }
@@ -171,15 +179,16 @@ Form1::Form1(IFELanguageFactory& factory)
   const struct {
     QWidget* widget;
     const char* name;
-  } names[] = {{Text1, "Text1"},       {Command4, "Command4"}, {Text2, "Text2"},
-               {Command5, "Command5"}, {Text3, "Text3"},       {Command2, "Command2"},
-               {Command1, "Command1"}, {Command3, "Command3"}, {Command7, "Command7"},
-               {Frame1, "Frame1"},     {Check1, "Check1"},     {Check2, "Check2"}};
+  } names[] = {{Text1, "Text1"},          {Command4, "Command4"}, {Text2, "Text2"},
+               {Command5, "Command5"},    {Text3, "Text3"},       {Command2, "Command2"},
+               {Command1, "Command1"},    {Command3, "Command3"}, {Command7, "Command7"},
+               {Frame1, "Frame1"},        {Check1, "Check1"},     {Check2, "Check2"},
+               {CheckNames, "CheckNames"}};
   for (const auto& n : names)
     n.widget->setObjectName(QLatin1String(n.name));
 
-  QWidget* const tab_order[] = {Text1,    Text2,    Command1, Text3,  Command2, Command3,
-                                Command4, Command5, Check1,   Check2, Command7};
+  QWidget* const tab_order[] = {Text1,    Text2,    Command1, Text3,  Command2,   Command3,
+                                Command4, Command5, Check1,   Check2, CheckNames, Command7};
   for (size_t i = 1; i < std::size(tab_order); ++i)
     setTabOrder(tab_order[i - 1], tab_order[i]);
 
@@ -189,6 +198,11 @@ Form1::Form1(IFELanguageFactory& factory)
   connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
   connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
   connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+  Text2->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Text2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(ReadingPaneMenu(at));
+    menu->exec(Text2->viewport()->mapToGlobal(at));
+  });
   Text1->setFocus();
 }
 
@@ -264,7 +278,17 @@ void Form1::ShowMessage(const std::u16string& text, const std::u16string& captio
 void Form1::RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&)) {
   command_clock_.start();
   last_step_ = 0;
-  command(*this, factory_);
+  if (NamesValue() == 1) {
+    NamesReadingFactory names(factory_, names_);
+    command(*this, names);
+    // Without its dictionary names mode ran on the analyser alone; the box says so, nothing waits.
+    if (names_.Loaded()) {
+      if (const std::optional<std::u16string> problem = names_.TakeProblem())
+        CheckNames->setToolTip(QString::fromStdU16String(*problem));
+    }
+  } else {
+    command(*this, factory_);
+  }
   command_clock_.invalidate();
   delete progress_;
   progress_ = nullptr;
@@ -356,6 +380,40 @@ void Form1::closeEvent(QCloseEvent* event) {
   // Closing is never refused, but it is the unload, not Qt, that ends the window.
   event->ignore();
   UnloadForm(*this);
+}
+
+int Form1::NamesValue() const {
+  return CheckNames->isChecked() ? 1 : 0;
+}
+
+void Form1::SetNamesValue(int value) {
+  CheckNames->setChecked(value == 1);
+}
+
+QMenu* Form1::ReadingPaneMenu(const QPoint& at) {
+  QMenu* menu = Text2->createStandardContextMenu(at);
+  if (NamesValue() != 1)
+    return menu;
+  const int position = Text2->cursorForPosition(at).position();
+  const std::optional<NameSpan> span =
+      NameChoicesAt(PaneText(Pane::Text1), PaneText(Pane::Text2), static_cast<size_t>(position),
+                    factory_, names_);
+  if (!span)
+    return menu;
+  QAction* const first = menu->actions().value(0);
+  for (const std::u16string& option : span->options) {
+    auto* action = new QAction(QString::fromStdU16String(option), menu);
+    connect(action, &QAction::triggered, this,
+            [this, start = span->start, length = span->length, option] {
+              QTextCursor cursor(Text2->document());
+              cursor.setPosition(static_cast<int>(start));
+              cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+              cursor.insertText(QString::fromStdU16String(option));
+            });
+    menu->insertAction(first, action);
+  }
+  menu->insertSeparator(first);
+  return menu;
 }
 
 QPlainTextEdit* Form1::PaneWidget(Pane pane) const {

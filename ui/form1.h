@@ -6,11 +6,13 @@
 #include <QWidget>
 
 #include "reading/commands.h"
+#include "reading/names_source.h"
 #include "settings/settings.h"
 #include "ui/forms.h"
 
 class QCheckBox;
 class QGroupBox;
+class QMenu;
 class QPlainTextEdit;
 class QProgressDialog;
 class QPushButton;
@@ -22,7 +24,8 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
 
  public:
   // Builds the window, still hidden. The factory creates the reading service for each command.
-  explicit Form1(IFELanguageFactory& factory);
+  // Names mode reads `names`.
+  explicit Form1(IFELanguageFactory& factory, NamesSource& names = DefaultNamesSource());
 
   std::u16string FormName() const override { return u"Form1"; }
   QWidget& Widget() override { return *this; }
@@ -60,6 +63,13 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   int Check2Value() const override;
   void SetCheck1Value(int value) override;
   void SetCheck2Value(int value) override;
+  int NamesValue() const override;
+  void SetNamesValue(int value) override;
+
+  // The reading pane's context menu at `at` (viewport coordinates): with names mode on, the other
+  // readings of the name there come first, and choosing one puts it in place of the name's
+  // reading; then the pane's own entries. The caller owns the menu.
+  QMenu* ReadingPaneMenu(const QPoint& at);
 
   QPlainTextEdit* Text1;
   QPushButton* Command4;
@@ -73,6 +83,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   QGroupBox* Frame1;
   QCheckBox* Check1;
   QCheckBox* Check2;
+  QCheckBox* CheckNames;  // names mode
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -85,6 +96,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&));
 
   IFELanguageFactory& factory_;
+  NamesSource& names_;
   QElapsedTimer command_clock_;  // valid while a long command runs
   qint64 last_step_ = 0;         // when the dialog last handled events, in ms of the command
   QProgressDialog* progress_ = nullptr;

@@ -277,11 +277,16 @@ class FakeWindow : public PlacedWindow {
     log.push_back("check2 " + std::to_string(value));
     check2 = value;
   }
+  int NamesValue() const override { return names; }
+  void SetNamesValue(int value) override {
+    log.push_back("names " + std::to_string(value));
+    names = value;
+  }
 
   static std::string Text(float twips) { return Utf8(NumberText(twips)); }
 
   float left = 0, top = 0, width = 6000, height = 4500;
-  int check1 = 0, check2 = 0;
+  int check1 = 0, check2 = 0, names = 0;
   std::vector<std::string> log;
 };
 
@@ -366,6 +371,41 @@ TEST_F(SettingsFile, SaveStepWritesFourKeysInOrder) {
     SaveWindowSettings(window);
     EXPECT_EQ(ReadFile(Path()), c.expected);
     EXPECT_TRUE(window.log.empty());
+  }
+}
+
+TEST_F(SettingsFile, NamesModeKeyIsKeptOnlyOnceItWasOn) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    int names;
+    const char* after;
+    std::vector<std::string> restored;  // what the restore step of `before` sets
+  };
+  const Case kCases[] = {
+      {"never on: the file keeps its four keys", "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n", 0,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n", {"left 1", "top 2", "check1 0", "check2 0"}},
+      {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=1\n", {}},
+      {"turned off again", "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=1\n", 0,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=0\n",
+       {"left 1", "top 2", "check1 0", "check2 0", "names 1"}},
+      // Only 1 is on; the third state of the other two has no meaning here.
+      {"hand-edited", "[Data]\nX=1\nY=2\nNAMES=2\n", 0, "[Data]\nX=1\nY=2\nNAMES=0\nCYOON=0\nN=0\n",
+       {"left 1", "top 2", "names 0"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.before) {
+      WriteFile(Path(), *c.before);
+      FakeWindow restored;
+      RestoreWindowSettings(restored, kScreen);
+      EXPECT_EQ(restored.log, c.restored);
+    }
+    FakeWindow window;
+    window.left = 1, window.top = 2, window.names = c.names;
+    SaveWindowSettings(window);
+    EXPECT_EQ(ReadFile(Path()), c.after);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -11,9 +12,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTextCursor>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "tests/reading/names_fakes.h"
 #include "ui/desktop.h"
 #include "ui/drag_window.h"
 #include "ui/form1.h"
@@ -119,6 +123,9 @@ class Form1Test : public QObject {
   void ConversionMessagesLeaveTheWindowUsable();
   void LongConversionShowsProgressAndCancelKeepsThePanes();
   void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
+  void NamesModeBoxIsKeptAcrossStarts();
+  void NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings();
+  void NamesModeWithoutItsDictionaryBlocksNothing();
   void DragPutsTheSettingBack();
   void MoveFollowsThePointerUntilRelease();
 };
@@ -145,6 +152,8 @@ void Form1Test::LayoutMatchesTheTable() {
       {"Frame1", "QGroupBox", u"オプション", "Form1", 0, 5280, 7575, 735},
       {"Check1", "QCheckBox", u"長音は子音を重ねる", "Frame1", 240, 240, 2535, 180},
       {"Check2", "QCheckBox", u"Nと子音が続くときはN\u2019とする", "Frame1", 240, 480, 2895, 180},
+      // Names mode: the second column of the frame, which keeps its size.
+      {"CheckNames", "QCheckBox", u"人名・地名として読む", "Frame1", 3480, 240, 2895, 180},
   };
   Window w;
   for (const Case& c : kCases) {
@@ -174,7 +183,10 @@ void Form1Test::LayoutMatchesTheTable() {
   }
   QCOMPARE(w.form->Check1->checkState(), Qt::Unchecked);
   QCOMPARE(w.form->Check2->checkState(), Qt::Unchecked);
+  QCOMPARE(w.form->CheckNames->checkState(), Qt::Unchecked);
   QVERIFY(w.form->Check1->geometry().bottom() < w.form->Check2->geometry().top());
+  QVERIFY(w.form->CheckNames->sizeHint().width() <= w.form->CheckNames->width());
+  QVERIFY(w.form->Check2->geometry().right() < w.form->CheckNames->geometry().left());
 }
 
 void Form1Test::WindowIsFixedWithCloseBoxOnly() {
@@ -192,9 +204,9 @@ void Form1Test::WindowIsFixedWithCloseBoxOnly() {
 }
 
 void Form1Test::TabVisitsTheControlsInOrderAndNeverTypesATab() {
-  const char* const kOrder[] = {"Text2",    "Command1", "Text3",    "Command2",
-                                "Command3", "Command4", "Command5", "Check1",
-                                "Check2",   "Command7", "Text1"};
+  const char* const kOrder[] = {"Text2",    "Command1",   "Text3",    "Command2",
+                                "Command3", "Command4",   "Command5", "Check1",
+                                "Check2",   "CheckNames", "Command7", "Text1"};
   Window w;
   w.form->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form));
@@ -372,6 +384,97 @@ void Form1Test::ConversionButtonsRunTheCommandsOnThePanes() {
     QCOMPARE(w.form->Text2->toPlainText(), QString::fromUtf8(c.want2));
     QCOMPARE(w.form->Text3->toPlainText(), QString::fromUtf8(c.want3));
   }
+}
+
+void Form1Test::NamesModeBoxIsKeptAcrossStarts() {
+  struct Case {
+    const char* file;
+    bool click;  // the user clicks the box before closing
+    Qt::CheckState at_start, at_next_start;
+  };
+  const Case kCases[] = {
+      // A file from before names mode: off, and it stays off.
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=0\n", false, Qt::Unchecked, Qt::Unchecked},
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=0\n", true, Qt::Unchecked, Qt::Checked},
+      {"[Data]\nX=0\nY=0\nNAMES=1\n", false, Qt::Checked, Qt::Checked},
+      {"[Data]\nX=0\nY=0\nNAMES=1\n", true, Qt::Checked, Qt::Unchecked},
+  };
+  for (const Case& c : kCases) {
+    testing::SettingsFolder folder;
+    folder.Write(c.file);
+    FakeFactory factory;
+    {
+      Form1 form(factory);
+      form.Form_Load();
+      QCOMPARE(form.CheckNames->checkState(), c.at_start);
+      if (c.click)
+        QTest::mouseClick(form.CheckNames, Qt::LeftButton, {}, QPoint(6, 6));
+      SaveWindowSettings(form);
+    }
+    Form1 next(factory);
+    next.Form_Load();
+    QCOMPARE(next.CheckNames->checkState(), c.at_next_start);
+    QCOMPARE(next.Check1->checkState(),
+             QString(c.file).contains("CYOON=1") ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
+  MemoryNamesSource names(u"はなこ /花子/\nさとう /佐藤/\n", u"ひなた /日向/\nひゅうが /日向/\n");
+  testing::SettingsFolder folder;
+  FakeFactory factory;
+  factory.table[u"佐藤 日向"] = u"さとう にっこう";
+  Form1 form(factory, names);
+  form.Form_Load();
+  form.Text1->setPlainText(QStringLiteral("佐藤 日向"));
+  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう にっこう"));
+  // Off, the reading pane's menu is the pane's own.
+  std::unique_ptr<QMenu> plain(form.ReadingPaneMenu(QPoint(2, 2)));
+  QVERIFY(!plain->actions().isEmpty());
+  const QString first_plain = plain->actions().first()->text();
+
+  form.CheckNames->setChecked(true);
+  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう ひなた"));
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU HINATA"));
+
+  // On ひなた: its other reading, then the pane's own entries.
+  QTextCursor cursor(form.Text2->document());
+  cursor.setPosition(5);
+  const QPoint at = form.Text2->cursorRect(cursor).center();
+  std::unique_ptr<QMenu> menu(form.ReadingPaneMenu(at));
+  QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("ひゅうが"));
+  QVERIFY(menu->actions().value(1)->isSeparator());
+  QCOMPARE(menu->actions().value(2)->text(), first_plain);
+  menu->actions().value(0)->trigger();
+  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう ひゅうが"));
+  QTest::mouseClick(form.Command5, Qt::LeftButton);
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU HYUUGA"));
+  // And back: the chosen reading is offered again.
+  menu.reset(form.ReadingPaneMenu(at));
+  QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("ひなた"));
+
+  // On 佐藤, which has no other reading: the pane's own menu.
+  cursor.setPosition(1);
+  menu.reset(form.ReadingPaneMenu(form.Text2->cursorRect(cursor).center()));
+  QCOMPARE(menu->actions().value(0)->text(), first_plain);
+}
+
+void Form1Test::NamesModeWithoutItsDictionaryBlocksNothing() {
+  FileNamesSource missing({{"/nonexistent/SKK-JISYO.geo", kPlaceNames}});
+  testing::SettingsFolder folder;
+  FakeFactory factory;
+  Form1 form(factory, missing);
+  form.Form_Load();
+  form.CheckNames->setChecked(true);
+  std::vector<Message> seen;
+  const auto watcher = AnswerMessages(seen);
+  form.Text1->setPlainText(QStringLiteral("さとう"));
+  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU"));
+  QVERIFY(seen.empty());
+  QVERIFY(form.CheckNames->toolTip().contains(QStringLiteral("/nonexistent/SKK-JISYO.geo")));
 }
 
 void Form1Test::ConversionMessagesLeaveTheWindowUsable() {
