@@ -444,7 +444,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   std::optional<NamesReadingFactory> names_factory;
   if (opts.names) {
     names = env.names ? env.names : &DefaultNamesSource();
-    names_factory.emplace(*plain, *names);
+    names_factory.emplace(
+        *plain, *names,
+        opts.batch.convert.alternatives ? NameAlternatives::Ranked : NameAlternatives::Listed);
   }
   IFELanguageFactory& factory = names_factory ? *names_factory : *plain;
   int status;

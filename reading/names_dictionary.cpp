@@ -140,16 +140,24 @@ void NameIndex::Finish() {
   kept.shrink_to_fit();
   records_ = std::move(kept);
   pool_.shrink_to_fit();
+  first_.assign(0x10001, 0);
+  for (const Record& r : records_)
+    ++first_[pool_[r.candidate] + 1u];
+  for (size_t c = 1; c < first_.size(); ++c)
+    first_[c] += first_[c - 1];
 }
 
 std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view candidate) const {
-  const auto range = std::equal_range(
-      records_.begin(), records_.end(), candidate, [this](const auto& a, const auto& b) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Record>)
-          return CandidateOf(a) < b;
-        else
-          return a < CandidateOf(b);
-      });
+  if (candidate.empty() || first_.empty())
+    return {};
+  const auto begin = records_.begin() + first_[candidate[0]];
+  const auto end = records_.begin() + first_[candidate[0] + 1u];
+  const auto range = std::equal_range(begin, end, candidate, [this](const auto& a, const auto& b) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Record>)
+      return CandidateOf(a) < b;
+    else
+      return a < CandidateOf(b);
+  });
   return std::span<const Record>(records_.data() + (range.first - records_.begin()),
                                  static_cast<size_t>(range.second - range.first));
 }
@@ -166,7 +174,8 @@ bool NameIndex::Contains(std::u16string_view candidate) const {
 }
 
 size_t NameIndex::MemoryBytes() const {
-  return pool_.capacity() * sizeof(char16_t) + records_.capacity() * sizeof(Record);
+  return pool_.capacity() * sizeof(char16_t) + records_.capacity() * sizeof(Record) +
+         first_.capacity() * sizeof(uint32_t);
 }
 
 NamesFileStatus AddNamesFile(const std::string& path, NameFileKind kind, NameIndex& index) {

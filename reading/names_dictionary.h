@@ -60,6 +60,9 @@ class NameIndex {
 
   std::u16string pool_;  // the dictionary texts themselves; records point into them
   std::vector<Record> records_;
+  // By the first code unit of the candidate: where its records start (65,537 entries once
+  // finished), so a lookup searches only the records of one first character.
+  std::vector<uint32_t> first_;
   size_t max_candidate_length_ = 0;
 };
 

@@ -44,8 +44,9 @@ std::u16string_view LineNumbered(std::u16string_view text, size_t number) {
 
 }  // namespace
 
-NamesReadingService::NamesReadingService(std::unique_ptr<IFELanguage> inner, NamesSource& source)
-    : inner_(std::move(inner)), source_(source) {}
+NamesReadingService::NamesReadingService(std::unique_ptr<IFELanguage> inner, NamesSource& source,
+                                         NameAlternatives alternatives)
+    : inner_(std::move(inner)), source_(source), order_(alternatives) {}
 
 // Runs of lines that are no names go to the service together, so ordinary text is read as the
 // service reads it.
@@ -84,7 +85,7 @@ FeStatus NamesReadingService::GetPhonetic(const std::u16string& piece, int start
     if (!line.empty() && !PlainlyNotAName(line)) {
       if (!index)
         index = &source_.Index();
-      parts = ReadName(line, *index, inner_->Morphemes());
+      parts = ReadName(line, *index, inner_->Morphemes(), order_);
     }
     if (!parts) {
       ordinary.append(line).append(line_end);
@@ -104,14 +105,15 @@ FeStatus NamesReadingService::GetPhonetic(const std::u16string& piece, int start
   return FeStatus::Ok;
 }
 
-NamesReadingFactory::NamesReadingFactory(IFELanguageFactory& inner, NamesSource& source)
-    : inner_(inner), source_(source) {}
+NamesReadingFactory::NamesReadingFactory(IFELanguageFactory& inner, NamesSource& source,
+                                         NameAlternatives alternatives)
+    : inner_(inner), source_(source), alternatives_(alternatives) {}
 
 std::unique_ptr<IFELanguage> NamesReadingFactory::Create(std::u16string& error) {
   std::unique_ptr<IFELanguage> inner = inner_.Create(error);
   if (!inner)
     return nullptr;
-  return std::make_unique<NamesReadingService>(std::move(inner), source_);
+  return std::make_unique<NamesReadingService>(std::move(inner), source_, alternatives_);
 }
 
 std::optional<NameSpan> NameChoicesAt(const std::u16string& input, const std::u16string& readings,

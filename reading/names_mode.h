@@ -18,7 +18,8 @@ namespace tsuzurion {
 // Reads name lines through the names dictionary and hands the rest to the service it wraps.
 class NamesReadingService : public IFELanguage {
  public:
-  NamesReadingService(std::unique_ptr<IFELanguage> inner, NamesSource& source);
+  NamesReadingService(std::unique_ptr<IFELanguage> inner, NamesSource& source,
+                      NameAlternatives alternatives);
   FeStatus Open() override { return inner_->Open(); }
   FeStatus Close() override { return inner_->Close(); }
   FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
@@ -32,19 +33,23 @@ class NamesReadingService : public IFELanguage {
  private:
   std::unique_ptr<IFELanguage> inner_;
   NamesSource& source_;
+  NameAlternatives order_;
   std::vector<std::u16string> alternatives_;
 };
 
 // Makes NamesReadingService objects over the objects of `inner`.
 class NamesReadingFactory : public IFELanguageFactory {
  public:
-  // `inner` and `source` must outlive the factory and the objects it makes.
-  NamesReadingFactory(IFELanguageFactory& inner, NamesSource& source);
+  // `inner` and `source` must outlive the factory and the objects it makes. `alternatives`: how
+  // carefully the other readings are ordered (the reading chosen is the same).
+  NamesReadingFactory(IFELanguageFactory& inner, NamesSource& source,
+                      NameAlternatives alternatives = NameAlternatives::Ranked);
   std::unique_ptr<IFELanguage> Create(std::u16string& error) override;
 
  private:
   IFELanguageFactory& inner_;
   NamesSource& source_;
+  NameAlternatives alternatives_;
 };
 
 // The name under `position` (code units into `readings`, the reading pane) and the readings it

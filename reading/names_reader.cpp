@@ -99,13 +99,29 @@ bool IsPersonPath(const std::vector<Morpheme>& path) {
 // (蓮: the lotus はちす is a registered family name too, but れん is the given name), since most
 // names typed here are people's.
 NamePart ChooseRegistered(std::u16string_view name, const NameIndex& index,
-                          MorphemeAnalyzer* analyzer) {
+                          MorphemeAnalyzer* analyzer, NameAlternatives alternatives) {
   const std::vector<NameReading> registered = index.Lookup(name);
   const auto find = [&](std::u16string_view reading) {
     return std::find_if(registered.begin(), registered.end(),
                         [&](const NameReading& r) { return r.reading == reading; });
   };
-  const std::vector<std::vector<Morpheme>> paths = BestPaths(name, analyzer);
+  std::vector<std::vector<Morpheme>> paths;
+  if (registered.size() == 1) {
+    analyzer = nullptr;  // nothing to choose
+  } else if (alternatives == NameAlternatives::Listed && analyzer) {
+    // The best path decides alone when it is a person's name the personal names register: the
+    // other paths would only order the alternatives.
+    std::vector<Morpheme> best;
+    if (analyzer->Analyze(name, best)) {
+      const auto found = find(JoinReadings(best));
+      if (found != registered.end() && (found->kinds & kPersonNames) && IsPersonPath(best)) {
+        paths.push_back(std::move(best));
+        analyzer = nullptr;
+      }
+    }
+  }
+  if (analyzer)
+    paths = BestPaths(name, analyzer);
   std::vector<std::u16string> order;
   for (const std::vector<Morpheme>& path : paths) {
     std::u16string reading = JoinReadings(path);
@@ -182,7 +198,8 @@ bool PlainlyNotAName(std::u16string_view line) {
 }
 
 std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const NameIndex& index,
-                                              MorphemeAnalyzer* analyzer) {
+                                              MorphemeAnalyzer* analyzer,
+                                              NameAlternatives alternatives) {
   if (line.empty() || PlainlyNotAName(line))
     return std::nullopt;
   std::vector<NamePart> parts;
@@ -211,7 +228,7 @@ std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const Na
     if (names.empty())
       return std::nullopt;
     for (const std::u16string_view name : names)
-      parts.push_back(ChooseRegistered(name, index, analyzer));
+      parts.push_back(ChooseRegistered(name, index, analyzer, alternatives));
     any_name = true;
   }
   if (!any_name)

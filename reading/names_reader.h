@@ -29,6 +29,11 @@ inline constexpr size_t kMaxNameLength = 16;
 // Readings of a whole line offered besides the chosen one.
 inline constexpr size_t kMaxLineAlternatives = 10;
 
+enum class NameAlternatives {
+  Ranked,  // the other readings in the order of the analyser's best paths
+  Listed,  // the same reading, the other readings possibly in the dictionary's order (faster)
+};
+
 // Longer than a name, or kana other than ノ, ヶ and の between kanji.
 bool PlainlyNotAName(std::u16string_view line);
 
@@ -36,8 +41,9 @@ bool PlainlyNotAName(std::u16string_view line);
 // not a name, or not wholly covered by the names of `index`. With an empty index (no dictionary)
 // the analyser alone decides: a part is a name when one of its best paths is a name of the
 // analyser's dictionary. `analyzer` may be null (the dictionary's first reading is taken).
-std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const NameIndex& index,
-                                              MorphemeAnalyzer* analyzer);
+std::optional<std::vector<NamePart>> ReadName(
+    std::u16string_view line, const NameIndex& index, MorphemeAnalyzer* analyzer,
+    NameAlternatives alternatives = NameAlternatives::Ranked);
 
 std::u16string JoinNameReadings(const std::vector<NamePart>& parts);
 

@@ -279,7 +279,8 @@ void Form1::RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&)
   command_clock_.start();
   last_step_ = 0;
   if (NamesValue() == 1) {
-    NamesReadingFactory names(factory_, names_);
+    // The menu orders a name's other readings itself, when asked.
+    NamesReadingFactory names(factory_, names_, NameAlternatives::Listed);
     command(*this, names);
     // Without its dictionary names mode ran on the analyser alone; the box says so, nothing waits.
     if (names_.Loaded()) {
