@@ -11,9 +11,8 @@ packages=(
   skkdic-extra unicode-data
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
-  qt6-translations-l10n skkdic-extra
+  qt6-translations-l10n
   help2man dpkg-dev file lintian appstream
-  skkdic-extra
   clang-14 libclang-rt-14-dev
 )
 
