@@ -12,7 +12,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 targets=(fuzz_codecs fuzz_user_line fuzz_user_dictionary fuzz_settings fuzz_romaji fuzz_reading
-         fuzz_cli fuzz_csv)
+         fuzz_cli fuzz_csv fuzz_names_dictionary)
 jobs=${FUZZ_JOBS:-${#targets[@]}}
 work=build/fuzz/corpus
 artifacts=build/fuzz/artifacts
