@@ -293,7 +293,8 @@ int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& 
 namespace {
 
 struct CsvBatch {
-  std::vector<csv::Record> records;
+  std::vector<csv::Record> records;  // the first `count` are this batch's; buffers kept for reuse
+  size_t count = 0;
   size_t first_number = 1;  // record number of the first, counting the header as 1
   std::uint64_t bytes = 0;
 };
@@ -574,9 +575,9 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
         std::make_unique<CsvConverter>(options, column, encoding, output_encoding));
   const auto work = [&](size_t worker, CsvBatch& batch) {
     BatchResult result;
-    result.records = batch.records.size();
+    result.records = batch.count;
     result.bytes = batch.bytes;
-    for (size_t i = 0; i < batch.records.size(); ++i) {
+    for (size_t i = 0; i < batch.count; ++i) {
       if (!converters[worker]->Convert(*services[worker], batch.records[i], batch.first_number + i,
                                        result)) {
         break;
@@ -591,8 +592,14 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
   std::uint64_t batched = consumed;
   bool go_on = true;
   bool unavailable = false;
+  // Swaps `record` into the batch (taking back an old record's buffers).
+  const auto add = [&](csv::Record& record) {
+    if (batch.count == batch.records.size())
+      batch.records.emplace_back();
+    std::swap(batch.records[batch.count++], record);
+  };
   const auto push = [&] {
-    if (batch.records.empty())
+    if (batch.count == 0)
       return;
     if (!pool) {
       if (!MakeServices(factory, jobs, services, reporter)) {
@@ -603,16 +610,17 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
       pool = std::make_unique<OrderedWorkers<CsvBatch, BatchResult>>(
           jobs, work, [&](BatchResult& r) { return writer.Take(r); }, [&] { writer.Idle(); });
     }
-    const size_t next = batch.first_number + batch.records.size();
+    const size_t next = batch.first_number + batch.count;
     batch.bytes = consumed - batched;
     batched = consumed;
     go_on = pool->Push(std::move(batch));
-    batch = CsvBatch{};
+    if (!pool->TakeSpare(batch))
+      batch = CsvBatch{};
+    batch.count = 0;
     batch.first_number = next;
   };
-  if (!options.header) {
-    batch.records.push_back(std::move(first));
-  }
+  if (!options.header)
+    add(first);
   csv::Record record;
   while (go_on) {
     if (!reader.Next(record)) {
@@ -634,8 +642,8 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
       continue;
     }
     consumed += record.raw.size() + record.line_end.size();
-    batch.records.push_back(std::move(record));
-    if (batch.records.size() >= kBatchRecords || consumed - batched >= kBatchBytes)
+    add(record);
+    if (batch.count >= kBatchRecords || consumed - batched >= kBatchBytes)
       push();
   }
   if (go_on)

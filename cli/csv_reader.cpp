@@ -121,8 +121,14 @@ void Reader::EndRecord(std::string_view line_end) {
   EndField();
   current_.line_end = line_end;
   const size_t next_line = line_ + 1;
-  ready_.push_back(std::move(current_));
-  current_ = Record{};
+  // Records are swapped in and out rather than made anew, so their buffers are used again.
+  if (ready_end_ == ready_.size())
+    ready_.emplace_back();
+  std::swap(ready_[ready_end_++], current_);
+  current_.raw.clear();
+  current_.line_end.clear();
+  current_.fields.clear();
+  current_.unterminated_quote = false;
   current_.first_line = line_ = next_line;
   field_begin_ = 0;
   state_ = State::FieldStart;
@@ -137,16 +143,15 @@ void Reader::Finish() {
     return;
   current_.unterminated_quote = state_ == State::Quoted;
   EndRecord("");
-  ready_.back().line_end.clear();
+  ready_[ready_end_ - 1].line_end.clear();
 }
 
 bool Reader::Next(Record& record) {
-  if (next_ready_ == ready_.size()) {
-    ready_.clear();
-    next_ready_ = 0;
+  if (next_ready_ == ready_end_) {
+    next_ready_ = ready_end_ = 0;
     return false;
   }
-  record = std::move(ready_[next_ready_++]);
+  std::swap(record, ready_[next_ready_++]);
   return true;
 }
 

@@ -44,7 +44,8 @@ class Reader {
   void Feed(std::string_view bytes);
   // The input has ended: the record in progress (if any bytes began it) becomes available.
   void Finish();
-  // Moves the next complete record into `record`; false when none is ready.
+  // Swaps the next complete record into `record` (whose buffers the reader uses again); false
+  // when none is ready.
   bool Next(Record& record);
   // Bytes fed but not yet part of a record handed out.
   size_t Pending() const { return current_.raw.size() + (pending_cr_ ? 1 : 0); }
@@ -60,8 +61,9 @@ class Reader {
   size_t field_begin_ = 0;
   size_t line_ = 1;
   Record current_;
-  std::vector<Record> ready_;
+  std::vector<Record> ready_;  // [next_ready_, ready_end_) are complete
   size_t next_ready_ = 0;
+  size_t ready_end_ = 0;
 };
 
 }  // namespace tsuzurion::csv

@@ -47,6 +47,7 @@ class OrderedWorkers {
       if (stopped_)
         return false;
       Result result = work_(0, batch);
+      Spare(std::move(batch));
       stopped_ = !sink_(result);
       return !stopped_;
     }
@@ -56,6 +57,18 @@ class OrderedWorkers {
       return false;
     jobs_.emplace_back(pushed_++, std::move(batch));
     work_ready_.notify_one();
+    return true;
+  }
+
+  // A batch the workers are done with, to fill again (its buffers are kept); false when none.
+  bool TakeSpare(Batch& batch) {
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (threaded())
+      lock.lock();
+    if (spares_.empty())
+      return false;
+    batch = std::move(spares_.back());
+    spares_.pop_back();
     return true;
   }
 
@@ -92,6 +105,12 @@ class OrderedWorkers {
  private:
   bool threaded() const { return depth_ > 0; }
 
+  // Keeps a done batch for TakeSpare, a few at most (the caller holds the lock when threaded).
+  void Spare(Batch&& batch) {
+    if (spares_.size() <= depth_)
+      spares_.push_back(std::move(batch));
+  }
+
   void WorkerLoop(size_t worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -103,6 +122,7 @@ class OrderedWorkers {
       lock.unlock();
       Result result = work_(worker, batch);
       lock.lock();
+      Spare(std::move(batch));
       results_.emplace(seq, std::move(result));
       if (seq == written_)
         result_ready_.notify_one();
@@ -149,6 +169,7 @@ class OrderedWorkers {
   std::condition_variable work_ready_, result_ready_, space_;
   std::deque<std::pair<size_t, Batch>> jobs_;
   std::map<size_t, Result> results_;
+  std::vector<Batch> spares_;
   size_t pushed_ = 0;
   size_t written_ = 0;
   bool stopped_ = false;
