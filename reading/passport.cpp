@@ -301,33 +301,4 @@ RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisio
   return RomajiConvertPassport(kana, decisions.marks, style);
 }
 
-bool ParsePassportStyle(std::u16string_view text, PassportStyle& style) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) {
-    if (c >= u'A' && c <= u'Z')
-      c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  constexpr std::array<PassportStyle, 3> kStyles = {PassportStyle::Omit, PassportStyle::Oh,
-                                                    PassportStyle::Keep};
-  for (const PassportStyle s : kStyles) {
-    if (lower == PassportStyleName(s)) {
-      style = s;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::u16string PassportStyleName(PassportStyle style) {
-  switch (style) {
-    case PassportStyle::Omit:
-      return u"omit";
-    case PassportStyle::Oh:
-      return u"oh";
-    case PassportStyle::Keep:
-      return u"keep";
-  }
-  return u"omit";
-}
-
 }  // namespace tsuzurion

@@ -58,9 +58,4 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
                             PassportStyle style);
 
-// The style named on the command line or in the settings file ("omit", "oh", "keep", any case);
-// false for any other text.
-bool ParsePassportStyle(std::u16string_view text, PassportStyle& style);
-std::u16string PassportStyleName(PassportStyle style);
-
 }  // namespace tsuzurion

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tsuzurion {
@@ -119,6 +120,11 @@ enum class PassportStyle {
   Oh,    // a long O as OH, a long U not written: SATOH, OHNO, YUKO
   Keep,  // the kana's own letter, as outside passport mode: SATOU, OONO, YUUKO
 };
+
+// The style named on the command line or in the settings file ("omit", "oh", "keep", any case);
+// false for any other text.
+bool ParsePassportStyle(std::u16string_view text, PassportStyle& style);
+std::u16string PassportStyleName(PassportStyle style);
 
 // Long-vowel marks of a reading: marks[i] is true where the う or お at text[i] lengthens the
 // vowel before it.

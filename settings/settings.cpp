@@ -202,6 +202,19 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
 
 }  // namespace mod_RGN_UserFunction
 
+namespace {
+
+constexpr char16_t kPassportKey[] = u"PASSPORT";
+constexpr char16_t kPassportStyleKey[] = u"PASSPORTSTYLE";
+
+bool HasPassportKeys(const std::string& path) {
+  const std::optional<std::string> file = ReadPrivateProfile(path);
+  return !IniValue(file, kSection, kPassportKey).empty() ||
+         !IniValue(file, kSection, kPassportStyleKey).empty();
+}
+
+}  // namespace
+
 void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
   // The file is read once, whatever its size, and the four keys looked up in that text.
   const std::optional<std::string> file = ReadPrivateProfile(SettingsFilePath());
@@ -228,6 +241,12 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
   const std::u16string names = GetIniString(kSection, kNamesKey);
   if (!names.empty())
     window.SetNamesValue(OptionValue(names) == 1 ? 1 : 0);
+  const std::u16string passport = GetIniString(kSection, kPassportKey);
+  if (!passport.empty())
+    window.SetPassportValue(OptionValue(passport));
+  PassportStyle style = PassportStyle::Omit;
+  if (ParsePassportStyle(GetIniString(kSection, kPassportStyleKey), style))
+    window.SetPassportStyleValue(style);
 }
 
 void SaveWindowSettings(const PlacedWindow& window) {
@@ -241,9 +260,13 @@ void SaveWindowSettings(const PlacedWindow& window) {
   const std::string path = SettingsFilePath();
   // Names mode's key is written once it has been on, so a file of a user who never turned it on
   // stays as it was.
-  if (window.NamesValue() == 1 ||
-      !IniValue(ReadPrivateProfile(path), kSection, kNamesKey).empty())
+  if (window.NamesValue() == 1 || !IniValue(ReadPrivateProfile(path), kSection, kNamesKey).empty())
     keys.emplace_back(kNamesKey, window.NamesValue() == 1 ? u"1" : u"0");
+  // Passport mode's keys likewise, once it has been on.
+  if (window.PassportValue() != 0 || HasPassportKeys(path)) {
+    keys.emplace_back(kPassportKey, OptionText(window.PassportValue()));
+    keys.emplace_back(kPassportStyleKey, PassportStyleName(window.PassportStyleValue()));
+  }
   std::vector<std::pair<std::string, std::string>> encoded;
   for (const auto& [key, value] : keys)
     encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));

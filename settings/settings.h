@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "romaji/romaji.h"
 #include "settings/locations.h"
 
 namespace tsuzurion {
@@ -38,6 +39,11 @@ class PlacedWindow {
   // The names-mode check box: 0 off, 1 on.
   virtual int NamesValue() const = 0;
   virtual void SetNamesValue(int value) = 0;
+  // Passport mode (a check box value) and its style; a window without them keeps off and omit.
+  virtual int PassportValue() const { return 0; }
+  virtual PassportStyle PassportStyleValue() const { return PassportStyle::Omit; }
+  virtual void SetPassportValue(int /*value*/) {}
+  virtual void SetPassportStyleValue(PassportStyle /*style*/) {}
 };
 
 // Number text of a position (single precision, at most seven significant digits).

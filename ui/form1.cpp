@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMessageBox>
@@ -139,6 +140,17 @@ int ShiftNumber(Qt::KeyboardModifiers modifiers) {
          (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+// The styles in the order the box lists them.
+struct PassportStyleItem {
+  PassportStyle style;
+  const char16_t* caption;
+};
+constexpr PassportStyleItem kPassportStyleItems[] = {
+    {PassportStyle::Omit, u"長音を書かない (SATO)"},
+    {PassportStyle::Oh, u"OH で書く (SATOH)"},
+    {PassportStyle::Keep, u"そのまま (SATOU)"},
+};
+
 }  // namespace
 
 Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
@@ -150,7 +162,7 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("ツヅリオン"));
   setWindowIcon(ProgramIcon());
-  setFixedSize(TwipsToPixels(7620), TwipsToPixels(6135));
+  setFixedSize(TwipsToPixels(7620), TwipsToPixels(6255));
   setFont(ProgramFont());
 
   Text1 = MakePane(this, TwipsRect(0, 0, 7575, 1215));
@@ -163,15 +175,24 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   Command3 = MakeButton(this, u"結果をｺﾋﾟｰ", TwipsRect(4920, 4800, 1215, 375));
   Command7 = MakeButton(this, u"終了", TwipsRect(6480, 4800, 1095, 375));
   Frame1 = new OptionFrame(QStringLiteral("オプション"), this);
-  Frame1->setGeometry(TwipsRect(0, 5280, 7575, 735));
+  Frame1->setGeometry(TwipsRect(0, 5280, 7575, 855));
   Frame1->setFocusPolicy(Qt::NoFocus);
   Check1 = MakeCheck(Frame1, u"長音は子音を重ねる", TwipsRect(240, 240, 2535, 180));
   Check2 = MakeCheck(Frame1, u"Nと子音が続くときはN\u2019とする", TwipsRect(240, 480, 2895, 180));
-  // Options beyond the first two take a second column, one row each, so the frame keeps its size.
+  // Options beyond the first two take a second column, one row each; passport mode's style box
+  // beside its check box is taller than a row, so the frame grows by half a row.
   CheckNames = MakeCheck(Frame1, u"人名・地名として読む", TwipsRect(3480, 240, 2895, 180));
+  CheckPassport = MakeCheck(Frame1, u"パスポート式", TwipsRect(3480, 480, 1455, 180));
+  ComboPassport = new QComboBox(Frame1);
+  ComboPassport->setGeometry(TwipsRect(4980, 405, 2475, 330));
+  for (const PassportStyleItem& item : kPassportStyleItems)
+    ComboPassport->addItem(QString::fromUtf16(item.caption));
+  ComboPassport->setEnabled(false);
+  connect(CheckPassport, &QCheckBox::stateChanged, ComboPassport,
+          [this] { ComboPassport->setEnabled(CheckPassport->checkState() == Qt::Checked); });
   // 180 twips hold neither the indicator nor a line of text: each box grows about its middle to
   // the taller of the two and a pixel above and below, which keeps the rows 240 twips apart.
-  for (QCheckBox* check : {Check1, Check2, CheckNames}) {
+  for (QCheckBox* check : {Check1, Check2, CheckNames, CheckPassport}) {
     const int indicator = check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
     GrowAboutMiddle(*check, std::max(indicator, check->fontMetrics().height()) + 2);
   }
@@ -179,16 +200,27 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   const struct {
     QWidget* widget;
     const char* name;
-  } names[] = {{Text1, "Text1"},          {Command4, "Command4"}, {Text2, "Text2"},
-               {Command5, "Command5"},    {Text3, "Text3"},       {Command2, "Command2"},
-               {Command1, "Command1"},    {Command3, "Command3"}, {Command7, "Command7"},
-               {Frame1, "Frame1"},        {Check1, "Check1"},     {Check2, "Check2"},
-               {CheckNames, "CheckNames"}};
+  } names[] = {{Text1, "Text1"},
+               {Command4, "Command4"},
+               {Text2, "Text2"},
+               {Command5, "Command5"},
+               {Text3, "Text3"},
+               {Command2, "Command2"},
+               {Command1, "Command1"},
+               {Command3, "Command3"},
+               {Command7, "Command7"},
+               {Frame1, "Frame1"},
+               {Check1, "Check1"},
+               {Check2, "Check2"},
+               {CheckNames, "CheckNames"},
+               {CheckPassport, "CheckPassport"},
+               {ComboPassport, "ComboPassport"}};
   for (const auto& n : names)
     n.widget->setObjectName(QLatin1String(n.name));
 
-  QWidget* const tab_order[] = {Text1,    Text2,    Command1, Text3,  Command2,   Command3,
-                                Command4, Command5, Check1,   Check2, CheckNames, Command7};
+  QWidget* const tab_order[] = {Text1,      Text2,         Command1,      Text3,   Command2,
+                                Command3,   Command4,      Command5,      Check1,  Check2,
+                                CheckNames, CheckPassport, ComboPassport, Command7};
   for (size_t i = 1; i < std::size(tab_order); ++i)
     setTabOrder(tab_order[i - 1], tab_order[i]);
 
@@ -232,6 +264,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command2_Click() {
+  kept_ = {};
   Text1->setPlainText(QString());
   Text2->setPlainText(QString());
   Text3->setPlainText(QString());
@@ -267,6 +300,10 @@ void Form1::SetPaneText(Pane pane, const std::u16string& text) {
 
 RomajiOptions Form1::Options() {
   return RomajiOptions{Check1Value(), Check2Value()};
+}
+
+PassportSetting Form1::Passport() {
+  return {PassportValue() == 1, PassportStyleValue()};
 }
 
 void Form1::ShowMessage(const std::u16string& text, const std::u16string& caption) {
@@ -359,6 +396,28 @@ void Form1::SetCheck1Value(int value) {
 
 void Form1::SetCheck2Value(int value) {
   SetCheckValue(*Check2, value);
+}
+
+int Form1::PassportValue() const {
+  return CheckValue(*CheckPassport);
+}
+
+PassportStyle Form1::PassportStyleValue() const {
+  const int index = ComboPassport->currentIndex();
+  return index >= 0 && index < static_cast<int>(std::size(kPassportStyleItems))
+             ? kPassportStyleItems[index].style
+             : PassportStyle::Omit;
+}
+
+void Form1::SetPassportValue(int value) {
+  SetCheckValue(*CheckPassport, value);
+}
+
+void Form1::SetPassportStyleValue(PassportStyle style) {
+  for (size_t i = 0; i < std::size(kPassportStyleItems); ++i) {
+    if (kPassportStyleItems[i].style == style)
+      ComboPassport->setCurrentIndex(static_cast<int>(i));
+  }
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

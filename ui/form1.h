@@ -11,6 +11,7 @@
 #include "ui/forms.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QMenu;
 class QPlainTextEdit;
@@ -47,6 +48,8 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   std::u16string PaneText(Pane pane) override;
   void SetPaneText(Pane pane, const std::u16string& text) override;
   RomajiOptions Options() override;
+  PassportSetting Passport() override;
+  PassportDecisions* KeptDecisions() override { return &kept_; }
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
   // Once a command has run for a moment and looks set to take more than about a second, a
   // window-modal progress dialog with a cancel button; events are handled between pieces.
@@ -70,6 +73,10 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   // readings of the name there come first, and choosing one puts it in place of the name's
   // reading; then the pane's own entries. The caller owns the menu.
   QMenu* ReadingPaneMenu(const QPoint& at);
+  int PassportValue() const override;
+  PassportStyle PassportStyleValue() const override;
+  void SetPassportValue(int value) override;
+  void SetPassportStyleValue(PassportStyle style) override;
 
   QPlainTextEdit* Text1;
   QPushButton* Command4;
@@ -83,7 +90,9 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   QGroupBox* Frame1;
   QCheckBox* Check1;
   QCheckBox* Check2;
-  QCheckBox* CheckNames;  // names mode
+  QCheckBox* CheckNames;     // names mode
+  QCheckBox* CheckPassport;  // パスポート式
+  QComboBox* ComboPassport;  // its spelling of long vowels
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -97,6 +106,8 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
 
   IFELanguageFactory& factory_;
   NamesSource& names_;
+  // The passport decisions of the last batch conversion or reading, for the lower ▼.
+  PassportDecisions kept_;
   QElapsedTimer command_clock_;  // valid while a long command runs
   qint64 last_step_ = 0;         // when the dialog last handled events, in ms of the command
   QProgressDialog* progress_ = nullptr;

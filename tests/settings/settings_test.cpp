@@ -383,14 +383,22 @@ TEST_F(SettingsFile, NamesModeKeyIsKeptOnlyOnceItWasOn) {
     std::vector<std::string> restored;  // what the restore step of `before` sets
   };
   const Case kCases[] = {
-      {"never on: the file keeps its four keys", "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n", 0,
-       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n", {"left 1", "top 2", "check1 0", "check2 0"}},
+      {"never on: the file keeps its four keys",
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n",
+       0,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n",
+       {"left 1", "top 2", "check1 0", "check2 0"}},
       {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=1\n", {}},
-      {"turned off again", "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=1\n", 0,
+      {"turned off again",
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=1\n",
+       0,
        "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nNAMES=0\n",
        {"left 1", "top 2", "check1 0", "check2 0", "names 1"}},
       // Only 1 is on; the third state of the other two has no meaning here.
-      {"hand-edited", "[Data]\nX=1\nY=2\nNAMES=2\n", 0, "[Data]\nX=1\nY=2\nNAMES=0\nCYOON=0\nN=0\n",
+      {"hand-edited",
+       "[Data]\nX=1\nY=2\nNAMES=2\n",
+       0,
+       "[Data]\nX=1\nY=2\nNAMES=0\nCYOON=0\nN=0\n",
        {"left 1", "top 2", "names 0"}},
   };
   for (const Case& c : kCases) {
@@ -406,6 +414,77 @@ TEST_F(SettingsFile, NamesModeKeyIsKeptOnlyOnceItWasOn) {
     window.left = 1, window.top = 2, window.names = c.names;
     SaveWindowSettings(window);
     EXPECT_EQ(ReadFile(Path()), c.after);
+  }
+}
+
+// A window with passport mode, as the main window has.
+class PassportWindow : public FakeWindow {
+ public:
+  int PassportValue() const override { return passport; }
+  PassportStyle PassportStyleValue() const override { return style; }
+  void SetPassportValue(int value) override {
+    log.push_back("passport " + std::to_string(value));
+    passport = value;
+  }
+  void SetPassportStyleValue(PassportStyle value) override {
+    log.push_back("style " + Utf8(PassportStyleName(value)));
+    style = value;
+  }
+  int passport = 0;
+  PassportStyle style = PassportStyle::Omit;
+};
+
+TEST_F(SettingsFile, PassportKeysRestoredAndSavedOnlyOnceUsed) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    std::vector<std::string> restored;  // after left and top
+    int passport;                       // then set before saving
+    PassportStyle style;
+    const char* saved;
+  };
+  const Case kCases[] = {
+      {"no keys, stays off: the file keeps its four keys",
+       "[Data]\nX=1\nY=2\n",
+       {},
+       0,
+       PassportStyle::Oh,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n"},
+      {"no keys, turned on",
+       std::nullopt,
+       {},
+       1,
+       PassportStyle::Oh,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nPASSPORT=1\nPASSPORTSTYLE=oh\n"},
+      {"on in the file, turned off",
+       "[Data]\nX=1\nY=2\nPASSPORT=1\nPASSPORTSTYLE=KEEP\n",
+       {"passport 1", "style keep"},
+       0,
+       PassportStyle::Keep,
+       "[Data]\nX=1\nY=2\nPASSPORT=0\nPASSPORTSTYLE=keep\nCYOON=0\nN=0\n"},
+      {"unknown style ignored",
+       "[Data]\nX=1\nY=2\nPASSPORT=2\nPASSPORTSTYLE=ohh\n",
+       {"passport 2"},
+       2,
+       PassportStyle::Omit,
+       "[Data]\nX=1\nY=2\nPASSPORT=2\nPASSPORTSTYLE=omit\nCYOON=0\nN=0\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.file)
+      WriteFile(Path(), *c.file);
+    PassportWindow window;
+    RestoreWindowSettings(window, kScreen);
+    if (c.file) {
+      std::vector<std::string> expected = {"left 1", "top 2"};
+      expected.insert(expected.end(), c.restored.begin(), c.restored.end());
+      EXPECT_EQ(window.log, expected);
+    }
+    window.left = 1, window.top = 2;
+    window.passport = c.passport, window.style = c.style;
+    SaveWindowSettings(window);
+    EXPECT_EQ(ReadFile(Path()), c.saved);
   }
 }
 

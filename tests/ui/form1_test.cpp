@@ -1,6 +1,7 @@
 // The main window: layout, focus, the buttons, the presses on the window body and the drag.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMenu>
@@ -121,6 +122,8 @@ class Form1Test : public QObject {
   void CopyPutsTheResultPaneOnTheClipboard();
   void ConversionButtonsRunTheCommandsOnThePanes();
   void ConversionMessagesLeaveTheWindowUsable();
+  void PassportModeAndItsStyleSteerTheConversion();
+  void PassportSettingsComeBackAtTheNextStart();
   void LongConversionShowsProgressAndCancelKeepsThePanes();
   void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
   void NamesModeBoxIsKeptAcrossStarts();
@@ -149,11 +152,14 @@ void Form1Test::LayoutMatchesTheTable() {
       {"Command3", "QPushButton", u"結果を\uFF7A\uFF8B\uFF9F\uFF70", "Form1", 4920, 4800, 1215,
        375},
       {"Command7", "QPushButton", u"終了", "Form1", 6480, 4800, 1095, 375},
-      {"Frame1", "QGroupBox", u"オプション", "Form1", 0, 5280, 7575, 735},
+      {"Frame1", "QGroupBox", u"オプション", "Form1", 0, 5280, 7575, 855},
       {"Check1", "QCheckBox", u"長音は子音を重ねる", "Frame1", 240, 240, 2535, 180},
       {"Check2", "QCheckBox", u"Nと子音が続くときはN\u2019とする", "Frame1", 240, 480, 2895, 180},
-      // Names mode: the second column of the frame, which keeps its size.
+      // Names mode and passport mode: the second column of the frame, which grows by half a row
+      // for the style box.
       {"CheckNames", "QCheckBox", u"人名・地名として読む", "Frame1", 3480, 240, 2895, 180},
+      {"CheckPassport", "QCheckBox", u"パスポート式", "Frame1", 3480, 480, 1455, 180},
+      {"ComboPassport", "QComboBox", u"", "Frame1", 4980, 405, 2475, 330},
   };
   Window w;
   for (const Case& c : kCases) {
@@ -192,8 +198,8 @@ void Form1Test::LayoutMatchesTheTable() {
 void Form1Test::WindowIsFixedWithCloseBoxOnly() {
   Window w;
   QCOMPARE(w.form->windowTitle(), QStringLiteral("ツヅリオン"));
-  QCOMPARE(w.form->minimumSize(), QSize(508, 409));
-  QCOMPARE(w.form->maximumSize(), QSize(508, 409));
+  QCOMPARE(w.form->minimumSize(), QSize(508, 417));
+  QCOMPARE(w.form->maximumSize(), QSize(508, 417));
   const Qt::WindowFlags flags = w.form->windowFlags();
   QVERIFY(flags & Qt::WindowCloseButtonHint);
   QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -204,9 +210,10 @@ void Form1Test::WindowIsFixedWithCloseBoxOnly() {
 }
 
 void Form1Test::TabVisitsTheControlsInOrderAndNeverTypesATab() {
-  const char* const kOrder[] = {"Text2",    "Command1",   "Text3",    "Command2",
-                                "Command3", "Command4",   "Command5", "Check1",
-                                "Check2",   "CheckNames", "Command7", "Text1"};
+  // The style box is skipped while passport mode is off.
+  const char* const kOrder[] = {"Text2",         "Command1", "Text3",  "Command2", "Command3",
+                                "Command4",      "Command5", "Check1", "Check2",   "CheckNames",
+                                "CheckPassport", "Command7", "Text1"};
   Window w;
   w.form->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form));
@@ -477,6 +484,63 @@ void Form1Test::NamesModeWithoutItsDictionaryBlocksNothing() {
   QVERIFY(form.CheckNames->toolTip().contains(QStringLiteral("/nonexistent/SKK-JISYO.geo")));
 }
 
+void Form1Test::PassportModeAndItsStyleSteerTheConversion() {
+  Window w;
+  w.factory.table[u"佐藤 妹尾"] = u"さとう せのお";
+  QCOMPARE(w.form->ComboPassport->count(), 3);
+  QVERIFY(!w.form->ComboPassport->isEnabled());
+  w.form->Check1->setChecked(true);  // does not count in passport mode
+  w.form->Check2->setChecked(true);
+  QTest::mouseClick(w.form->CheckPassport, Qt::LeftButton, {}, QPoint(6, 6));
+  QVERIFY(w.form->CheckPassport->isChecked());
+  QVERIFY(w.form->ComboPassport->isEnabled());
+  struct Case {
+    int style;
+    const char* text1;
+    const char* want3;
+  };
+  const Case kCases[] = {
+      {0, "佐藤 妹尾", "SATO SENOO"},
+      {1, "佐藤 妹尾", "SATOH SENOO"},
+      {2, "佐藤 妹尾", "SATOU SENOO"},
+      {0, "らーめんきんえん", "RAMENKINEN"},
+  };
+  for (const Case& c : kCases) {
+    w.form->ComboPassport->setCurrentIndex(c.style);
+    w.form->Text1->setPlainText(QString::fromUtf8(c.text1));
+    QTest::mouseClick(w.form->Command1, Qt::LeftButton);
+    QCOMPARE(w.form->Text3->toPlainText(), QString::fromUtf8(c.want3));
+  }
+  // The lower button follows an edited reading.
+  w.form->ComboPassport->setCurrentIndex(0);
+  w.form->Text2->setPlainText(QStringLiteral("かとう"));
+  QTest::mouseClick(w.form->Command5, Qt::LeftButton);
+  QCOMPARE(w.form->Text3->toPlainText(), QStringLiteral("KATO"));
+  // Off again: the check boxes decide.
+  QTest::mouseClick(w.form->CheckPassport, Qt::LeftButton, {}, QPoint(6, 6));
+  QVERIFY(!w.form->ComboPassport->isEnabled());
+  QTest::mouseClick(w.form->Command1, Qt::LeftButton);
+  QCOMPARE(w.form->Text3->toPlainText(), QStringLiteral("RAAMENKIN'EN"));
+}
+
+void Form1Test::PassportSettingsComeBackAtTheNextStart() {
+  testing::SettingsFolder folder;
+  folder.Write("[Data]\nX=1500\nY=750\nCYOON=0\nN=0\nPASSPORT=1\nPASSPORTSTYLE=oh\n");
+  FakeFactory factory;
+  {
+    Form1 form(factory);
+    form.Form_Load();
+    QVERIFY(form.CheckPassport->isChecked());
+    QCOMPARE(form.ComboPassport->currentIndex(), 1);
+    QVERIFY(form.Passport().on);
+    QCOMPARE(form.Passport().style, PassportStyle::Oh);
+    form.ComboPassport->setCurrentIndex(2);
+    SaveWindowSettings(form);
+  }
+  QVERIFY(folder.Read().contains("PASSPORT=1"));
+  QVERIFY(folder.Read().contains("PASSPORTSTYLE=keep"));
+}
+
 void Form1Test::ConversionMessagesLeaveTheWindowUsable() {
   struct Case {
     const char16_t* error;  // the service cannot start
@@ -518,7 +582,7 @@ void Form1Test::OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow() {
     bool menu;
     bool move;
   };
-  const QPoint kBetweenPanes(10, 95), kRightEdge(506, 40), kBelowFrame(200, 405),
+  const QPoint kBetweenPanes(10, 95), kRightEdge(506, 40), kBelowFrame(200, 413),
       kBetweenButtons(150, 330), kCommand1(240, 330), kText1(20, 20), kFrame(400, 360),
       kCheck1(30, 372), kCommand4(255, 95);
   const Case kCases[] = {
