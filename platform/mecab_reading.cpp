@@ -45,9 +45,10 @@ class MeCabReading : public IFELanguage {
   FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
                                 std::vector<Morpheme>& morphemes) override {
     reading.clear();
-    morphemes.clear();
-    if (piece.empty())
+    if (piece.empty()) {
+      morphemes.clear();
       return FeStatus::Ok;
+    }
     if (!analyzer_.Analyze(piece, morphemes)) {
       morphemes.clear();
       return FeStatus::Failed;

@@ -43,12 +43,23 @@ bool IsKana(char16_t c) {
          c == u'ゞ' || c == u'ヽ' || c == u'ヾ';
 }
 
-Row RowOf(char16_t kana) {
+// The rows by hiragana code point, built from kVowelRows.
+constexpr char16_t kHiraganaBase = 0x3040;
+constexpr std::size_t kHiraganaSpan = 0x60;
+constexpr std::array<Row, kHiraganaSpan> BuildRowIndex() {
+  std::array<Row, kHiraganaSpan> index{};
   for (const VowelRow& r : kVowelRows) {
-    if (r.kana.find(kana) != std::u16string_view::npos)
-      return r.row;
+    for (const char16_t kana : r.kana)
+      index[kana - kHiraganaBase] = r.row;
   }
-  return Row::None;
+  return index;
+}
+constexpr std::array<Row, kHiraganaSpan> kRowIndex = BuildRowIndex();
+
+Row RowOf(char16_t kana) {
+  return kana >= kHiraganaBase && kana < kHiraganaBase + kHiraganaSpan
+             ? kRowIndex[kana - kHiraganaBase]
+             : Row::None;
 }
 
 bool Lengthens(char16_t kana, Row before) {
@@ -59,10 +70,12 @@ bool Lengthens(char16_t kana, Row before) {
   return false;
 }
 
-// One unit: reading[begin, end), with the dictionary's pronunciation of it (empty: none).
+// One unit: reading[begin, end), with the dictionary's pronunciation of it (empty: none) and
+// the morpheme it reads (nullptr: typed kana), asked whether it is a name only when that matters.
 // A kana that lengthens a vowel does not start another pair.
 void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
-                std::u16string_view pronunciation, bool name, LongVowelMarks& marks) {
+                std::u16string_view pronunciation, const Morpheme* morpheme,
+                LongVowelMarks& marks) {
   const bool by_pronunciation = !pronunciation.empty() && pronunciation.size() == end - begin;
   Row before = Row::None;
   for (std::size_t i = begin; i < end; ++i) {
@@ -74,7 +87,7 @@ void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
       if (by_pronunciation) {
         const char16_t said = AsHiragana(pronunciation[i - begin]);
         if (said == kLongMark)
-          is_long = !(name && final_o);
+          is_long = !(final_o && morpheme != nullptr && morpheme->Name() != NameKind::None);
         else if (said == kana)
           is_long = false;
       }
@@ -97,7 +110,7 @@ void AppendKanaRule(std::u16string_view text, std::size_t begin, std::size_t end
     while (j < end && IsKana(text[j]) == kana)
       ++j;
     if (kana)
-      DecideUnit(out.reading, base + (i - begin), base + (j - begin), {}, false, out.marks);
+      DecideUnit(out.reading, base + (i - begin), base + (j - begin), {}, nullptr, out.marks);
     out.ends.push_back(base + (j - begin));
     i = j;
   }
@@ -213,7 +226,7 @@ PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes) {
     if (m.reading.empty())
       continue;
     const std::size_t end = begin + m.reading.size();
-    DecideUnit(out.reading, begin, end, m.pronunciation, m.Name() != NameKind::None, out.marks);
+    DecideUnit(out.reading, begin, end, m.pronunciation, &m, out.marks);
     out.ends.push_back(end);
     begin = end;
   }
@@ -277,7 +290,8 @@ void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece) {
 FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
                            PassportDecisions& decisions) {
   std::u16string reading;
-  std::vector<Morpheme> morphemes;
+  // Kept from piece to piece, so the analyser refills the same strings.
+  thread_local std::vector<Morpheme> morphemes;
   const FeStatus status = service.GetPhoneticMorphemes(piece, reading, morphemes);
   if (status != FeStatus::Ok) {
     decisions = {};
@@ -292,12 +306,14 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
 
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
                             PassportStyle style) {
-  PassportDecisions decisions =
-      previous != nullptr ? FollowEdit(*previous, reading) : DecideFromKana(reading);
-  std::u16string kana = KatakanaToHiragana(reading);
+  const std::u16string kana = KatakanaToHiragana(reading);
   // Half-width voiced letters fold two units into one; the positions are then the folded text's.
   if (kana.size() != reading.size())
-    decisions = DecideFromKana(kana);
+    return RomajiConvertPassport(kana, DecideFromKana(kana).marks, style);
+  if (previous != nullptr && previous->reading == reading)
+    return RomajiConvertPassport(kana, previous->marks, style);
+  const PassportDecisions decisions =
+      previous != nullptr ? FollowEdit(*previous, reading) : DecideFromKana(reading);
   return RomajiConvertPassport(kana, decisions.marks, style);
 }
 

@@ -1,0 +1,154 @@
+// Passport mode against plain conversion in the same run: the batch conversion of a Japanese
+// text, and 10,000 names converted line by line as convert --lines does.
+//
+//   passport_bench [benchmark flags] [corpus.txt]
+//
+// The corpus is the argument, else $TSUZURION_BENCH_CORPUS, else ../shared/corpus/ja_1mb.txt
+// beside the source tree; without it the corpus benchmarks are skipped and the names still run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/mecab_reading.h"
+#include "platform/text_codec.h"
+#include "reading/commands.h"
+
+namespace tsuzurion {
+namespace {
+
+std::u16string g_corpus;
+
+class MemoryHost : public CommandHost {
+ public:
+  MemoryHost(std::u16string text, PassportSetting passport) : passport_(passport) {
+    panes_[0] = std::move(text);
+  }
+  std::u16string PaneText(Pane pane) override { return panes_[static_cast<size_t>(pane)]; }
+  void SetPaneText(Pane pane, const std::u16string& text) override {
+    panes_[static_cast<size_t>(pane)] = text;
+  }
+  RomajiOptions Options() override { return {}; }
+  PassportSetting Passport() override { return passport_; }
+  PassportDecisions* KeptDecisions() override { return &kept_; }
+  void ShowMessage(const std::u16string& text, const std::u16string&) override {
+    std::cerr << Utf16ToUtf8(text) << '\n';
+  }
+
+ private:
+  std::u16string panes_[3];
+  PassportSetting passport_;
+  PassportDecisions kept_;
+};
+
+std::unique_ptr<IFELanguageFactory> LoadedFactory(benchmark::State& state) {
+  std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+  std::u16string error;
+  if (!factory->Create(error)) {
+    state.SkipWithError(Utf16ToUtf8(error).c_str());
+    return nullptr;
+  }
+  return factory;
+}
+
+PassportSetting SettingOf(const benchmark::State& state) {
+  return {state.range(0) != 0, PassportStyle::Omit};
+}
+
+// The window's batch conversion of the whole corpus (the panes, the decisions kept).
+void BM_Corpus(benchmark::State& state) {
+  InitRomajiTable();
+  std::unique_ptr<IFELanguageFactory> factory = LoadedFactory(state);
+  if (!factory)
+    return;
+  for (auto _ : state) {
+    MemoryHost host(g_corpus, SettingOf(state));
+    if (BatchConvert(host, *factory) != CommandOutcome::Done) {
+      state.SkipWithError("a piece had no reading");
+      return;
+    }
+    benchmark::DoNotOptimize(host.PaneText(Pane::Text3));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_corpus.size() * 2));
+}
+
+// Surnames and given names of the passport tables' kinds, put together at random.
+std::vector<std::u16string> Names(std::size_t count) {
+  const std::u16string surnames[] = {
+      u"佐藤", u"鈴木", u"高橋",   u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤",
+      u"吉田", u"山田", u"佐々木", u"山口", u"松本", u"井上", u"木村", u"林",   u"斉藤", u"清水",
+      u"大野", u"妹尾", u"松浦",   u"横尾", u"河野", u"工藤", u"近藤", u"遠藤", u"太田", u"大内",
+  };
+  const std::u16string given[] = {
+      u"優子", u"洋子", u"太郎", u"翔太", u"陽菜", u"大輔", u"健一", u"恵子", u"裕子", u"浩二",
+      u"雄一", u"和夫", u"幸子", u"正雄", u"悠人", u"美咲", u"蓮",   u"結衣", u"康夫", u"純一",
+  };
+  std::mt19937 rng(12);
+  std::vector<std::u16string> names;
+  for (std::size_t i = 0; i < count; ++i)
+    names.push_back(surnames[rng() % std::size(surnames)] + u"　" +
+                    given[rng() % std::size(given)]);
+  return names;
+}
+
+// Each name read and romanized alone, as convert --lines does with one worker.
+void BM_Names(benchmark::State& state) {
+  InitRomajiTable();
+  std::unique_ptr<IFELanguageFactory> factory = LoadedFactory(state);
+  if (!factory)
+    return;
+  std::u16string error;
+  std::unique_ptr<IFELanguage> service = factory->Create(error);
+  const std::vector<std::u16string> names = Names(10'000);
+  const RomajiOptions options{};
+  const PassportSetting passport = SettingOf(state);
+  std::u16string reading, romaji;
+  for (auto _ : state) {
+    for (const std::u16string& name : names) {
+      reading.clear();
+      romaji.clear();
+      ReadText(*service, name, &options, reading, romaji, {}, passport);
+      benchmark::DoNotOptimize(romaji);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+}
+
+// Argument 0: plain conversion; 1: passport mode. The corpus benchmark is registered in main,
+// only when there is a corpus.
+BENCHMARK(BM_Names)->ArgName("passport")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+std::string CorpusPath(int argc, char** argv) {
+  if (argc > 1)
+    return argv[1];
+  if (const char* env = std::getenv("TSUZURION_BENCH_CORPUS"); env && *env)
+    return env;
+  return std::string(TSUZURION_SOURCE_DIR) + "/../shared/corpus/ja_1mb.txt";
+}
+
+}  // namespace
+}  // namespace tsuzurion
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::string path = tsuzurion::CorpusPath(argc, argv);
+  if (std::ifstream file(path, std::ios::binary); file) {
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    tsuzurion::g_corpus = tsuzurion::Utf8ToUtf16(bytes);
+    benchmark::RegisterBenchmark("BM_Corpus", tsuzurion::BM_Corpus)
+        ->ArgName("passport")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
+  } else {
+    std::cout << "passport_bench: no corpus at " << path << ", the corpus benchmark skipped\n";
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
