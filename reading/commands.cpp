@@ -182,7 +182,8 @@ TextResult ReadText(IFELanguage& service, std::u16string_view text, const Romaji
     *kept = {};
   std::u16string piece;
   std::u16string reading;
-  PassportDecisions decisions;
+  // Kept from call to call, so a batch of short records reuses its storage.
+  thread_local PassportDecisions decisions;
   for (size_t at = 0, end = 0; at < text.size(); at = end) {
     if (at > 0 && progress && !progress(at, text.size()))
       return {TextOutcome::Stopped, {}};

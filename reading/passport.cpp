@@ -209,18 +209,13 @@ bool BordersKept(std::u16string_view text, const std::vector<bool>& unchanged, s
   return !IsKana(text[next]) || unchanged[next];
 }
 
-}  // namespace
-
-PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes) {
-  PassportDecisions out;
-  std::size_t size = 0;
-  for (const Morpheme& m : morphemes)
-    size += m.reading.size();
-  out.reading.reserve(size);
-  out.ends.reserve(morphemes.size());
+// DecideFromMorphemes into `out`, whose storage is reused.
+void DecideInto(const std::vector<Morpheme>& morphemes, PassportDecisions& out) {
+  out.reading.clear();
+  out.ends.clear();
   for (const Morpheme& m : morphemes)
     out.reading += m.reading;
-  out.marks.assign(size, false);
+  out.marks.assign(out.reading.size(), false);
   std::size_t begin = 0;
   for (const Morpheme& m : morphemes) {
     if (m.reading.empty())
@@ -230,6 +225,18 @@ PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes) {
     out.ends.push_back(end);
     begin = end;
   }
+}
+
+bool HasHalfWidthKana(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return c >= u'\uFF61' && c <= u'\uFF9F'; });
+}
+
+}  // namespace
+
+PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes) {
+  PassportDecisions out;
+  DecideInto(morphemes, out);
   return out;
 }
 
@@ -297,7 +304,10 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
     decisions = {};
     return status;
   }
-  decisions = morphemes.empty() ? DecideFromKana(reading) : DecideFromMorphemes(morphemes);
+  if (morphemes.empty())
+    decisions = DecideFromKana(reading);
+  else
+    DecideInto(morphemes, decisions);
   // A service that adjusts readings after the analyser: its own changes take the kana rule.
   if (decisions.reading != reading)
     decisions = FollowEdit(decisions, reading);
@@ -306,15 +316,16 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
 
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
                             PassportStyle style) {
-  const std::u16string kana = KatakanaToHiragana(reading);
   // Half-width voiced letters fold two units into one; the positions are then the folded text's.
-  if (kana.size() != reading.size())
+  if (HasHalfWidthKana(reading)) {
+    const std::u16string kana = KatakanaToHiragana(reading);
     return RomajiConvertPassport(kana, DecideFromKana(kana).marks, style);
+  }
   if (previous != nullptr && previous->reading == reading)
-    return RomajiConvertPassport(kana, previous->marks, style);
+    return RomajiConvertPassport(reading, previous->marks, style);
   const PassportDecisions decisions =
       previous != nullptr ? FollowEdit(*previous, reading) : DecideFromKana(reading);
-  return RomajiConvertPassport(kana, decisions.marks, style);
+  return RomajiConvertPassport(reading, decisions.marks, style);
 }
 
 }  // namespace tsuzurion

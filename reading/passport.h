@@ -36,8 +36,8 @@ struct PassportDecisions {
 // decides. A name's final お stays written (高遠 たかとお, 妹尾 せのお).
 PassportDecisions DecideFromMorphemes(const std::vector<Morpheme>& morphemes);
 
-// The kana rule over a typed reading (hiragana; fold katakana first): in each run of kana a pair
-// counts as long, except a run-final お.
+// The kana rule over a typed reading (full-width katakana counts as its hiragana): in each run of
+// kana a pair counts as long, except a run-final お.
 PassportDecisions DecideFromKana(const std::u16string& reading);
 
 // `previous` carried to `reading`, an edit of previous.reading: a unit the edit left whole keeps
@@ -54,7 +54,7 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
                            PassportDecisions& decisions);
 
 // The romaji of a reading in passport mode, its decisions carried over from `previous` (nullptr:
-// the kana rule alone). The reading is folded to hiragana first.
+// the kana rule alone). Katakana is romanized as hiragana.
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
                             PassportStyle style);
 

@@ -108,6 +108,25 @@ TEST_F(PassportNamesTest, SpellsNamesAndPlacesInEveryStyle) {
   }
 }
 
+// What the README promises for an edited reading pane.
+TEST_F(PassportNamesTest, EditedReadingAfterARealConversion) {
+  PassportDecisions d;
+  ASSERT_EQ(ReadPassportPiece(*service_, u"井上", d), FeStatus::Ok);
+  struct Case {
+    std::u16string edited;
+    std::string omit;
+  };
+  const Case kCases[] = {
+      {u"いのうえ", "INOUE"},
+      {u"いのうえさん", "INOUESAN"},
+      {u"いのうえ\nいのうえ", "INOUE\nINOE"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.edited));
+    EXPECT_EQ(Utf16ToUtf8(PassportRomaji(c.edited, &d, PassportStyle::Omit).text), c.omit);
+  }
+}
+
 // The reading of a piece read for passport mode is the reading GetPhonetic gives.
 TEST_F(PassportNamesTest, ReadsPiecesAsGetPhoneticDoes) {
   const std::u16string kTexts[] = {
