@@ -101,22 +101,30 @@ CommandOutcome ReadPieces(CommandHost& host, IFELanguageFactory& factory, bool r
   }
   host.SetPaneText(Pane::Text2, {});
   host.SetPaneText(Pane::Text3, {});
-  if (input.empty())
+  PassportDecisions* const kept = host.KeptDecisions();
+  if (input.empty()) {
+    if (kept != nullptr)
+      *kept = {};
     return CommandOutcome::Done;
+  }
 
   std::u16string readings;
   std::u16string romaji;
+  // The decisions replace the kept ones only once the panes do.
+  PassportDecisions decisions;
   const RomajiOptions options = host.Options();
   const TextResult read = ReadText(
       *service, input, romanize ? &options : nullptr, readings, romaji,
       [&](size_t done, size_t total) { return host.KeepGoing(done, total); }, host.Passport(),
-      host.KeptDecisions());
+      kept != nullptr ? &decisions : nullptr);
   const TextOutcome outcome = read.outcome;
   if (outcome == TextOutcome::Stopped) {
     host.SetPaneText(Pane::Text2, before[0]);
     host.SetPaneText(Pane::Text3, before[1]);
     return CommandOutcome::Cancelled;
   }
+  if (kept != nullptr)
+    *kept = std::move(decisions);
   host.SetPaneText(Pane::Text2, readings);
   if (romanize)
     host.SetPaneText(Pane::Text3, romaji);

@@ -119,7 +119,7 @@ void AppendKanaRule(std::u16string_view text, std::size_t begin, std::size_t end
 // Bounds on aligning an edited reading with the one decided: edits beyond these (after the
 // common start and end are set aside) count as a rewrite of the whole middle.
 constexpr int kMaxEdits = 1000;
-constexpr std::size_t kMaxAlignSteps = 20'000'000;
+constexpr std::size_t kMaxAlignSteps = 100'000'000;
 constexpr std::size_t kUnmatched = SIZE_MAX;
 
 // Myers' shortest edit script between a and b within kMaxEdits; fills matched[i] with the

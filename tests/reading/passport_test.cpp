@@ -336,6 +336,8 @@ class Host : public CommandHost {
   PassportSetting Passport() override { return passport; }
   PassportDecisions* KeptDecisions() override { return &kept; }
   void ShowMessage(const std::u16string&, const std::u16string&) override {}
+  bool KeepGoing(size_t, size_t) override { return !cancel; }
+  bool cancel = false;
 };
 
 class MorphemeFactory : public IFELanguageFactory {
@@ -381,6 +383,27 @@ TEST_F(PassportTest, CommandsCarryTheBatchDecisionsToTheReadingPane) {
   host.passport.on = true;
   ASSERT_EQ(RomanizeReadingPane(host), CommandOutcome::Done);
   EXPECT_EQ(U8(host.panes[2]), "INOHESATOH");
+}
+
+TEST_F(PassportTest, ACancelledOrEmptyBatchLeavesNoStaleDecisions) {
+  MorphemeFactory factory({Word(u"いのうえ", u"イノウエ", true)});
+  Host host;
+  host.passport = {true, PassportStyle::Omit};
+  host.panes[0] = u"いのうえ";
+  ASSERT_EQ(BatchConvert(host, factory), CommandOutcome::Done);
+  const PassportDecisions first = host.kept;
+  ASSERT_EQ(first.reading, u"いのうえ");
+  // Cancelled between two lines: the panes and the decisions stay as they were.
+  host.panes[0] = u"さとう\nせのお";
+  host.cancel = true;
+  ASSERT_EQ(BatchConvert(host, factory), CommandOutcome::Cancelled);
+  EXPECT_EQ(host.kept, first);
+  EXPECT_EQ(U8(host.panes[1]), "いのうえ");
+  // Nothing to convert: the panes are emptied, and so are the decisions.
+  host.cancel = false;
+  host.panes[0].clear();
+  ASSERT_EQ(BatchConvert(host, factory), CommandOutcome::Done);
+  EXPECT_EQ(host.kept, PassportDecisions{});
 }
 
 TEST_F(PassportTest, ReadingsAdjustedAfterTheAnalyserTakeTheKanaRuleWhereTheyDiffer) {
