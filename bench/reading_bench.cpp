@@ -19,6 +19,7 @@
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "reading/reading_service.h"
 
 namespace tsuzurion {
 namespace {
@@ -55,7 +56,8 @@ void ReportMemory(benchmark::State& state) {
 
 void BM_BatchConvert(benchmark::State& state) {
   InitRomajiTable();
-  std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+  std::unique_ptr<IFELanguageFactory> factory =
+      MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
   const std::u16string text = Utf8ToUtf16(g_corpus);
   {
     // Load the dictionary outside the timing, as the window does on the first click.
@@ -75,6 +77,40 @@ void BM_BatchConvert(benchmark::State& state) {
     benchmark::DoNotOptimize(host.PaneText(Pane::Text3));
   }
   ReportMemory(state);
+}
+
+// Reading only of the corpus ten times over as one line, with no line break: the windows of a
+// long line. Run it alone (--benchmark_filter=LongLine) for a peak memory of its own.
+void BM_ReadingOfOneLongLine(benchmark::State& state) {
+  std::unique_ptr<IFELanguageFactory> factory =
+      MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
+  std::u16string line;
+  {
+    std::u16string error;
+    if (!factory->Create(error)) {
+      state.SkipWithError(Utf16ToUtf8(error).c_str());
+      return;
+    }
+    std::u16string text = Utf8ToUtf16(g_corpus);
+    std::erase(text, u'\n');
+    std::erase(text, u'\r');
+    line.reserve(text.size() * 10);
+    for (int i = 0; i < 10; ++i)
+      line += text;
+  }
+  state.counters["rss_loaded_MiB"] = PeakRssMiB();
+  for (auto _ : state) {
+    MemoryHost host(line);
+    if (ReadingOnly(host, *factory) != CommandOutcome::Done) {
+      state.SkipWithError("a piece had no reading");
+      return;
+    }
+    benchmark::DoNotOptimize(host.PaneText(Pane::Text2));
+  }
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+  state.counters["line_MiB"] =
+      static_cast<double>(line.size() * sizeof(char16_t)) / (1024.0 * 1024.0);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_corpus.size() * 10));
 }
 
 enum class Parse { Lines, LinesToText };
@@ -128,6 +164,7 @@ void BM_MeCabParseLinesToText(benchmark::State& state) {
 // The batch conversion runs first, so that its peak memory is its own.
 BENCHMARK(BM_BatchConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeCabParseLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingOfOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MeCabParseLinesToText)->Unit(benchmark::kMillisecond);
 
 std::string CorpusPath(int argc, char** argv) {

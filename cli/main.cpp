@@ -8,7 +8,7 @@
 
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
-#include "reading/variant_reading.h"
+#include "reading/reading_service.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   return tsuzurion::RunCli(
       args, std::cin, std::cout, std::cerr,
       [] {
-        return tsuzurion::MakeVariantFoldingFactory(tsuzurion::MakeMeCabFactory(),
-                                                    tsuzurion::DefaultVariantSource());
+        return tsuzurion::MakeReadingFactory(tsuzurion::MakeMeCabFactory(),
+                                             tsuzurion::DefaultVariantSource());
       },
       env);
 }

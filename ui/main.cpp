@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/mecab_reading.h"
-#include "reading/variant_reading.h"
+#include "reading/reading_service.h"
 #include "ui/close_requests.h"
 #include "ui/desktop.h"
 #include "ui/form1.h"
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
 
   // Loads nothing yet: the dictionary is read at the first conversion, the variant kanji tables
   // at the first character it leaves unread.
-  const auto factory = tsuzurion::MakeVariantFoldingFactory(tsuzurion::MakeMeCabFactory(),
-                                                            tsuzurion::DefaultVariantSource());
+  const auto factory = tsuzurion::MakeReadingFactory(tsuzurion::MakeMeCabFactory(),
+                                                     tsuzurion::DefaultVariantSource());
   auto* form = new tsuzurion::Form1(*factory);
   form->Form_Load();
   form->show();

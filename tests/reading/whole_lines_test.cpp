@@ -14,7 +14,7 @@
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
-#include "reading/variant_reading.h"
+#include "reading/reading_service.h"
 
 namespace tsuzurion {
 namespace {
