@@ -223,6 +223,42 @@ bool MeCabAnalyzer::AnalyzeForReading(std::u16string_view text, std::vector<Morp
   return analysed;
 }
 
+bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading) {
+  reading.clear();
+  const std::u16string normalized = NormalizeForAnalysis(text);
+  if (normalized.find(kIterationMark) != std::u16string::npos || HasLoneSurrogate(normalized)) {
+    // The marks and the runs around a lone surrogate need the morphemes.
+    if (!AnalyzeForReading(text, morphemes_))
+      return false;
+    reading = JoinReadings(morphemes_);
+    return true;
+  }
+  if (normalized.empty())
+    return true;
+  SetSentence(normalized, false);
+  if (!tagger_->parse(lattice_.get()))
+    return false;
+  reading.reserve(normalized.size() + normalized.size() / 2);
+  Utf16Cursor cursor(normalized);
+  for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
+       node = node->next) {
+    const size_t at = static_cast<size_t>(node->surface - lattice_->sentence());
+    reading += cursor.UpToByte(at);
+    const std::u16string_view surface = cursor.UpToByte(at + node->length);
+    if (!HasJapaneseLetter(surface) || IsPlainHiragana(surface)) {
+      reading += surface;
+      continue;
+    }
+    const Entry& entry = EntryOf(node->feature, false);
+    if (node->stat == MECAB_UNK_NODE || entry.reading.empty())
+      reading += Hiragana(surface);
+    else
+      reading += entry.reading;
+  }
+  reading += cursor.UpToByte(SIZE_MAX);
+  return true;
+}
+
 bool MeCabAnalyzer::NBest(std::u16string_view text, int n,
                           std::vector<std::vector<Morpheme>>& paths) {
   paths.clear();
@@ -353,13 +389,18 @@ void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
       m.partOfSpeech.clear();
       continue;
     }
-    const Entry& entry = EntryOf(node->feature);
+    const Entry& entry = EntryOf(node->feature, !reading_only_);
     if (reads_as_typed)
       m.reading.assign(surface);
     else if (!known || entry.reading.empty())
       m.reading = Hiragana(surface);
     else
       m.reading = entry.reading;
+    if (reading_only_) {
+      m.pronunciation.clear();
+      m.partOfSpeech.clear();
+      continue;
+    }
     if (known)
       m.pronunciation = entry.pronunciation;
     else
@@ -371,11 +412,12 @@ void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
 
 // A feature text belongs to its dictionary entry (or to one class of unknown words) and stays put
 // for the life of the model.
-const MeCabAnalyzer::Entry& MeCabAnalyzer::EntryOf(const char* feature) {
+const MeCabAnalyzer::Entry& MeCabAnalyzer::EntryOf(const char* feature, bool detailed) {
   const auto [found, added] = entries_.try_emplace(feature);
   Entry& entry = found->second;
-  if (added) {
+  if (added)
     entry.reading = Hiragana(FieldText(FeatureField(feature, kReadingField)));
+  if (detailed && !entry.partOfSpeech) {
     entry.pronunciation = FieldText(FeatureField(feature, kPronunciationField));
     // Keyed by the feature text's own bytes, which live as long as the model.
     const std::string_view pos = LeadingFields(feature, kPartOfSpeechFields);

@@ -31,16 +31,19 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
 
   bool Analyze(std::u16string_view text, std::vector<Morpheme>& morphemes) override;
   bool NBest(std::u16string_view text, int n, std::vector<std::vector<Morpheme>>& paths) override;
-  // Analyze for the reading alone: words whose reading is their surface (plain hiragana, digits,
-  // Latin letters, symbols) come without pronunciation and part of speech, which spares a
-  // dictionary lookup on most particles and endings.
-  bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes);
+  // Spares a dictionary lookup on most particles and endings, and gives no word its
+  // pronunciation or part of speech.
+  bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) override;
+  // The readings of AnalyzeForReading put together, written straight into `reading` where the
+  // text needs no morphemes to read it (no iteration mark, no lone surrogate).
+  bool ReadingOf(std::u16string_view text, std::u16string& reading);
 
  private:
+  // The reading is decoded on first sight, the rest only once a full analysis needs it.
   struct Entry {
     std::u16string reading;  // empty when the dictionary gives none
     std::u16string pronunciation;
-    const std::u16string* partOfSpeech = nullptr;  // in parts_of_speech_
+    const std::u16string* partOfSpeech = nullptr;  // in parts_of_speech_; null until decoded
   };
   class Writer;
 
@@ -50,13 +53,14 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   static bool GuessedAcrossMark(Writer& out, size_t first);
   static void RepeatReadingsAtMarks(Writer& out, size_t first);
   void WritePath(std::u16string_view run, Writer& out);
-  const Entry& EntryOf(const char* feature);
+  const Entry& EntryOf(const char* feature, bool detailed);
 
   std::shared_ptr<MeCab::Model> model_;
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   bool reading_only_ = false;
   std::string bytes_;  // the run in UTF-8, which the lattice points into
+  std::vector<Morpheme> morphemes_;  // ReadingOf's, reused
   // By feature text: each dictionary entry's fields are decoded once per analyser.
   std::unordered_map<const char*, Entry> entries_;
   // The few hundred distinct part-of-speech texts, shared by the entries, so they stay in cache.

@@ -28,14 +28,12 @@ class MeCabReading : public IFELanguage {
       return FeStatus::Ok;
     const std::u16string_view typed = std::u16string_view(piece).substr(
         from, length == -1 ? std::u16string_view::npos : static_cast<size_t>(length));
-    if (!analyzer_.AnalyzeForReading(typed, morphemes_))
+    if (!analyzer_.ReadingOf(typed, reading))
       return FeStatus::Failed;
-    if (morphemes_.empty()) {
+    if (reading.empty()) {
       // Nothing but variation selectors: keep them rather than lose what was typed.
       reading.assign(typed);
-      return FeStatus::Ok;
     }
-    reading = JoinReadings(morphemes_);
     return FeStatus::Ok;
   }
 
@@ -63,7 +61,6 @@ class MeCabReading : public IFELanguage {
 
  private:
   MeCabAnalyzer analyzer_;
-  std::vector<Morpheme> morphemes_;  // reused from piece to piece
 };
 
 class MeCabFactory : public IFELanguageFactory {

@@ -45,6 +45,11 @@ class MorphemeAnalyzer {
   // first is Analyze's result. Meant for short texts such as a name.
   virtual bool NBest(std::u16string_view text, int n,
                      std::vector<std::vector<Morpheme>>& paths) = 0;
+  // Analyze for the readings and the boundaries alone: the morphemes may come without
+  // pronunciation and part of speech.
+  virtual bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) {
+    return Analyze(text, morphemes);
+  }
 };
 
 // Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,

@@ -172,7 +172,7 @@ size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
   const std::u16string_view window = text.substr(from, window_end - from);
   MorphemeAnalyzer* analyzer = service.Morphemes();
   std::vector<Morpheme> morphemes;
-  if (!analyzer || !analyzer->Analyze(window, morphemes))
+  if (!analyzer || !analyzer->AnalyzeForReading(window, morphemes))
     return window_end;
   const size_t kept = KeptMorphemes(morphemes);
   if (kept == 0)

@@ -301,11 +301,45 @@ void ReadCounters(std::vector<Morpheme>& morphemes) {
 
 namespace {
 
-// Digits and the kanji that numbers are written with: a piece without any has no number.
-bool MayHoldNumber(u16string_view text) {
-  for (const char16_t c : text) {
-    if (IsDigit(c) || kDigitKanji.find(c) != u16string_view::npos || UnitIndex(c) >= 0)
+// Called on every character of every piece, so a switch rather than the searches above.
+bool IsNumeralCharacter(char16_t c) {
+  switch (c) {
+    case u'〇':
+    case u'一':
+    case u'二':
+    case u'三':
+    case u'四':
+    case u'五':
+    case u'六':
+    case u'七':
+    case u'八':
+    case u'九':
+    case u'十':
+    case u'百':
+    case u'千':
+    case u'万':
+    case u'億':
+    case u'兆':
       return true;
+    default:
+      return IsDigit(c);
+  }
+}
+
+// Whether a rule may change the piece's reading: it holds 百 or 千 (ろっぴゃく, さんぜん), or a
+// numeral right before the first character of a counter. Most pieces hold neither and are read
+// as the analyser reads them, without the cost of a second pass.
+bool MayHoldCounter(u16string_view text) {
+  static constexpr u16string_view kSoundChangingUnits = u"百千";
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (kSoundChangingUnits.find(text[i]) != u16string_view::npos)
+      return true;
+    if (!IsNumeralCharacter(text[i]) || i + 1 == text.size() || IsNumeralCharacter(text[i + 1]))
+      continue;
+    for (const CounterRow& row : kCounters) {
+      if (row.surface[0] == text[i + 1])
+        return true;
+    }
   }
   return false;
 }
@@ -326,7 +360,7 @@ class CounterReader : public IFELanguage {
     const u16string_view typed = u16string_view(piece).substr(
         static_cast<size_t>(start - 1),
         length == -1 ? u16string_view::npos : static_cast<size_t>(length));
-    if (!MayHoldNumber(typed))
+    if (!MayHoldCounter(typed))
       return inner_->GetPhonetic(piece, start, length, reading);
     reading.clear();
     if (!analyzer->Analyze(typed, morphemes_))
