@@ -157,6 +157,7 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
     alternating.push_back({u"B", u"AA"});
   }
   const std::u16string a150(150, u'A'), b150(150, u'B');
+  constexpr std::size_t kStepsN = 4300;  // about 8 x 10^7 steps an entry
   // 2^(k+1) units after slot k: 8192 passes 16 * 1 + 4096 at slot 12.
   const Case kCases[] = {
       {"64 doublings", doubling, u"あ", 12, ReplaceStatus::TooLong},
@@ -186,6 +187,12 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
        std::u16string(1000, u'あ'),
        -1,
        ReplaceStatus::Done},
+      // Each entry within the bound of a line, the three past the bound of the whole step.
+      {"steps of all entries together",
+       {{u"AB", u"BA"}, {u"BA", u"AB"}, {u"AB", u"BA"}},
+       std::u16string(kStepsN, u'A') + std::u16string(kStepsN, u'B'),
+       2,
+       ReplaceStatus::TooManySteps},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
