@@ -84,8 +84,12 @@ void CheckText(const std::u16string& text) {
   FUZZ_CHECK(BrokenSurrogates(reading) <= BrokenSurrogates(text));
   if (MorphemeAnalyzer* analyzer = service.Morphemes()) {
     std::vector<Morpheme> morphemes;
-    if (analyzer->Analyze(text, morphemes))
-      FUZZ_CHECK(JoinReadings(morphemes) == reading);
+    // Nothing but variation selectors gives no morphemes; the reading keeps what was typed.
+    if (analyzer->Analyze(text, morphemes)) {
+      FUZZ_CHECK(JoinReadings(morphemes) == (morphemes.empty() ? u"" : reading));
+      if (morphemes.empty())
+        FUZZ_CHECK(reading == text);
+    }
   }
 }
 
