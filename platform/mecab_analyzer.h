@@ -59,7 +59,7 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   bool reading_only_ = false;
-  std::string bytes_;  // the run in UTF-8, which the lattice points into
+  std::string bytes_;                // the run in UTF-8, which the lattice points into
   std::vector<Morpheme> morphemes_;  // ReadingOf's, reused
   // By feature text: each dictionary entry's fields are decoded once per analyser.
   std::unordered_map<const char*, Entry> entries_;
