@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+#include <utility>
+
 namespace tsuzurion {
 namespace {
 
@@ -30,6 +33,7 @@ class MemoryDesktopSettings : public DesktopSettings {
 };
 
 DesktopSettings* g_settings = nullptr;
+std::optional<QPoint> g_press;
 std::function<void(QWidget&)> g_mover;
 
 DesktopSettings& BuiltInSettings() {
@@ -55,8 +59,8 @@ class RestoreDragFullWindows {
 // Qt's own window-level bookkeeping of the buttons still sees the release.
 class PointerFollower : public QObject {
  public:
-  explicit PointerFollower(QWidget& window)
-      : window_(&window), start_window_(window.pos()), start_pointer_(QCursor::pos()) {}
+  PointerFollower(QWidget& window, QPoint start_pointer)
+      : window_(&window), start_window_(window.pos()), start_pointer_(start_pointer) {}
 
   void Run() {
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
@@ -88,12 +92,16 @@ class PointerFollower : public QObject {
           loop_.quit();
           return true;
         }
-        window_->move(start_window_ + (mouse->globalPosition().toPoint() - start_pointer_));
+        Follow(*mouse);
         return true;
       }
       case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        // The release carries the last position, which moves merged or dropped on a busy machine
+        // would otherwise leave out.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+          Follow(*static_cast<QMouseEvent*>(event));
           loop_.quit();
+        }
         return true;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -114,6 +122,10 @@ class PointerFollower : public QObject {
   }
 
  private:
+  void Follow(const QMouseEvent& mouse) {
+    window_->move(start_window_ + (mouse.globalPosition().toPoint() - start_pointer_));
+  }
+
   QPointer<QWidget> window_;
   QPoint start_window_;
   QPoint start_pointer_;
@@ -135,13 +147,19 @@ void SetWindowMover(std::function<void(QWidget&)> mover) {
 }
 
 void FollowPointerUntilRelease(QWidget& window) {
+  const std::optional<QPoint> press = std::exchange(g_press, std::nullopt);
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     if (QWindow* handle = window.windowHandle())
       handle->startSystemMove();
     return;
   }
-  PointerFollower follower(window);
+  const QPoint start = press.value_or(QCursor::pos());
+  PointerFollower follower(window, start);
   follower.Run();
+}
+
+void NoteDragPress(const QPoint& global) {
+  g_press = global;
 }
 
 namespace mod_RGN_Proc {
@@ -154,10 +172,12 @@ void DragWindow(QWidget& window) {
   const RestoreDragFullWindows restore(settings, saved);
   // The press gave the window an implicit grab; the move takes its own and gives it up after.
   window.releaseMouse();
-  if (g_mover)
+  if (g_mover) {
+    g_press.reset();
     g_mover(window);
-  else
+  } else {
     FollowPointerUntilRelease(window);
+  }
 }
 
 }  // namespace mod_RGN_Proc

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+class QPoint;
 class QWidget;
 
 namespace tsuzurion {
@@ -31,6 +32,11 @@ void SetWindowMover(std::function<void(QWidget&)> mover);
 // left button is released (or Esc puts the window back, or the window goes away). On Wayland,
 // where a program cannot place its own window, the compositor runs the move instead.
 void FollowPointerUntilRelease(QWidget& window);
+
+// The screen point of the press that is about to start a move. The move then begins from it rather
+// than from wherever the pointer has got to by the time the move starts, which on a busy machine
+// can be a few motion events later. Used by the next move only.
+void NoteDragPress(const QPoint& global);
 
 namespace mod_RGN_Proc {
 void DragWindow(QWidget& window);

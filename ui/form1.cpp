@@ -431,6 +431,8 @@ void Form1::mousePressEvent(QMouseEvent* event) {
   const int button = ButtonNumber(event->button());
   if (button == 0)
     return;
+  if (button == 1)
+    NoteDragPress(event->globalPosition().toPoint());
   Form_MouseDown(button, ShiftNumber(event->modifiers()),
                  static_cast<float>(at.x() * TwipsPerPixelX(*this)),
                  static_cast<float>(at.y() * TwipsPerPixelY(*this)));
