@@ -149,6 +149,7 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
     std::u16string reading;
     int slot;  // -1: no stop
     ReplaceStatus reason;
+    bool whole_step_bound = false;
   };
   std::vector<std::pair<std::u16string, std::u16string>> doubling(64, {u"A", u"AA"});
   std::vector<std::pair<std::u16string, std::u16string>> alternating;
@@ -181,7 +182,8 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
        {{u"AB", u"BA"}},
        std::u16string(20000, u'A') + std::u16string(20000, u'B'),
        0,
-       ReplaceStatus::TooManySteps},
+       ReplaceStatus::TooManySteps,
+       true},
       {"growth within the bound",
        {{u"A", u"AAAAAAAAAAAAAAAA"}},
        std::u16string(1000, u'あ'),
@@ -192,10 +194,13 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
        {{u"AB", u"BA"}, {u"BA", u"AB"}, {u"AB", u"BA"}},
        std::u16string(kStepsN, u'A') + std::u16string(kStepsN, u'B'),
        2,
-       ReplaceStatus::TooManySteps},
+       ReplaceStatus::TooManySteps,
+       true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.whole_step_bound && !kRunsWholeStepBounds)
+      continue;
     ClearDictionary();
     for (std::size_t i = 0; i < c.entries.size() && i < strUserBefore.size(); ++i) {
       strUserBefore[i] = c.entries[i].first;

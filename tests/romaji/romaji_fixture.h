@@ -8,6 +8,14 @@
 
 namespace tsuzurion::testing {
 
+// Cases that run the step bound of the dictionary step to its end (10^8 steps and more) take
+// minutes under AddressSanitizer; the plain build runs them and checks the same logic.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kRunsWholeStepBounds = false;
+#else
+inline constexpr bool kRunsWholeStepBounds = true;
+#endif
+
 class RomajiTest : public ::testing::Test {
  protected:
   void SetUp() override {

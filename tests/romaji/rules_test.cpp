@@ -83,6 +83,7 @@ TEST_F(RulesTest, ReplaceAllGivesTheRestartResultWithinItsBounds) {
     std::u16string change;
     std::size_t max_length;
     ReplaceStatus status;
+    bool whole_step_bound = false;
   };
   const BoundCase kCases[] = {
       {"grows for ever", u"AAB", u"AB", u"BBAA", 1000, ReplaceStatus::TooLong},
@@ -90,10 +91,12 @@ TEST_F(RulesTest, ReplaceAllGivesTheRestartResultWithinItsBounds) {
       {"one pass at the length", u"AAAA", u"A", u"AAA", 12, ReplaceStatus::Done},
       {"ends, but only after 10^8 steps on one line",
        std::u16string(20000, u'A') + std::u16string(20000, u'B'), u"AB", u"BA", SIZE_MAX,
-       ReplaceStatus::TooManySteps},
+       ReplaceStatus::TooManySteps, true},
   };
   for (const BoundCase& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.whole_step_bound && !kRunsWholeStepBounds)
+      continue;
     const ReplaceResult r = StringWordChangeWithin(c.text, c.word, c.change, c.max_length);
     EXPECT_EQ(r.status, c.status);
     if (c.status != ReplaceStatus::Done) {
