@@ -95,9 +95,9 @@ constexpr char kUsage[] =
     "The user dictionary is the first of: --dictionary FILE, user.txt beside the executable,\n"
     "$XDG_CONFIG_HOME/tsuzurion/user.txt (~/.config/tsuzurion/user.txt when XDG_CONFIG_HOME is\n"
     "unset). On a terminal, --lines and --csv show a progress bar when the input is a file.\n"
-    "Exit status: 0 ok, 1 a piece had no reading, a dictionary entry was stopped, or a bad CSV\n"
-    "record was skipped or kept, 2 usage, input or output error, 3 the reading service could\n"
-    "not start.\n";
+    "Exit status: 0 ok, 1 a piece had no reading, a kanji was left unread, a dictionary entry\n"
+    "was stopped, or a bad CSV record was skipped or kept, 2 usage, input or output error, 3 the\n"
+    "reading service could not start.\n";
 
 enum class Subcommand { Romaji, Reading, Convert };
 
