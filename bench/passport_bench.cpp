@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
@@ -122,14 +123,6 @@ void BM_Names(benchmark::State& state) {
 // Argument 0: plain conversion; 1: passport mode. The corpus benchmark is registered in main,
 // only when there is a corpus.
 BENCHMARK(BM_Names)->ArgName("passport")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-std::string CorpusPath(int argc, char** argv) {
-  if (argc > 1)
-    return argv[1];
-  if (const char* env = std::getenv("TSUZURION_BENCH_CORPUS"); env && *env)
-    return env;
-  return std::string(TSUZURION_SOURCE_DIR) + "/../shared/corpus/ja_1mb.txt";
-}
 
 }  // namespace
 }  // namespace tsuzurion

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
 #include "reading/commands.h"
@@ -166,14 +167,6 @@ BENCHMARK(BM_BatchConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeCabParseLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadingOfOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MeCabParseLinesToText)->Unit(benchmark::kMillisecond);
-
-std::string CorpusPath(int argc, char** argv) {
-  if (argc > 1)
-    return argv[1];
-  if (const char* env = std::getenv("TSUZURION_BENCH_CORPUS"); env && *env)
-    return env;
-  return std::string(TSUZURION_SOURCE_DIR) + "/../shared/corpus/ja_1mb.txt";
-}
 
 }  // namespace
 }  // namespace tsuzurion

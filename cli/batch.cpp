@@ -24,6 +24,15 @@ constexpr size_t kDetectBytes = 1 << 16;  // how much input decides the encoding
 constexpr long kDetectNonAscii = 64;      // or this many bytes outside ASCII
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// The end of the line that starts at `start` of `pending`, its line break included; npos while the
+// line may still go on in input yet to come (`more`).
+size_t CompleteLineEnd(std::string_view pending, size_t start, bool more) {
+  const size_t end = pending.find('\n', start);
+  if (end != std::string_view::npos)
+    return end + 1;
+  return more ? std::string_view::npos : pending.size();
+}
+
 std::string Numbered(const char* ja, size_t n, const char* en) {
   return std::to_string(n) + ja + " (" + en + " " + std::to_string(n) + ")";
 }
@@ -106,10 +115,9 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
     }
     size_t start = 0;
     while (start < pending.size()) {
-      size_t end = pending.find('\n', start);
-      if (end == std::string::npos && more)
+      const size_t end = CompleteLineEnd(pending, start, more);
+      if (end == std::string::npos)
         break;
-      end = end == std::string::npos ? pending.size() : end + 1;
       const std::string_view line = std::string_view(pending).substr(start, end - start);
       start = end;
       ++line_number;
@@ -184,12 +192,10 @@ bool PushLines(Input& in, Pool& pool, const std::function<bool()>& before_first)
       return false;
     size_t start = 0;
     while (start < pending.size()) {
-      size_t end = pending.find('\n', start);
-      if (end == std::string::npos && more)
+      const size_t next = CompleteLineEnd(pending, start, more);
+      if (next == std::string::npos)
         break;
-      const size_t next = end == std::string::npos ? pending.size() : end + 1;
-      if (end == std::string::npos)
-        end = pending.size();
+      const size_t end = pending[next - 1] == '\n' ? next - 1 : next;
       batch.lines.emplace_back(pending, start, end - start);
       batch.bytes += next - start;
       start = next;

@@ -54,6 +54,12 @@ bool IsPlainHiragana(std::u16string_view text) {
   return true;
 }
 
+// A word without kana or kanji to read (digits, Latin letters, symbols) or in plain hiragana is
+// its own reading, which spares looking up its entry.
+bool ReadsAsTyped(std::u16string_view surface) {
+  return !HasJapaneseLetter(surface) || IsPlainHiragana(surface);
+}
+
 bool HasLoneSurrogate(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
@@ -245,15 +251,12 @@ bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading)
     const size_t at = static_cast<size_t>(node->surface - lattice_->sentence());
     reading += cursor.UpToByte(at);
     const std::u16string_view surface = cursor.UpToByte(at + node->length);
-    if (!HasJapaneseLetter(surface) || IsPlainHiragana(surface)) {
+    if (ReadsAsTyped(surface)) {
       reading += surface;
       continue;
     }
-    const Entry& entry = EntryOf(node->feature, false);
-    if (node->stat == MECAB_UNK_NODE || entry.reading.empty())
-      reading += Hiragana(surface);
-    else
-      reading += entry.reading;
+    const bool known = node->stat != MECAB_UNK_NODE;
+    AppendWordReading(surface, known ? &EntryOf(node->feature, false) : nullptr, reading);
   }
   reading += cursor.UpToByte(SIZE_MAX);
   return true;
@@ -378,7 +381,7 @@ void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
     out.Between(cursor.UpToByte(at));
     const std::u16string_view surface = cursor.UpToByte(at + node->length);
     const bool known = node->stat != MECAB_UNK_NODE;
-    const bool reads_as_typed = !HasJapaneseLetter(surface) || IsPlainHiragana(surface);
+    const bool reads_as_typed = ReadsAsTyped(surface);
     Morpheme& m = out.Next();
     m.surface.assign(surface);
     m.known = known;
@@ -390,12 +393,12 @@ void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
       continue;
     }
     const Entry& entry = EntryOf(node->feature, !reading_only_);
-    if (reads_as_typed)
+    if (reads_as_typed) {
       m.reading.assign(surface);
-    else if (!known || entry.reading.empty())
-      m.reading = Hiragana(surface);
-    else
-      m.reading = entry.reading;
+    } else {
+      m.reading.clear();
+      AppendWordReading(surface, known ? &entry : nullptr, m.reading);
+    }
     if (reading_only_) {
       m.pronunciation.clear();
       m.partOfSpeech.clear();
@@ -408,6 +411,16 @@ void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
     m.partOfSpeech = *entry.partOfSpeech;
   }
   out.Between(cursor.UpToByte(SIZE_MAX));
+}
+
+// The reading of a word that needs one: its entry's reading, or the surface in hiragana for a word
+// the dictionary does not know (`entry` null) or gives no reading.
+void MeCabAnalyzer::AppendWordReading(std::u16string_view surface, const Entry* entry,
+                                      std::u16string& out) {
+  if (entry && !entry->reading.empty())
+    out += entry->reading;
+  else
+    out += Hiragana(surface);
 }
 
 // A feature text belongs to its dictionary entry (or to one class of unknown words) and stays put

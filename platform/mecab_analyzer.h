@@ -53,6 +53,8 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   static bool GuessedAcrossMark(Writer& out, size_t first);
   static void RepeatReadingsAtMarks(Writer& out, size_t first);
   void WritePath(std::u16string_view run, Writer& out);
+  static void AppendWordReading(std::u16string_view surface, const Entry* entry,
+                                std::u16string& out);
   const Entry& EntryOf(const char* feature, bool detailed);
 
   std::shared_ptr<MeCab::Model> model_;

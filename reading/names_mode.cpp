@@ -8,6 +8,16 @@
 namespace tsuzurion {
 namespace {
 
+// Where the line starting at `start` ends, before its line break.
+size_t LineEnd(std::u16string_view text, size_t start) {
+  size_t end = text.find(u'\n', start);
+  if (end == std::u16string_view::npos)
+    end = text.size();
+  if (end > start && text[end - 1] == u'\r')
+    --end;
+  return end;
+}
+
 // The line of `text` holding `position`: its start and length, without the line break.
 std::pair<size_t, size_t> LineAt(std::u16string_view text, size_t position, size_t& number) {
   number = 0;
@@ -18,12 +28,7 @@ std::pair<size_t, size_t> LineAt(std::u16string_view text, size_t position, size
       start = i + 1;
     }
   }
-  size_t end = text.find(u'\n', start);
-  if (end == std::u16string_view::npos)
-    end = text.size();
-  if (end > start && text[end - 1] == u'\r')
-    --end;
-  return {start, end - start};
+  return {start, LineEnd(text, start) - start};
 }
 
 std::u16string_view LineNumbered(std::u16string_view text, size_t number) {
@@ -34,12 +39,7 @@ std::u16string_view LineNumbered(std::u16string_view text, size_t number) {
       return {};
     ++start;
   }
-  size_t end = text.find(u'\n', start);
-  if (end == std::u16string_view::npos)
-    end = text.size();
-  if (end > start && text[end - 1] == u'\r')
-    --end;
-  return text.substr(start, end - start);
+  return text.substr(start, LineEnd(text, start) - start);
 }
 
 }  // namespace
