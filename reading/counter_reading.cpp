@@ -374,6 +374,22 @@ class CounterReader : public IFELanguage {
     return FeStatus::Ok;
   }
 
+  // One analysis gives the reading and the morphemes, the counters read in both.
+  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
+                                std::vector<Morpheme>& morphemes) override {
+    MorphemeAnalyzer* analyzer = inner_->Morphemes();
+    if (!analyzer || !MayHoldCounter(piece))
+      return inner_->GetPhoneticMorphemes(piece, reading, morphemes);
+    if (!analyzer->Analyze(piece, morphemes)) {
+      morphemes.clear();
+      reading.clear();
+      return FeStatus::Failed;
+    }
+    ReadCounters(morphemes);
+    reading = morphemes.empty() ? piece : JoinReadings(morphemes);
+    return FeStatus::Ok;
+  }
+
  private:
   std::unique_ptr<IFELanguage> inner_;
   std::vector<Morpheme> morphemes_;  // reused from piece to piece

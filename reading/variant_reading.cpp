@@ -42,6 +42,16 @@ class VariantFoldingReader : public IFELanguage {
     return status;
   }
 
+  // The inner service's reading and morphemes in one analysis. Where folding changes the reading,
+  // the morphemes stay those of the text as typed, which a caller follows as an edit of it.
+  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
+                                std::vector<Morpheme>& morphemes) override {
+    const FeStatus status = inner_->GetPhoneticMorphemes(piece, reading, morphemes);
+    if (status != FeStatus::Ok || reading.empty() || FindUnreadCharacters(reading).empty())
+      return status;
+    return GetPhonetic(piece, 1, -1, reading);
+  }
+
  private:
   std::unique_ptr<IFELanguage> inner_;
   VariantSource& source_;
