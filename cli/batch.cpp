@@ -1,9 +1,11 @@
 #include "cli/batch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -440,8 +442,14 @@ class CsvConverter {
   RecordResult converted_;
 };
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+// The 1-based column number `--column` gives; nullopt for anything but digits, for 0 and for a
+// number no column can have.
+std::optional<size_t> ColumnNumber(std::string_view s) {
+  size_t number = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), number);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size() || number == 0)
+    return std::nullopt;
+  return number;
 }
 
 }  // namespace
@@ -529,10 +537,10 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
       size_t found = 0;
       while (found < names.size() && names[found] != wanted)
         ++found;
-      if (found == names.size() && AllDigits(options.column))
-        found = std::stoul(options.column) - 1;
-      else if (found == names.size())
-        found = SIZE_MAX;
+      if (found == names.size()) {
+        const std::optional<size_t> number = ColumnNumber(options.column);
+        found = number ? *number - 1 : SIZE_MAX;
+      }
       if (found >= names.size()) {
         reporter.Say("見出しにその列がありません: " + options.column + " (no such column)");
         return kExitUsage;
@@ -564,13 +572,14 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
       return kExitUsage;
     ++number;
   } else if (!options.column.empty()) {
-    if (!AllDigits(options.column) || std::stoul(options.column) == 0) {
+    const std::optional<size_t> number = ColumnNumber(options.column);
+    if (!number) {
       reporter.Say(
           "--no-header では --column に列の番号 (1 から) を指定します"
           " (--column needs a number with --no-header)");
       return kExitUsage;
     }
-    column = std::stoul(options.column) - 1;
+    column = *number - 1;
   }
 
   const size_t jobs = options.jobs ? options.jobs : 1;

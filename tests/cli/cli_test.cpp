@@ -471,6 +471,13 @@ TEST_F(CliTest, BadCsvRecordsSayWhichAndFollowOnError) {
        "record 3, line 4: a character that cannot be written in CP932"},
       {{"--column", "nope"}, good, "", kExitUsage, "no such column"},
       {{"--no-header", "--column", "m"}, good, "", kExitUsage, "--column needs a number"},
+      // Numbers past what a size holds once ended the tool with an uncaught exception.
+      {{"--column", "99999999999999999999999"}, good, "", kExitUsage, "no such column"},
+      {{"--no-header", "--column", "99999999999999999999999"},
+       good,
+       "",
+       kExitUsage,
+       "--column needs a number"},
       {{"--encoding", "latin1"}, good, "", kExitUsage, "encoding must be utf-8 or cp932"},
       {{"--on-error", "ignore"}, good, "", kExitUsage, "stop, skip or keep"},
   };
