@@ -214,7 +214,7 @@ bool PushLines(Input& in, Pool& pool, const std::function<bool()>& before_first)
 
 int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
                  IFELanguageFactory& factory) {
-  const size_t jobs = options.jobs ? options.jobs : 1;
+  const size_t jobs = options.jobs;
   std::vector<std::unique_ptr<IFELanguage>> services;
   std::vector<RecordResult> scratch(jobs);
   const auto work = [&](size_t worker, LineBatch& batch) {
@@ -582,7 +582,7 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     column = *number - 1;
   }
 
-  const size_t jobs = options.jobs ? options.jobs : 1;
+  const size_t jobs = options.jobs;
   std::vector<std::unique_ptr<IFELanguage>> services;
   std::vector<std::unique_ptr<CsvConverter>> converters;
   for (size_t w = 0; w < jobs; ++w)

@@ -112,8 +112,7 @@ int CheckDictionary(const std::vector<std::string>& args, std::ostream& out, std
     out << (slot < slot_lines.size() ? slot_lines[slot] : 0) << ": "
         << Utf16ToUtf8(DictionaryStopMessage(*sample.stop)) << '\n';
   }
-  strUserBefore.fill({});
-  strUserAfter.fill({});
+  ClearUserDictionary();
 
   out << "まとめ / summary: 項目 " << entries - unused << " 個 / " << entries - unused
       << " entries in use";

@@ -316,8 +316,7 @@ Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
 
 bool LoadDictionary(const Options& opts, std::ostream& err) {
   if (opts.no_dictionary) {
-    strUserBefore.fill({});
-    strUserAfter.fill({});
+    ClearUserDictionary();
     return true;
   }
   if (!opts.dictionary) {

@@ -47,8 +47,6 @@ class Reader {
   // Swaps the next complete record into `record` (whose buffers the reader uses again); false
   // when none is ready.
   bool Next(Record& record);
-  // Bytes fed but not yet part of a record handed out.
-  size_t Pending() const { return current_.raw.size() + (pending_cr_ ? 1 : 0); }
 
  private:
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };

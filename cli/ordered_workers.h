@@ -79,8 +79,7 @@ class OrderedWorkers {
   }
 
   // Waits until every pushed batch went to the sink (or the sink stopped), then ends the threads.
-  // True when the sink never stopped the run.
-  bool Finish() {
+  void Finish() {
     if (threaded() && !finished_) {
       {
         const std::lock_guard lock(mutex_);
@@ -99,7 +98,6 @@ class OrderedWorkers {
       workers_.clear();
     }
     finished_ = true;
-    return !stopped_;
   }
 
  private:

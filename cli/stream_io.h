@@ -37,7 +37,6 @@ class Output {
   // False once a write has failed; what follows is not written.
   bool Write(std::string_view bytes);
   bool Flush();
-  bool failed() const { return failed_; }
   // The one-line message for a failed write.
   std::string Problem() const;
 

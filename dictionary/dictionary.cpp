@@ -16,11 +16,6 @@
 namespace tsuzurion {
 namespace {
 
-void ClearUserDictionary() {
-  strUserBefore.fill(std::u16string());
-  strUserAfter.fill(std::u16string());
-}
-
 constexpr std::u16string_view kSeparator = u"\"=\"";
 
 // The encoding is decided on this opening part of the file (all of it for any real user.txt),
@@ -243,6 +238,11 @@ std::u16string GetUserAfter(const std::u16string& line) {
 
 std::string UserDictionaryPath() {
   return FindUserDictionary();
+}
+
+void ClearUserDictionary() {
+  strUserBefore.fill(std::u16string());
+  strUserAfter.fill(std::u16string());
 }
 
 void LoadUserDictionary() {

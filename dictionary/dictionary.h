@@ -62,6 +62,9 @@ struct DictionaryRead {
 DictionaryRead ReadDictionaryFile(const std::string& path,
                                   const std::function<bool(std::size_t, const UserLine&)>& visit);
 
+// Empties both arrays: no dictionary.
+void ClearUserDictionary();
+
 // Clears both arrays and fills them from UserDictionaryPath(). No file: stays empty, silently.
 void LoadUserDictionary();
 

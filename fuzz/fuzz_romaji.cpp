@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               .Check2 = options_line.size() > 1 && options_line[1] == u'1'};
   std::size_t reading_start = input.find(u"\n\n", options_end);
   reading_start = reading_start == std::u16string::npos ? input.size() : reading_start;
-  strUserBefore.fill({});
-  strUserAfter.fill({});
+  ClearUserDictionary();
   std::size_t k = 0;
   for (std::size_t at = options_end + 1; at < reading_start && k < kUserDictionarySize;) {
     const std::size_t end = std::min(input.find(u'\n', at), reading_start);

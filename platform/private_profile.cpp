@@ -15,6 +15,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/executable_path.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -220,13 +222,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-std::string FolderPart(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NamePart(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -255,7 +250,7 @@ int CreateUniqueFile(const std::string& target, std::string& name) {
 // Removes the temporary files of `target` whose writer is no longer running: what a crash or a
 // kill between creating and renaming one left behind.
 void RemoveStaleTemporaries(const std::string& target) {
-  DIR* dir = opendir(FolderPart(target).c_str());
+  DIR* dir = opendir(FolderOf(target).c_str());
   if (dir == nullptr)
     return;
   const std::string prefix = NamePart(TemporaryPrefix(target));
@@ -318,7 +313,7 @@ bool ReplaceFile(const std::string& target, const std::string& text, const struc
     unlink(temp.c_str());
     return false;
   }
-  SyncFolder(FolderPart(target));  // the rename is done; a failed flush of the folder is no loss
+  SyncFolder(FolderOf(target));  // the rename is done; a failed flush of the folder is no loss
   return true;
 }
 
@@ -335,7 +330,7 @@ std::optional<std::string> WriteTarget(const std::string& path) {
     if (n <= 0 || static_cast<size_t>(n) >= link.size())
       return std::nullopt;
     link.resize(static_cast<size_t>(n));
-    target = link.front() == '/' ? link : FolderPart(target) + "/" + link;
+    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
   }
   return std::nullopt;  // a loop
 }

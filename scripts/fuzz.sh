@@ -11,8 +11,11 @@ seconds=${1:-${FUZZ_SECONDS:-180}}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_codecs fuzz_user_line fuzz_user_dictionary fuzz_settings fuzz_romaji fuzz_reading
-         fuzz_cli fuzz_csv fuzz_names_dictionary)
+# Every target has a seed corpus of its own, which its replay test needs too.
+targets=()
+for corpus in fuzz/corpus/fuzz_*/; do
+  targets+=("$(basename "$corpus")")
+done
 jobs=${FUZZ_JOBS:-${#targets[@]}}
 work=build/fuzz/corpus
 artifacts=build/fuzz/artifacts

@@ -21,8 +21,10 @@ namespace {
 
 constexpr char16_t kSection[] = u"Data";
 constexpr char16_t kNamesKey[] = u"NAMES";
+constexpr char16_t kPassportKey[] = u"PASSPORT";
+constexpr char16_t kPassportStyleKey[] = u"PASSPORTSTYLE";
 constexpr int kBufferChars = 512;
-constexpr int kBufferSize = 511;
+constexpr int kBufferSize = kBufferChars - 1;
 
 double RoundHalfEven(double value) {
   if (std::fabs(value - std::trunc(value)) == 0.5)
@@ -105,7 +107,7 @@ std::u16string TrimSpaces(std::u16string_view text) {
 // GetIniString over a settings text read once.
 std::u16string IniValue(const std::optional<std::string>& text, const std::u16string& section,
                         const std::u16string& key) {
-  std::string buffer = EncodeSystemText(std::u16string(kBufferChars, u' '));
+  std::string buffer(kBufferChars, ' ');
   GetPrivateProfileStringFrom(text, EncodeSystemText(section).c_str(),
                               EncodeSystemText(key).c_str(), nullptr, buffer.data(), kBufferSize);
   const size_t nul = buffer.find('\0');
@@ -202,19 +204,6 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
 
 }  // namespace mod_RGN_UserFunction
 
-namespace {
-
-constexpr char16_t kPassportKey[] = u"PASSPORT";
-constexpr char16_t kPassportStyleKey[] = u"PASSPORTSTYLE";
-
-bool HasPassportKeys(const std::string& path) {
-  const std::optional<std::string> file = ReadPrivateProfile(path);
-  return !IniValue(file, kSection, kPassportKey).empty() ||
-         !IniValue(file, kSection, kPassportStyleKey).empty();
-}
-
-}  // namespace
-
 void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
   // The file is read once, whatever its size, and the four keys looked up in that text.
   const std::optional<std::string> file = ReadPrivateProfile(SettingsFilePath());
@@ -258,12 +247,19 @@ void SaveWindowSettings(const PlacedWindow& window) {
       {u"N", OptionText(window.Check2Value())},
   };
   const std::string path = SettingsFilePath();
+  // Read at most once, and only when a mode that is off now may have been on before.
+  std::optional<std::optional<std::string>> file;
+  const auto has_key = [&](const char16_t* key) {
+    if (!file)
+      file = ReadPrivateProfile(path);
+    return !IniValue(*file, kSection, key).empty();
+  };
   // Names mode's key is written once it has been on, so a file of a user who never turned it on
   // stays as it was.
-  if (window.NamesValue() == 1 || !IniValue(ReadPrivateProfile(path), kSection, kNamesKey).empty())
+  if (window.NamesValue() == 1 || has_key(kNamesKey))
     keys.emplace_back(kNamesKey, window.NamesValue() == 1 ? u"1" : u"0");
   // Passport mode's keys likewise, once it has been on.
-  if (window.PassportValue() != 0 || HasPassportKeys(path)) {
+  if (window.PassportValue() != 0 || has_key(kPassportKey) || has_key(kPassportStyleKey)) {
     keys.emplace_back(kPassportKey, OptionText(window.PassportValue()));
     keys.emplace_back(kPassportStyleKey, PassportStyleName(window.PassportStyleValue()));
   }

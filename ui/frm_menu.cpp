@@ -119,7 +119,8 @@ frm_Version::frm_Version()
   name_font.setBold(true);
   Label3->setFont(name_font);
 
-  Label2 = MakeLabel(this, QStringLiteral("Version 1.0.0"), TwipsRect(1515, 525, 1515, 285));
+  Label2 = MakeLabel(this, QStringLiteral("Version " TSUZURION_VERSION),
+                     TwipsRect(1515, 525, 1515, 285));
   QFont version_font(QStringLiteral("Times New Roman"));
   version_font.setPointSizeF(9.75);
   version_font.setBold(true);

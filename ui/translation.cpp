@@ -3,19 +3,10 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstdlib>
+
+#include "settings/locations.h"
 
 namespace tsuzurion {
-namespace {
-
-std::optional<std::string> Variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr)
-    return std::nullopt;
-  return std::string(value);
-}
-
-}  // namespace
 
 bool WantsJapaneseQtTexts(const std::optional<std::string>& lc_all,
                           const std::optional<std::string>& lc_messages,
@@ -39,8 +30,9 @@ bool WantsJapaneseQtTexts(const std::optional<std::string>& lc_all,
 }
 
 bool InstallQtTranslation(QCoreApplication& app) {
-  if (!WantsJapaneseQtTexts(Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"),
-                            Variable("LANGUAGE")))
+  const LocationSystem& system = RealLocationSystem();
+  if (!WantsJapaneseQtTexts(system.GetEnvironment("LC_ALL"), system.GetEnvironment("LC_MESSAGES"),
+                            system.GetEnvironment("LANG"), system.GetEnvironment("LANGUAGE")))
     return false;
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_ja"),
