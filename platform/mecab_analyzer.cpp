@@ -7,19 +7,13 @@
 #include <mutex>
 
 #include "platform/text_codec.h"
+#include "platform/utf16.h"
 
 namespace tsuzurion {
 namespace {
 
 constexpr char16_t kIterationMark = u'々';
 constexpr std::u16string_view kPunctuation = u"。、．，！？｡､";
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // Katakana to hiragana; ー, ・ and the katakana without a hiragana twin stay.
 std::u16string Hiragana(std::u16string_view text) {

@@ -5,20 +5,12 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
-
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
 
 // Length of the well-formed UTF-8 sequence at `i`, or 0 when it is ill-formed.
 size_t Utf8SequenceLength(std::string_view s, size_t i, char32_t& cp) {

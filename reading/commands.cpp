@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -13,13 +15,9 @@ std::u16string Quoted(const std::u16string& text) {
   if (text.size() <= kShown)
     return u"\"" + text + u"\"";
   std::size_t cut = kShown;
-  if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+  if (IsHighSurrogate(text[cut - 1]))
     --cut;
   return u"\"" + text.substr(0, cut) + u"…\"";
-}
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
 }
 
 // A piece ending at a sentence mark reads as in its line: no word runs across the mark, so the
@@ -61,8 +59,8 @@ size_t PrefixOfNormalizedLength(std::u16string_view window, size_t normalized) {
   if (NormalizeForAnalysis(window).size() == window.size())
     return normalized;  // nothing joined or dropped: the same positions
   const auto whole = [&](size_t j) {
-    return j == 0 || j == window.size() || !IsHighSurrogate(window[j - 1]) || window[j] < 0xDC00 ||
-           window[j] > 0xDFFF;
+    return j == 0 || j == window.size() || !IsHighSurrogate(window[j - 1]) ||
+           !IsLowSurrogate(window[j]);
   };
   // Over whole-character prefixes the normalised length only grows.
   size_t low = 0;  // normalises to at most `normalized`

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\u3000';
-}
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 bool IsKanji(char16_t c) {

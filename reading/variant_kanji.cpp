@@ -10,33 +10,11 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/utf16.h"
+
 namespace tsuzurion {
 
 namespace {
-
-constexpr bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-void AppendUtf16(char32_t c, std::u16string& out) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-  }
-}
-
-// Code point at text[i] and the units it takes; an unpaired surrogate is returned as it is.
-std::pair<char32_t, std::size_t> CodePointAt(std::u16string_view text, std::size_t i) {
-  const char16_t c = text[i];
-  if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-    return {0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2};
-  return {c, 1};
-}
 
 // JIS level of one EUC-encoded character: 0 for level 1, 1 for level 2, 2 for the rest (the
 // JIS X 0213 additions, plane 2, anything not a two-byte kanji).
@@ -304,7 +282,7 @@ std::u16string FoldVariants(std::u16string_view text, const VariantTable& table,
     i += units;
     const auto standard = table.StandardOf(c);
     if (standard && (!only || only->find(typed) != std::u16string_view::npos)) {
-      AppendUtf16(*standard, out);
+      AppendCodePoint(out, *standard);
     } else {
       out += typed;
     }

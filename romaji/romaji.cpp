@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf16.h"
+
 namespace tsuzurion {
 
 namespace {
@@ -346,13 +348,6 @@ std::size_t GrowthLimit(std::size_t length) {
   return length > (SIZE_MAX - kDictionaryGrowthAllowance) / kDictionaryGrowthFactor
              ? SIZE_MAX
              : kDictionaryGrowthFactor * length + kDictionaryGrowthAllowance;
-}
-
-constexpr bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 bool IsOneOf(char16_t c, std::u16string_view set) {
