@@ -24,7 +24,6 @@ constexpr size_t kBatchBytes = 1 << 16;
 constexpr size_t kBatchRecords = 512;
 constexpr size_t kDetectBytes = 1 << 16;  // how much input decides the encoding at most
 constexpr long kDetectNonAscii = 64;      // or this many bytes outside ASCII
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // The end of the line that starts at `start` of `pending`, its line break included; npos while the
 // line may still go on in input yet to come (`more`).
@@ -476,17 +475,14 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     more = in.Read(pending);
   if (in.failed())
     return read_failed();
-  const bool bom = std::string_view(pending).substr(0, 3) == kBom;
+  const bool bom = std::string_view(pending).starts_with(kUtf8ByteOrderMark);
   TextEncoding encoding = options.encoding;
-  if (encoding == TextEncoding::Auto) {
-    std::string_view sample = std::string_view(pending).substr(bom ? 3 : 0);
-    encoding = IsValidUtf8(more ? WithoutCutUtf8Tail(sample) : sample) ? TextEncoding::Utf8
-                                                                       : TextEncoding::Cp932;
-  }
+  if (encoding == TextEncoding::Auto)
+    encoding = OpeningIsUtf8(pending, !more) ? TextEncoding::Utf8 : TextEncoding::Cp932;
   const TextEncoding output_encoding = options.output_encoding.value_or(encoding);
   const bool keep_bom = bom && encoding == TextEncoding::Utf8;
   if (keep_bom)
-    pending.erase(0, 3);
+    pending.erase(0, kUtf8ByteOrderMark.size());
 
   csv::Reader reader;
   reader.Feed(pending);
@@ -512,7 +508,7 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
   csv::Record first;
   if (!next_record(first))
     return in.failed() ? read_failed() : kExitOk;
-  if (keep_bom && output_encoding == TextEncoding::Utf8 && !out.Write(kBom))
+  if (keep_bom && output_encoding == TextEncoding::Utf8 && !out.Write(kUtf8ByteOrderMark))
     return kExitUsage;
 
   // The column to convert.

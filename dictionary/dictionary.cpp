@@ -129,16 +129,6 @@ class LineReader {
   int error_ = 0;
 };
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// The encoding rule of DecodeSystemText, applied to the opening part of the file. When that part
-// is not the whole file, a UTF-8 sequence cut at its end does not count against UTF-8.
-bool ProbeIsUtf8(std::string_view probe, bool whole_file) {
-  if (probe.starts_with(kBom))
-    probe.remove_prefix(kBom.size());
-  return IsValidUtf8(whole_file ? probe : WithoutCutUtf8Tail(probe));
-}
-
 // '"' and '=' never occur inside a multi-byte character of either encoding, and an invalid byte
 // becomes one U+FFFD without taking its neighbours along, so a line whose bytes hold no "="
 // gives neither text and need not be decoded.
@@ -202,12 +192,13 @@ DictionaryRead ReadDictionaryFile(const std::string& path,
   if (file.get() < 0)
     return result;
   LineReader reader(file.get());
-  result.utf8 = ProbeIsUtf8(reader.Probe(), reader.AtEnd());
+  // The encoding rule of DecodeSystemText, applied to the opening part of the file.
+  result.utf8 = OpeningIsUtf8(reader.Probe(), reader.AtEnd());
   std::string bytes;
   for (std::size_t number = 1; reader.Next(bytes); ++number) {
     std::string_view view = bytes;
-    if (number == 1 && view.starts_with(kBom))
-      view.remove_prefix(kBom.size());
+    if (number == 1 && view.starts_with(kUtf8ByteOrderMark))
+      view.remove_prefix(kUtf8ByteOrderMark.size());
     if (!visit(number, ParseUserLine(DecodeLine(view, result.utf8))))
       return result;
   }

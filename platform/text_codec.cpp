@@ -265,13 +265,19 @@ bool Cp932Codec::Encode(std::u16string_view text, std::string& bytes) {
   return ConvertAll(static_cast<iconv_t>(encoder_), units, bytes);
 }
 
+bool OpeningIsUtf8(std::string_view opening, bool whole) {
+  if (opening.starts_with(kUtf8ByteOrderMark))
+    opening.remove_prefix(kUtf8ByteOrderMark.size());
+  return IsValidUtf8(whole ? opening : WithoutCutUtf8Tail(opening));
+}
+
 std::u16string DecodeSystemText(std::string_view bytes) {
+  if (!OpeningIsUtf8(bytes, true))
+    return DecodeCp932(bytes);
   std::string_view body = bytes;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF")
-    body.remove_prefix(3);
-  if (IsValidUtf8(body))
-    return Utf8ToUtf16(body);
-  return DecodeCp932(bytes);
+  if (body.starts_with(kUtf8ByteOrderMark))
+    body.remove_prefix(kUtf8ByteOrderMark.size());
+  return Utf8ToUtf16(body);
 }
 
 std::string EncodeSystemText(std::u16string_view text) {

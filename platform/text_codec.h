@@ -46,6 +46,13 @@ class Cp932Codec {
   void* encoder_;
 };
 
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The rule below on the opening bytes of a text: true when they read as UTF-8 after an optional
+// byte-order mark. When more bytes follow (`whole` false), a sequence cut at the end does not
+// count against UTF-8.
+bool OpeningIsUtf8(std::string_view opening, bool whole);
+
 // Bytes of a file in the system code page: a leading UTF-8 byte-order mark is skipped and the rest
 // is read as UTF-8 when it is valid UTF-8 throughout, otherwise the whole is read as code page 932.
 std::u16string DecodeSystemText(std::string_view bytes);
