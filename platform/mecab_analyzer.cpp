@@ -228,7 +228,14 @@ bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading)
   const std::u16string normalized = NormalizeForAnalysis(text);
   if (normalized.find(kIterationMark) != std::u16string::npos || HasLoneSurrogate(normalized)) {
     // The marks and the runs around a lone surrogate need the morphemes.
-    if (!AnalyzeForReading(text, morphemes_))
+    reading_only_ = true;
+    bool analysed = false;
+    {
+      Writer out(morphemes_);
+      analysed = AnalyzeNormalized(normalized, out);
+    }
+    reading_only_ = false;
+    if (!analysed)
       return false;
     reading = JoinReadings(morphemes_);
     return true;

@@ -33,11 +33,6 @@ constexpr std::array<Lengthener, 2> kLengtheners = {{
 constexpr char16_t kLongMark = u'ー';
 constexpr char16_t kFinalKeeps = u'お';  // a unit-final お stays written under the kana rule
 
-// Full-width katakana letters as hiragana; anything else as it is.
-char16_t AsHiragana(char16_t c) {
-  return c >= u'ァ' && c <= u'ヶ' ? static_cast<char16_t>(c - 0x60) : c;
-}
-
 bool IsKana(char16_t c) {
   return (c >= u'ぁ' && c <= u'ゖ') || (c >= u'ァ' && c <= u'ヺ') || c == kLongMark || c == u'ゝ' ||
          c == u'ゞ' || c == u'ヽ' || c == u'ヾ';
@@ -79,13 +74,13 @@ void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
   const bool by_pronunciation = !pronunciation.empty() && pronunciation.size() == end - begin;
   Row before = Row::None;
   for (std::size_t i = begin; i < end; ++i) {
-    const char16_t kana = AsHiragana(reading[i]);
+    const char16_t kana = KatakanaLetterAsHiragana(reading[i]);
     bool is_long = false;
     if (Lengthens(kana, before)) {
       const bool final_o = kana == kFinalKeeps && i + 1 == end;
       is_long = !final_o;  // the kana rule
       if (by_pronunciation) {
-        const char16_t said = AsHiragana(pronunciation[i - begin]);
+        const char16_t said = KatakanaLetterAsHiragana(pronunciation[i - begin]);
         if (said == kLongMark)
           is_long = !(final_o && morpheme != nullptr && morpheme->Name() != NameKind::None);
         else if (said == kana)

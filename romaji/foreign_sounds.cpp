@@ -10,9 +10,8 @@ namespace tsuzurion {
 
 namespace {
 
-// ァ..ヶ sit 0x60 above ぁ..ゖ; ヷ ヸ ヹ ヺ have no hiragana and ・ ー ヽ ヾ ヿ are marks.
+// ヷ ヸ ヹ ヺ have no hiragana and ・ ー ヽ ヾ ヿ are marks.
 constexpr char16_t kKatakanaFirst = u'ァ', kKatakanaLast = u'ヶ';
-constexpr char16_t kKatakanaToHiragana = 0x60;
 
 // Hiragana of the half-width letters U+FF66..U+FF9D. The half-width ｰ becomes ー, so that it
 // takes the long-vowel rule like the full-width mark.
@@ -93,7 +92,7 @@ std::u16string KatakanaToHiragana(std::u16string text) {
   for (auto r = w; r != text.end(); ++r) {
     const char16_t c = *r;
     if (c >= kKatakanaFirst && c <= kKatakanaLast) {
-      *w++ = static_cast<char16_t>(c - kKatakanaToHiragana);
+      *w++ = KatakanaLetterAsHiragana(c);
     } else if (IsHalfWidthLetter(c)) {
       const char16_t base = HalfWidthToHiragana(c);
       const char16_t marked = r + 1 != text.end() ? WithSoundMark(base, r[1]) : 0;

@@ -81,6 +81,12 @@ std::u16string StringWordChange3(const std::u16string& strSearchString);
 std::u16string StringWordChange4(const std::u16string& strSearchString,
                                  const RomajiOptions& options);
 
+// A full-width katakana letter ァ..ヶ as its hiragana (they sit 0x60 apart); anything else as it
+// is.
+constexpr char16_t KatakanaLetterAsHiragana(char16_t c) {
+  return c >= u'ァ' && c <= u'ヶ' ? static_cast<char16_t>(c - 0x60) : c;
+}
+
 // Katakana letters, full- and half-width (ｶﾞ as one letter), to their hiragana; the half-width ｰ
 // to ー. Letters without a hiragana (ヷ ヸ ヹ ヺ) and marks (・ ー ヽ ヾ) stay.
 std::u16string KatakanaToHiragana(std::u16string text);
