@@ -333,14 +333,10 @@ bool LoadDictionary(const Options& opts, std::ostream& err) {
 
 // The places user.txt is looked for, in order, and which one is in use.
 void WritePaths(std::ostream& out) {
-  const std::string in_use = FindUserDictionary();
-  std::vector<std::string> places = {FolderOf(ExecutablePath()) + "/user.txt"};
-  if (const auto config = ConfigFolder())
-    places.push_back(*config + "/user.txt");
   out << "ユーザー辞書を探す場所 / user dictionary, looked for in this order:\n";
   bool found = false;
-  for (const std::string& place : places) {
-    const bool used = !found && place == in_use && CurrentLocationSystem().Exists(place);
+  for (const std::string& place : UserDictionaryPlaces()) {
+    const bool used = !found && CurrentLocationSystem().Exists(place);
     found = found || used;
     out << "  " << place << (used ? "  (使用中 / in use)" : "") << '\n';
   }

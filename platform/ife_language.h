@@ -4,8 +4,11 @@
 // morphemes (platform/morpheme.h).
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/morpheme.h"
@@ -41,6 +44,17 @@ class IFELanguage {
     return status;
   }
 };
+
+// The code units of `piece` that GetPhonetic's `start` and `length` name (empty past the end);
+// nullopt when they are out of range (start below 1, length below -1).
+inline std::optional<std::u16string_view> PieceRange(const std::u16string& piece, int start,
+                                                     int length) {
+  if (start < 1 || length < -1)
+    return std::nullopt;
+  const size_t from = std::min(static_cast<size_t>(start - 1), piece.size());
+  return std::u16string_view(piece).substr(
+      from, length == -1 ? std::u16string_view::npos : static_cast<size_t>(length));
+}
 
 class IFELanguageFactory {
  public:

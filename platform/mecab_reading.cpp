@@ -21,18 +21,16 @@ class MeCabReading : public IFELanguage {
   FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
                        std::u16string& reading) override {
     reading.clear();
-    if (start < 1 || length < -1)
+    const std::optional<std::u16string_view> typed = PieceRange(piece, start, length);
+    if (!typed)
       return FeStatus::Failed;
-    const size_t from = static_cast<size_t>(start - 1);
-    if (from >= piece.size())
+    if (typed->empty())
       return FeStatus::Ok;
-    const std::u16string_view typed = std::u16string_view(piece).substr(
-        from, length == -1 ? std::u16string_view::npos : static_cast<size_t>(length));
-    if (!analyzer_.ReadingOf(typed, reading))
+    if (!analyzer_.ReadingOf(*typed, reading))
       return FeStatus::Failed;
     if (reading.empty()) {
       // Nothing but variation selectors: keep them rather than lose what was typed.
-      reading.assign(typed);
+      reading.assign(*typed);
     }
     return FeStatus::Ok;
   }

@@ -355,13 +355,10 @@ class CounterReader : public IFELanguage {
   FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
                        std::u16string& reading) override {
     MorphemeAnalyzer* analyzer = inner_->Morphemes();
-    if (!analyzer || start < 1 || length < -1 || static_cast<size_t>(start - 1) >= piece.size())
+    const std::optional<u16string_view> range = PieceRange(piece, start, length);
+    if (!analyzer || !range || !MayHoldCounter(*range))
       return inner_->GetPhonetic(piece, start, length, reading);
-    const u16string_view typed = u16string_view(piece).substr(
-        static_cast<size_t>(start - 1),
-        length == -1 ? u16string_view::npos : static_cast<size_t>(length));
-    if (!MayHoldCounter(typed))
-      return inner_->GetPhonetic(piece, start, length, reading);
+    const u16string_view typed = *range;
     reading.clear();
     if (!analyzer->Analyze(typed, morphemes_))
       return FeStatus::Failed;

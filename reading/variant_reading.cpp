@@ -30,9 +30,7 @@ class VariantFoldingReader : public IFELanguage {
     if (unread.empty())
       return status;
     // The service accepted start and length, so they lie within the piece.
-    const std::u16string_view typed = std::u16string_view(piece).substr(
-        static_cast<std::size_t>(start - 1),
-        length == -1 ? std::u16string_view::npos : static_cast<std::size_t>(length));
+    const std::u16string_view typed = PieceRange(piece, start, length).value();
     const std::u16string folded = FoldVariants(typed, source_.Table(), unread);
     if (folded == typed)
       return status;

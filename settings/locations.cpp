@@ -116,17 +116,20 @@ bool PrepareSettingsFolder(const std::string& path) {
   }
 }
 
+std::vector<std::string> UserDictionaryPlaces() {
+  std::vector<std::string> places = {FolderOf(ExecutablePath()) + "/user.txt"};
+  if (const auto config = ConfigFolder())
+    places.push_back(*config + "/user.txt");
+  return places;
+}
+
 std::string FindUserDictionary() {
-  const LocationSystem& system = CurrentLocationSystem();
-  const std::string beside = FolderOf(ExecutablePath()) + "/user.txt";
-  if (system.Exists(beside))
-    return beside;
-  if (auto config = ConfigFolder()) {
-    const std::string path = *config + "/user.txt";
-    if (system.Exists(path))
-      return path;
+  const std::vector<std::string> places = UserDictionaryPlaces();
+  for (const std::string& place : places) {
+    if (CurrentLocationSystem().Exists(place))
+      return place;
   }
-  return beside;
+  return places.front();
 }
 
 }  // namespace tsuzurion

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tsuzurion {
 
@@ -46,8 +47,11 @@ std::string SettingsFilePath();
 // the first save can write it. Returns false when a folder could not be made.
 bool PrepareSettingsFolder(const std::string& path);
 
-// user.txt: the one beside the executable when it stands there, else the one in ConfigFolder()
-// when that stands there, else the path beside the executable (which then gives no entries).
+// The places user.txt is looked for, in order: beside the executable, then in ConfigFolder().
+std::vector<std::string> UserDictionaryPlaces();
+
+// user.txt: the first of UserDictionaryPlaces() that stands there, else the path beside the
+// executable (which then gives no entries).
 std::string FindUserDictionary();
 
 }  // namespace tsuzurion
