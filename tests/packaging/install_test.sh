@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Installs the built .deb for real with apt, runs the installed programs from /usr/bin as an
+# Installs the .deb the package test built for real with apt, runs the installed programs from /usr/bin as an
 # ordinary user made for the test (install_session.sh), then removes the package and the user.
 # Only as root (as in CI); elsewhere, or when the package is already installed, it skips.
-# Usage: install_test.sh BUILD_DIR
+# Usage: install_test.sh DEB_DIR
 set -uo pipefail
-build=$1
+deb_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: installing the package needs root (CI runs the suite as root)"
   exit 77
 fi
-for tool in cpack apt-get dpkg-query useradd userdel runuser flock Xvfb openbox xdotool xclip \
+for tool in apt-get dpkg-query useradd userdel runuser flock Xvfb openbox xdotool xclip \
             wmctrl xwininfo; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
@@ -46,9 +46,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [[ -f $work/apt.log ]] && tail -20 "$work/apt.log"; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log"; fail "cpack failed"; }
-deb=$(echo "$work"/tsuzurion_*.deb)
+debs=("$deb_dir"/tsuzurion_*.deb)
+if [[ ! -f "${debs[0]}" ]]; then
+  echo "SKIP: no package in $deb_dir (the package test builds it, and skipped or failed)"
+  exit 77
+fi
+deb=${debs[0]}
 chmod 755 "$work"
 cp "$here/install_session.sh" "$work/session.sh"
 chmod 755 "$work/session.sh"

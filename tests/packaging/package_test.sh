@@ -2,9 +2,10 @@
 # Builds the .deb with CPack and checks it: the files it holds and their modes against
 # data/expected_files.txt, the declared dependencies, the desktop entry and the AppStream
 # metainfo (appstreamcli validate --no-net), and lintian with no errors.
-# Usage: package_test.sh BUILD_DIR
+# Usage: package_test.sh BUILD_DIR DEB_DIR (where the .deb is left for the install test)
 set -uo pipefail
 build=$1
+deb_dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in cpack dpkg-deb lintian appstreamcli help2man; do
   if ! command -v "$tool" >/dev/null; then
@@ -16,9 +17,10 @@ work=$(mktemp -d /tmp/tsuzurion-package-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+rm -rf "$deb_dir"
+cpack --config "$build/CPackConfig.cmake" -B "$deb_dir" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/tsuzurion_*.deb)
+debs=("$deb_dir"/tsuzurion_*.deb)
 [[ -f "${debs[0]}" && ${#debs[@]} -eq 1 ]] || fail "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
 echo "ok: built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
