@@ -3,6 +3,7 @@
 # Xvfb with openbox (start, convert, copy, close), with the settings landing in ~/.config.
 set -uo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/x_session.sh"
 cd "$HOME"
 config=$HOME/.config/tsuzurion
 
@@ -27,34 +28,22 @@ echo "ok: tsuzurion-cli from /usr/bin converts, and finds user.txt in $config"
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+start_x_session "$work"
 
 QT_QPA_PLATFORM=xcb /usr/bin/tsuzurion >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ツヅリオン$' | head -1)
+win=$(find_main_window)
 [[ -n $win ]] || fail "the window did not appear: $(cat "$work/program.log")"
 sleep 0.5
-read -r cx cy < <(xwininfo -id "$win" |
-  awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+read -r cx cy < <(client_origin "$win")
 printf '新聞' | xclip -selection clipboard -i
 sleep 0.2
 xdotool mousemove $((cx + 100)) $((cy + 40)) click 1 key ctrl+v
 xdotool mousemove $((cx + 262)) $((cy + 332)) click 1   # 一括変換
 sleep 0.5
 xdotool mousemove $((cx + 368)) $((cy + 332)) click 1   # 結果をｺﾋﾟｰ
-for _ in $(seq 100); do
-  [[ "$(xclip -selection clipboard -o 2>/dev/null)" == SHIMBUN ]] && break
-  sleep 0.05
-done
+eventually clipboard_is SHIMBUN
 got=$(xclip -selection clipboard -o 2>/dev/null)
 [[ $got == SHIMBUN ]] || fail "the window converted 新聞 to '$got'"
 [[ ! -e $config/tsuzurion.ini ]] || fail "settings written before the close"

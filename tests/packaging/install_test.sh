@@ -54,7 +54,8 @@ fi
 deb=${debs[0]}
 chmod 755 "$work"
 cp "$here/install_session.sh" "$work/session.sh"
-chmod 755 "$work/session.sh"
+cp "$here/../ui/x_session.sh" "$work/x_session.sh"
+chmod 755 "$work/session.sh" "$work/x_session.sh"
 
 installed=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" \

@@ -20,6 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/x_session.sh"
 
 # The settings file follows the executable, so run a copy in a folder of our own.
 cp "$program" "$work/tsuzurion"
@@ -27,23 +28,14 @@ ini="$work/tsuzurion.ini"
 # Nothing of the user running the tests is read: no user.txt from their settings folder.
 export XDG_CONFIG_HOME="$work/config"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+start_x_session "$work"
 
 app_pid=
 start_program() {
   (cd / && QT_QPA_PLATFORM=xcb "$work/tsuzurion" >>"$work/program.log" 2>&1) &
   app_pid=$!
   pids+=("$app_pid")
-  win=$(xdotool search --sync --onlyvisible --name '^ツヅリオン$' | head -1)
+  win=$(find_main_window)
   [[ -n "$win" ]] || fail "the window did not appear"
   # Let openbox finish placing and framing it.
   for _ in $(seq 100); do
@@ -52,26 +44,18 @@ start_program() {
   done
   sleep 0.3
 }
-client_origin() {  # absolute position of the client area
-  xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
-}
+origin() { client_origin "$win"; }
 wait_exit() {
   for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || return 0; sleep 0.05; done
   fail "the program did not end"
 }
 ini_value() { tr -d '\r' <"$ini" | awk -F= -v k="$1" '$1==k{print $2}'; }
-# eventually CMD...: retries CMD for up to five seconds, for what the program does a little later.
-eventually() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-clipboard_is() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
-origin_is() { [[ "$(client_origin)" == "$1 $2" ]]; }
+origin_is() { [[ "$(origin)" == "$1 $2" ]]; }
 
 # 1. Paste, convert, copy.
 start_program
 grep -q 'sys.dic' "/proc/$app_pid/maps" && fail "the MeCab dictionary was loaded before the first conversion"
-read -r cx cy < <(client_origin)
+read -r cx cy < <(origin)
 printf '東京都に行きました' | xclip -selection clipboard -i
 sleep 0.2
 xdotool mousemove $((cx + 100)) $((cy + 40)) click 1
@@ -85,7 +69,7 @@ got=$(xclip -selection clipboard -o 2>/dev/null)
 echo "ok: paste, convert and copy gave $got"
 
 # 2. Drag by the window body (the strip between the input and reading panes).
-read -r x0 y0 < <(client_origin)
+read -r x0 y0 < <(origin)
 xdotool mousemove $((x0 + 20)) $((y0 + 95)) mousedown 1
 for step in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove $((x0 + 20 + step * 7)) $((y0 + 95 + step * 4))
@@ -93,7 +77,7 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
 done
 xdotool mouseup 1
 eventually origin_is $((x0 + 70)) $((y0 + 40))
-read -r x1 y1 < <(client_origin)
+read -r x1 y1 < <(origin)
 [[ $((x1 - x0)) -eq 70 && $((y1 - y0)) -eq 40 ]] || fail "drag moved the window by $((x1 - x0)),$((y1 - y0)), not 70,40"
 echo "ok: the drag moved the window by 70,40"
 
@@ -112,7 +96,7 @@ saved=$(cat "$ini")
 # 4. Start again: the window comes back where it was.
 start_program
 eventually origin_is "$x1" "$y1"
-read -r x2 y2 < <(client_origin)
+read -r x2 y2 < <(origin)
 [[ "$x2" -eq "$x1" && "$y2" -eq "$y1" ]] || fail "restarted at $x2,$y2, closed at $x1,$y1"
 echo "ok: the window came back at $x2,$y2"
 
@@ -124,7 +108,7 @@ for step in 1 2 3 4 5; do
 done
 xdotool mouseup 1
 sleep 0.3
-read -r x3 y3 < <(client_origin)
+read -r x3 y3 < <(origin)
 [[ "$x3" -ne "$x2" || "$y3" -ne "$y2" ]] || fail "the second drag did not move the window"
 xdotool mousemove $((x3 + 470)) $((y3 + 332)) click 1   # 終了
 wait_exit
