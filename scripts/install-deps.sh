@@ -8,12 +8,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev
   libmecab-dev mecab-ipadic-utf8 mecab-ipadic
-  skkdic-extra unicode-data
+  skkdic-extra unicode-data enamdict kanjidic
+  pybind11-dev python3-dev python3-pytest python3-dask python3-distributed
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
   qt6-translations-l10n
   help2man dpkg-dev file lintian appstream
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-tidy
 )
 
 missing=()
