@@ -15,7 +15,12 @@ namespace tsuzurion {
 
 class Input {
  public:
-  explicit Input(std::istream& in) : in_(in) {}
+  // Unties `in` for as long as it is read here: a tied stream flushes its tie before every read,
+  // and with several workers the output belongs to the writer thread, not to the reader.
+  explicit Input(std::istream& in) : in_(in), tie_(in.tie(nullptr)) {}
+  ~Input() { in_.tie(tie_); }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
   // Appends the next bytes that are ready (waiting for at least one) to `chunk`. False at the end
   // of the input or on a read error (then failed() is true).
   bool Read(std::string& chunk);
@@ -27,6 +32,7 @@ class Input {
 
  private:
   std::istream& in_;
+  std::ostream* tie_;
   bool failed_ = false;
   bool ended_ = false;
 };
@@ -47,7 +53,8 @@ class Output {
 };
 
 // Messages on standard error, each one line starting with the program's name, and the progress
-// bar when there is one.
+// bar when there is one. Standard error flushes the output before each message (so that on a
+// terminal they appear in order), so only the thread that owns the output reports.
 class Reporter {
  public:
   Reporter(std::ostream& err, std::unique_ptr<ProgressBar> bar) : err_(err), bar_(std::move(bar)) {}
