@@ -1,6 +1,7 @@
 // The romanization engine: the 109-entry kana table, the replace-all primitive and the context
 // rules for ん, っ and ー, the pipeline RomajiConvert (with the user dictionary as its last step)
-// and the full-width to half-width folding NarrowConvert. Plain C++ on UTF-16 text.
+// and the full-width to half-width folding NarrowConvert (output styles: romaji/output_style.h).
+// Plain C++ on UTF-16 text.
 #pragma once
 
 #include <array>
