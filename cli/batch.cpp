@@ -134,6 +134,8 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
       const TextResult read =
           ReadText(*service[0], Utf8ToUtf16(line), romanize ? &options.romaji : nullptr, readings,
                    romaji, {}, romanize ? options.passport : PassportSetting{});
+      if (romanize)
+        romaji = ApplyOutputStyle(std::move(romaji), options.style);
       if (!out.Write(Utf16ToUtf8(romanize ? romaji : readings)))
         return kExitUsage;
       if (read.outcome == TextOutcome::NoReading) {
@@ -451,6 +453,32 @@ std::optional<size_t> ColumnNumber(std::string_view s) {
   return number;
 }
 
+// Whether the output starts with a UTF-8 byte-order mark: as --bom or --no-bom say, else when the
+// input had one, or was CP932 turned into UTF-8 on request (Excel reads UTF-8 without a mark as
+// its code page).
+bool WritesByteOrderMark(const BatchOptions& options, bool input_had_one, TextEncoding input,
+                         TextEncoding output) {
+  if (output != TextEncoding::Utf8)
+    return false;
+  if (options.bom)
+    return *options.bom;
+  return input_had_one || (input == TextEncoding::Cp932 && options.output_encoding.has_value());
+}
+
+// The message for a --column the header does not have, listing the columns it has with their
+// numbers.
+std::string NoSuchColumn(const std::string& wanted, const std::vector<std::u16string>& names) {
+  std::string listed;
+  for (size_t i = 0; i < names.size(); ++i)
+    listed += (i ? ", " : "") + std::to_string(i + 1) + " " + Utf16ToUtf8(names[i]);
+  const std::string count = std::to_string(names.size());
+  if (ColumnNumber(wanted))
+    return "列 " + wanted + " はありません。列は " + count + " つです: " + listed + " (no column " +
+           wanted + "; the header has " + count + ")";
+  return "見出しにその列がありません: " + wanted + "。見出しの列: " + listed +
+         " (no such column; the header has these)";
+}
+
 }  // namespace
 
 int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
@@ -481,6 +509,10 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     encoding = OpeningIsUtf8(pending, !more) ? TextEncoding::Utf8 : TextEncoding::Cp932;
   const TextEncoding output_encoding = options.output_encoding.value_or(encoding);
   const bool keep_bom = bom && encoding == TextEncoding::Utf8;
+  if (options.bom == true && output_encoding != TextEncoding::Utf8) {
+    reporter.Say("--bom は UTF-8 の出力にだけ付けられます (--bom needs UTF-8 output)");
+    return kExitUsage;
+  }
   if (keep_bom)
     pending.erase(0, kUtf8ByteOrderMark.size());
 
@@ -508,7 +540,8 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
   csv::Record first;
   if (!next_record(first))
     return in.failed() ? read_failed() : kExitOk;
-  if (keep_bom && output_encoding == TextEncoding::Utf8 && !out.Write(kUtf8ByteOrderMark))
+  if (WritesByteOrderMark(options, keep_bom, encoding, output_encoding) &&
+      !out.Write(kUtf8ByteOrderMark))
     return kExitUsage;
 
   // The column to convert.
@@ -538,7 +571,7 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
         found = number ? *number - 1 : SIZE_MAX;
       }
       if (found >= names.size()) {
-        reporter.Say("見出しにその列がありません: " + options.column + " (no such column)");
+        reporter.Say(NoSuchColumn(options.column, names));
         return kExitUsage;
       }
       column = found;

@@ -27,6 +27,9 @@ struct BatchOptions {
   TextEncoding encoding = TextEncoding::Auto;
   std::optional<TextEncoding> output_encoding;  // unset: the input's
   OnError on_error = OnError::Stop;
+  // --bom / --no-bom: whether UTF-8 output starts with a byte-order mark. Unset: when the input
+  // had one, or was CP932 and --output-encoding utf-8 was asked for (as Excel needs).
+  std::optional<bool> bom;
 };
 
 // Each returns the exit status; messages go through `reporter`.

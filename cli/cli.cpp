@@ -1,7 +1,13 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +25,7 @@
 #include "reading/commands.h"
 #include "reading/names_mode.h"
 #include "reading/passport.h"
+#include "romaji/output_style.h"
 #include "romaji/romaji.h"
 #include "settings/locations.h"
 
@@ -28,11 +35,11 @@ namespace {
 constexpr char kUsage[] =
     "使い方 / Usage:\n"
     "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [--passport[=STYLE]]\n"
-    "                        [共通オプション]\n"
-    "  tsuzurion-cli reading [--names] [共通オプション]\n"
+    "                        [書式オプション] [共通オプション] [FILE]\n"
+    "  tsuzurion-cli reading [--names] [共通オプション] [FILE]\n"
     "  tsuzurion-cli convert [--long-vowel] [--n-apostrophe] [--passport[=STYLE]] [--names]\n"
     "                        [--lines [--alternatives] | --csv [CSV オプション]]\n"
-    "                        [--jobs N] [共通オプション]\n"
+    "                        [--jobs N] [書式オプション] [共通オプション] [FILE]\n"
     "  tsuzurion-cli check-dictionary [FILE]\n"
     "\n"
     "  romaji   標準入力のよみ（ひらがな）をローマ字にします。\n"
@@ -63,6 +70,14 @@ constexpr char kUsage[] =
     "  --jobs N          --lines と --csv を N 個の処理で並行して変換（既定: CPU の数） /\n"
     "                    convert --lines and --csv on N workers (default: the number of cores)\n"
     "\n"
+    "書式オプション（ユーザー辞書と半角化のあとに） / romaji style, applied last:\n"
+    "  --case upper|title     大文字（既定: SATO TARO）か語頭だけ大文字（Sato Taro） /\n"
+    "                         upper case (default) or title case\n"
+    "  --order family-given|given-family  （--names と）姓名の順（既定: 姓 名） /\n"
+    "                         (with --names) the order of family and given name\n"
+    "  --ascii                記号を ASCII に: 、→,  。→.  「」『』→\"  ・→空白  ー→- /\n"
+    "                         Japanese marks as ASCII, for forms that accept only ASCII\n"
+    "\n"
     "CSV オプション / CSV options:\n"
     "  --no-header            1 行目も見出しでなくデータ / the first record is data, not a header\n"
     "  --column NAME|NUMBER   変換する列（既定: 1 列目） / the column to convert (default: the "
@@ -81,9 +96,17 @@ constexpr char kUsage[] =
     "2）・飛ばす・変換せずに書く\n"
     "                         (状態 1) / at a bad record: stop (default, status 2), skip it, or\n"
     "                         write it unconverted (status 1)\n"
+    "  --bom, --no-bom        UTF-8 の出力に BOM を付ける・付けない（既定: 入力に BOM があるか、\n"
+    "                         CP932 の入力を --output-encoding utf-8 で書くとき付ける） /\n"
+    "                         force a UTF-8 byte-order mark on or off (default: when the input\n"
+    "                         had one, or was CP932 written as UTF-8 on request, as Excel needs)\n"
     "\n"
     "共通オプション / Common options:\n"
-    "  --input FILE      標準入力の代わりに FILE を読む / read FILE instead of standard input\n"
+    "  --input FILE      標準入力の代わりに FILE を読む（オプションのあとの FILE も同じ） /\n"
+    "                    read FILE instead of standard input (so does a FILE after the options)\n"
+    "  --output FILE     標準出力の代わりに FILE に書く。最後まで変換できたときだけ置き換える\n"
+    "                    / write FILE instead of standard output, replacing it only when the\n"
+    "                    run completes (status 0 or 1)\n"
     "  --quiet           進み具合を表示しない / no progress bar on the terminal\n"
     "  --dictionary FILE user.txt の代わりに FILE を使う / use FILE instead of user.txt\n"
     "  --no-dictionary   ユーザー辞書を使わない / use no user dictionary\n"
@@ -113,6 +136,8 @@ struct Options {
   bool no_dictionary = false;
   std::optional<std::string> dictionary;
   std::optional<std::string> input;
+  std::optional<std::string> output;
+  bool order = false;
   bool help = false;
   bool version = false;
   bool paths = false;
@@ -230,8 +255,44 @@ const Flag kFlags[] = {
        o.batch.jobs = static_cast<unsigned>(n);
        return std::nullopt;
      }},
+    {"--case", kRomanizing, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       if (ParseLetterCase(Utf8ToUtf16(v), o.batch.convert.style.letter_case))
+         return std::nullopt;
+       return "--case は upper か title です: " + v + " (use upper or title)";
+     }},
+    {"--order", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       o.order = true;
+       if (ParseNameOrder(Utf8ToUtf16(v), o.batch.convert.style.order))
+         return std::nullopt;
+       return "--order は family-given か given-family です: " + v +
+              " (use family-given or given-family)";
+     }},
+    {"--ascii", kRomanizing, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.convert.style.ascii = true, Problem{};
+     }},
+    {"--bom", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.bom = true, o.csv_option = true, Problem{};
+     }},
+    {"--no-bom", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.bom = false, o.csv_option = true, Problem{};
+     }},
+    {"--output", kEvery, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       if (v.empty())
+         return "--output にはファイル名が必要です (--output needs a file name)";
+       return o.output = v, Problem{};
+     }},
     {"--input", kEvery, Value::Required,
-     [](Options& o, const std::string& v) -> Problem { return o.input = v, Problem{}; }},
+     [](Options& o, const std::string& v) -> Problem {
+       if (o.input)
+         return "入力ファイルは 1 つだけ指定できます: " + v + " (one input file only)";
+       return o.input = v, Problem{};
+     }},
     {"--quiet", kEvery, Value::None,
      [](Options& o, const std::string&) -> Problem { return o.quiet = true, Problem{}; }},
     {"--no-dictionary", kEvery, Value::None,
@@ -275,8 +336,20 @@ Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
   } else {
     return "不明なサブコマンドです: " + args[0] + " (unknown subcommand; see --help)";
   }
+  bool options_end = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!options_end && a == "--") {
+      options_end = true;
+      continue;
+    }
+    if (options_end || a.empty() || a[0] != '-') {
+      // A file named after the options is the input, as with --input.
+      if (opts.input)
+        return "入力ファイルは 1 つだけ指定できます: " + a + " (one input file only)";
+      opts.input = a;
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       opts.help = true;
       continue;
@@ -309,9 +382,22 @@ Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
     return "CSV のオプションは --csv と使います (that option needs --csv)";
   if (opts.jobs && !opts.lines && !opts.csv)
     return "--jobs は --lines か --csv と使います (--jobs needs --lines or --csv)";
+  if (opts.order && !opts.names)
+    return "--order は --names と使います (--order needs --names)";
   if (opts.batch.convert.alternatives && !(opts.lines && opts.names))
     return "--alternatives は --lines --names と使います (--alternatives needs --lines --names)";
   return std::nullopt;
+}
+
+// Why the file at `path` cannot be read as input (an errno value), or 0.
+int OpenProblem(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  struct stat st {};
+  const int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  close(fd);
+  return error;
 }
 
 bool LoadDictionary(const Options& opts, std::ostream& err) {
@@ -366,47 +452,75 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     err << "tsuzurion-cli: " << *problem << '\n';
     return kExitUsage;
   }
-  Output output(out);
-  const auto finish = [&](Reporter& reporter, int status) {
-    reporter.Done();
-    if (output.Flush())
-      return status;
-    reporter.Say(output.Problem());
-    return std::max(status, kExitUsage);
-  };
-  if (opts.help) {
-    Reporter reporter(err, nullptr);
-    output.Write(kUsage);
-    return finish(reporter, kExitOk);
-  }
-  if (opts.version || opts.paths) {
-    Reporter reporter(err, nullptr);
-    if (opts.version)
-      out << "tsuzurion-cli " TSUZURION_VERSION "\n";
+  if (opts.help || opts.version || opts.paths) {
+    Output output(out);
+    if (opts.help)
+      output.Write(kUsage);
+    else if (opts.version)
+      output.Write("tsuzurion-cli " TSUZURION_VERSION "\n");
     else
       WritePaths(out);
-    return finish(reporter, kExitOk);
+    if (output.Flush())
+      return kExitOk;
+    err << "tsuzurion-cli: " << output.Problem() << '\n';
+    return kExitUsage;
   }
 
   std::ifstream file;
   bool sized = env.input_size.has_value();
   std::uint64_t size = env.input_size.value_or(0);
   if (opts.input) {
+    if (const int error = OpenProblem(*opts.input)) {
+      err << "tsuzurion-cli: 入力ファイルを開けません: " << *opts.input
+          << " (cannot open input file: " << std::strerror(error) << ")\n";
+      return kExitUsage;
+    }
     file.open(*opts.input, std::ios::binary);
-    std::error_code ec;
-    if (!file || std::filesystem::is_directory(*opts.input, ec)) {
+    if (!file) {
       err << "tsuzurion-cli: 入力ファイルを開けません: " << *opts.input
           << " (cannot open input file)\n";
       return kExitUsage;
     }
+    std::error_code ec;
     sized = std::filesystem::is_regular_file(*opts.input, ec);
     size = sized ? std::filesystem::file_size(*opts.input, ec) : 0;
   }
+  // --output: the file is replaced only when the run completes (status 0 or 1).
+  std::unique_ptr<ReplacingFile> replacing;
+  std::unique_ptr<ReplacingFileBuffer> file_buffer;
+  std::unique_ptr<std::ostream> file_out;
+  if (opts.output) {
+    replacing = env.make_replacing_file ? env.make_replacing_file() : MakeReplacingFile();
+    if (const int error = replacing->Begin(*opts.output)) {
+      err << "tsuzurion-cli: 出力ファイルを作れません: " << *opts.output
+          << " (cannot create output file: " << std::strerror(error) << ")\n";
+      return kExitUsage;
+    }
+    file_buffer = std::make_unique<ReplacingFileBuffer>(*replacing);
+    file_out = std::make_unique<std::ostream>(file_buffer.get());
+  }
+  Output output(file_out ? *file_out : out, opts.output.value_or(""));
+  const auto finish = [&](Reporter& reporter, int status) {
+    reporter.Done();
+    if (!output.Flush()) {
+      reporter.Say(output.Problem());
+      return std::max(status, kExitUsage);
+    }
+    if (replacing && status < kExitUsage) {
+      if (const int error = replacing->Commit()) {
+        reporter.Say("出力ファイルに書き込めません: " + *opts.output +
+                     " (cannot write output file: " + std::strerror(error) + ")");
+        return kExitUsage;
+      }
+    }
+    return status;
+  };
   Input input(opts.input ? file : in);
   const bool batch = opts.lines || opts.csv;
   std::unique_ptr<ProgressBar> bar;
   if (batch && sized && env.err_is_terminal && !opts.quiet)
-    bar = std::make_unique<ProgressBar>(err, env.clock ? *env.clock : SteadyClock(), size);
+    bar = std::make_unique<ProgressBar>(err, env.clock ? *env.clock : SteadyClock(), size,
+                                        env.terminal_width);
   Reporter reporter(err, std::move(bar));
 
   InitRomajiTable();
@@ -431,7 +545,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop)));
       return finish(reporter, kExitDictionaryStopped);
     }
-    output.Write(Utf16ToUtf8(NarrowConvert(converted.text)));
+    output.Write(
+        Utf16ToUtf8(ApplyOutputStyle(NarrowConvert(converted.text), opts.batch.convert.style)));
     return finish(reporter, kExitOk);
   }
   std::unique_ptr<IFELanguageFactory> plain = make_factory();

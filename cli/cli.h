@@ -16,6 +16,7 @@
 
 #include "cli/progress.h"
 #include "platform/ife_language.h"
+#include "platform/replacing_file.h"
 #include "reading/names_source.h"
 
 namespace tsuzurion {
@@ -34,7 +35,10 @@ struct CliEnvironment {
   std::optional<std::uint64_t> input_size;  // standard input is a regular file this long
   unsigned cores = 0;                       // 0: the machine's
   Clock* clock = nullptr;                   // nullptr: the steady clock
+  TerminalWidth terminal_width = {};        // columns of standard error's terminal; empty: 80
   NamesSource* names = nullptr;             // names mode's dictionary; nullptr: the installed one
+  // Makes the file --output writes through; empty: the real one.
+  std::function<std::unique_ptr<ReplacingFile>()> make_replacing_file = {};
 };
 
 using FactoryMaker = std::function<std::unique_ptr<IFELanguageFactory>()>;

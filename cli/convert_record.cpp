@@ -1,5 +1,7 @@
 #include "cli/convert_record.h"
 
+#include <utility>
+
 #include "reading/commands.h"
 #include "reading/names_mode.h"
 #include "reading/unread_characters.h"
@@ -31,6 +33,7 @@ void ConvertRecord(IFELanguage& service, std::u16string_view text, const Convert
       ReadText(service, text, &options.romaji, result.reading, result.romaji, {}, options.passport);
   if (read.outcome == TextOutcome::NoReading)
     result.code = RecordCode::NoReading;
+  result.romaji = ApplyOutputStyle(std::move(result.romaji), options.style);
   if (auto* names = dynamic_cast<NamesReadingService*>(&service)) {
     const std::vector<std::u16string> others = names->TakeAlternatives();
     if (!others.empty() && result.code == RecordCode::None)

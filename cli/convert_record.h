@@ -9,6 +9,7 @@
 
 #include "platform/ife_language.h"
 #include "reading/passport.h"
+#include "romaji/output_style.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
@@ -18,6 +19,7 @@ struct ConvertOptions {
   // Names mode (a service of NamesReadingFactory): keep the other readings of the record's names.
   bool alternatives = false;
   PassportSetting passport;  // on: long vowels decided per morpheme, the options forced
+  OutputStyle style;         // case and ASCII of the finished romaji
 };
 
 enum class RecordCode {

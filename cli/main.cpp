@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
+#include "platform/replacing_file.h"
 #include "reading/reading_service.h"
 
 namespace {
@@ -26,14 +29,34 @@ void HoldClosedStandardStreams() {
   }
 }
 
+// An interrupted run leaves no new --output file behind: the old one stays as it was.
+void EndOnSignal(int signal_number) {
+  tsuzurion::RemovePendingReplacement();
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void RemoveNewOutputOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+    sigaction(signal_number, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
+  RemoveNewOutputOnSignals();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   tsuzurion::CliEnvironment env;
   env.err_is_terminal = isatty(STDERR_FILENO) == 1;
+  env.terminal_width = [] {
+    winsize size{};
+    return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? unsigned{size.ws_col} : 0u;
+  };
   struct stat st {};
   if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
     const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);

@@ -70,10 +70,39 @@ bool Output::Flush() {
 }
 
 std::string Output::Problem() const {
-  std::string message = "出力に書き込めません (cannot write output";
+  std::string message = "出力に書き込めません";
+  if (!name_.empty())
+    message += ": " + name_;
+  message += " (cannot write output";
   if (error_ != 0)
     message += std::string(": ") + std::strerror(error_);
   return message + ")";
+}
+
+ReplacingFileBuffer::ReplacingFileBuffer(ReplacingFile& file) : file_(file) {
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+ReplacingFileBuffer::int_type ReplacingFileBuffer::overflow(int_type c) {
+  if (sync() != 0)
+    return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int ReplacingFileBuffer::sync() {
+  const std::string_view bytes(pbase(), static_cast<size_t>(pptr() - pbase()));
+  if (bytes.empty())
+    return 0;
+  if (const int error = file_.Write(bytes)) {
+    errno = error;
+    return -1;
+  }
+  setp(buffer_, buffer_ + sizeof buffer_);
+  return 0;
 }
 
 void Reporter::Say(std::string_view message) {

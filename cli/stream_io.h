@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/progress.h"
+#include "platform/replacing_file.h"
 
 namespace tsuzurion {
 
@@ -39,7 +42,8 @@ class Input {
 
 class Output {
  public:
-  explicit Output(std::ostream& out) : out_(out) {}
+  // `name`: the output file's name for the message of a failed write (empty: standard output).
+  explicit Output(std::ostream& out, std::string name = {}) : out_(out), name_(std::move(name)) {}
   // False once a write has failed; what follows is not written.
   bool Write(std::string_view bytes);
   bool Flush();
@@ -48,8 +52,24 @@ class Output {
 
  private:
   std::ostream& out_;
+  std::string name_;
   bool failed_ = false;
   int error_ = 0;
+};
+
+// A stream buffer that hands its bytes to a ReplacingFile; a failed write sets errno to the
+// file's reason, for Output to report.
+class ReplacingFileBuffer : public std::streambuf {
+ public:
+  explicit ReplacingFileBuffer(ReplacingFile& file);
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  ReplacingFile& file_;
+  char buffer_[1 << 16];
 };
 
 // Messages on standard error, each one line starting with the program's name, and the progress

@@ -421,7 +421,8 @@ TEST_F(CliTest, CsvEncodings) {
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.out, EncodeCp932(u"名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n"));
   r = Cli({"convert", "--csv", "--output-encoding", "utf-8"}, sjis);
-  EXPECT_EQ(r.out, "名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n");
+  // UTF-8 asked for from CP932 gets a byte-order mark, so that a spreadsheet takes it as UTF-8.
+  EXPECT_EQ(r.out, "\xEF\xBB\xBF名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n");
   r = Cli({"convert", "--csv", "--encoding", "cp932"}, sjis);
   EXPECT_EQ(r.out, EncodeCp932(u"名前,メモ,よみ,ローマ字\r\nやまだ,①,やまだ,YAMADA\r\n"));
   r = Cli({"convert", "--csv", "--encoding", "utf-8", "--output-encoding", "cp932"},

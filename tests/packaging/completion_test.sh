@@ -34,6 +34,12 @@ check "--lines --long-vowel" convert --l
 check "--no-dictionary" romaji --no-d
 check "$work/names.txt" convert --dictionary "$work/n"
 check "$work/user.txt" convert --dictionary = "$work/u"  # as bash splits --dictionary=
+check "$work/names.txt" convert --csv --output "$work/n"
+check "$work/names.txt" convert --input = "$work/n"
+check "title" convert --case t
+check "upper title" romaji --case ""
+check "given-family" convert --names --order g
+check "--ascii" convert --asc
 # Every subcommand the tool lists is offered.
 subs=$(complete_words "")
 for sub in romaji reading convert; do
