@@ -28,6 +28,8 @@ struct Record {
   }
   // An empty line: no bytes before its line end.
   bool Blank() const { return raw.empty() && !line_end.empty(); }
+  // The record's size in the input.
+  size_t Bytes() const { return raw.size() + line_end.size(); }
 };
 
 // The value of a raw field: a quoted field without its quotes and with each doubled quote made
@@ -40,6 +42,8 @@ void AppendField(std::string& out, std::string_view value);
 
 class Reader {
  public:
+  using RecordType = Record;
+
   // Takes the next bytes of the input; records they complete become available to Next.
   void Feed(std::string_view bytes);
   // The input has ended: the record in progress (if any bytes began it) becomes available.

@@ -1,0 +1,168 @@
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/batch_pump.h"
+#include "cli/cli.h"
+#include "cli/csv_layout.h"
+#include "cli/csv_reader.h"
+#include "platform/text_codec.h"
+#include "reading/commands.h"
+
+namespace tsuzurion {
+namespace {
+
+// A record of --csv: the record as it came (re-encoded when the encodings differ), then its
+// reading, its romaji and (with a status column) its code; or, for a bad record, what
+// --on-error says.
+class CsvConverter {
+ public:
+  CsvConverter(const BatchOptions& options, size_t column, const CsvEncodings& encodings)
+      : options_(options), column_(column), codec_(encodings.in, encodings.out) {}
+
+  bool Convert(IFELanguage& service, const csv::Record& record, size_t number,
+               BatchResult& result) {
+    if (record.Blank()) {
+      result.out += record.line_end;
+      return true;
+    }
+    std::string problem;
+    if (record.unterminated_quote) {
+      problem = RecordMessage(number, record, "引用符が閉じていません", "unterminated quote");
+    } else if (record.fields.size() <= column_) {
+      problem = RecordMessage(number, record, "変換する列がありません",
+                              "no column " + std::to_string(column_ + 1) + ", the record has " +
+                                  std::to_string(record.fields.size()) + " fields");
+    } else if (!codec_.Decode(csv::FieldValue(record.RawField(column_)), text_) ||
+               (!codec_.SameEncoding() && !codec_.Decode(record.raw, whole_))) {
+      problem = RecordMessage(number, record, "入力の文字コードにないバイトがあります",
+                              std::string("bytes that are not ") + EncodingName(codec_.in()));
+    } else {
+      ConvertRecord(service, text_, options_.convert, converted_);
+      if (converted_.stop) {
+        result.messages.push_back(Utf16ToUtf8(DictionaryStopMessage(*converted_.stop)));
+        result.Raise(kExitDictionaryStopped);
+        return false;
+      }
+      std::string passed;
+      if (!codec_.Encode(converted_.reading, reading_) ||
+          !codec_.Encode(converted_.romaji, romaji_) ||
+          (!codec_.SameEncoding() && !codec_.Encode(whole_, passed))) {
+        problem = RecordMessage(
+            number, record, "出力の文字コードで書けない文字があります",
+            std::string("a character that cannot be written in ") + EncodingName(codec_.out()));
+      } else {
+        Report(number, record, result);
+        result.out += codec_.SameEncoding() ? record.raw : passed;
+        Append(result.out, reading_, romaji_, CodeName(converted_.code));
+        result.out += record.line_end;
+        return true;
+      }
+    }
+    return Bad(record, std::move(problem), result);
+  }
+
+ private:
+  // The messages of a converted record: a piece without a reading, kanji left unread.
+  void Report(size_t number, const csv::Record& record, BatchResult& result) const {
+    if (converted_.code == RecordCode::NoReading) {
+      result.messages.push_back(
+          RecordMessage(number, record, "変換文字が長すぎます", "a piece had no reading"));
+      result.Raise(kExitNoReading);
+    }
+    if (converted_.code == RecordCode::UnreadKanji) {
+      const std::string unread = Utf16ToUtf8(converted_.unread);
+      result.messages.push_back(RecordMessage(number, record, "読めない文字があります: " + unread,
+                                              "no reading for " + unread));
+      result.Raise(kExitNoReading);
+    }
+  }
+
+  // A record that cannot be converted: stops the run, or is skipped or kept as --on-error says.
+  bool Bad(const csv::Record& record, std::string problem, BatchResult& result) const {
+    result.messages.push_back(std::move(problem));
+    switch (options_.on_error) {
+      case OnError::Stop:
+        result.Raise(kExitUsage);
+        return false;
+      case OnError::Skip:
+        break;
+      case OnError::Keep:
+        result.out += record.raw;
+        if (!record.unterminated_quote)
+          Append(result.out, {}, {}, "error");
+        result.out += record.line_end;
+        break;
+    }
+    result.Raise(kExitNoReading);
+    return true;
+  }
+
+  // The appended fields, each after a comma; the status code only with a status column.
+  void Append(std::string& out, std::string_view reading, std::string_view romaji,
+              std::string_view code) const {
+    out += ',';
+    csv::AppendField(out, reading);
+    out += ',';
+    csv::AppendField(out, romaji);
+    if (options_.status_column) {
+      out += ',';
+      out += code;
+    }
+  }
+
+  const BatchOptions& options_;
+  size_t column_;
+  CsvCodec codec_;
+  std::u16string text_, whole_;
+  std::string reading_, romaji_;
+  RecordResult converted_;
+};
+
+}  // namespace
+
+int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
+               IFELanguageFactory& factory) {
+  std::string opening;
+  bool more = true;
+  const CsvEncodings encodings = DetectCsvEncoding(in, options, opening, more);
+  if (in.failed()) {
+    reporter.Say(kReadProblem);
+    return kExitUsage;
+  }
+  if (options.bom == true && encodings.out != TextEncoding::Utf8) {
+    reporter.Say("--bom は UTF-8 の出力にだけ付けられます (--bom needs UTF-8 output)");
+    return kExitUsage;
+  }
+  const size_t skipped = encodings.bom ? kUtf8ByteOrderMark.size() : 0;
+  RecordStream<csv::Reader> stream(in, csv::Reader{}, std::string_view(opening).substr(skipped),
+                                   more, skipped);
+  opening.clear();
+  csv::Record first;
+  if (!stream.Next(first)) {
+    if (!stream.failed())
+      return kExitOk;
+    reporter.Say(kReadProblem);
+    return kExitUsage;
+  }
+  if (encodings.write_bom && !out.Write(kUtf8ByteOrderMark))
+    return kExitUsage;
+  CsvCodec header_codec(encodings.in, encodings.out);
+  const CsvLayout layout = ResolveHeader(options.header ? &first : nullptr, options, header_codec);
+  if (layout.problem) {
+    reporter.Say(*layout.problem);
+    return kExitUsage;
+  }
+  if (!options.header)
+    stream.PutBack(std::move(first));
+  else if (!out.Write(layout.header))
+    return kExitUsage;
+  std::vector<std::unique_ptr<CsvConverter>> converters;
+  for (size_t w = 0; w < options.jobs; ++w)
+    converters.push_back(std::make_unique<CsvConverter>(options, layout.column, encodings));
+  return PumpBatches(stream, converters, options.header ? 2 : 1, out, reporter, factory);
+}
+
+}  // namespace tsuzurion

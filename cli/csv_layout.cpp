@@ -1,0 +1,178 @@
+#include "cli/csv_layout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace tsuzurion {
+namespace {
+
+constexpr size_t kDetectBytes = 1 << 16;  // how much input decides the encoding at most
+constexpr long kDetectNonAscii = 64;      // or this many bytes outside ASCII
+
+// The 1-based column number `--column` gives; nullopt for anything but digits, for 0 and for a
+// number no column can have.
+std::optional<size_t> ColumnNumber(std::string_view s) {
+  size_t number = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), number);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size() || number == 0)
+    return std::nullopt;
+  return number;
+}
+
+// The column `--column` names among the header's `names`: a name first, else a number.
+std::optional<size_t> FindColumn(const std::vector<std::u16string>& names,
+                                 const std::string& wanted) {
+  const auto found = std::find(names.begin(), names.end(), Utf8ToUtf16(wanted));
+  if (found != names.end())
+    return static_cast<size_t>(found - names.begin());
+  const std::optional<size_t> number = ColumnNumber(wanted);
+  if (number && *number <= names.size())
+    return *number - 1;
+  return std::nullopt;
+}
+
+// The message for a --column the header does not have, listing the columns it has with their
+// numbers.
+std::string NoSuchColumn(const std::string& wanted, const std::vector<std::u16string>& names) {
+  std::string listed;
+  for (size_t i = 0; i < names.size(); ++i)
+    listed += (i ? ", " : "") + std::to_string(i + 1) + " " + Utf16ToUtf8(names[i]);
+  const std::string count = std::to_string(names.size());
+  if (ColumnNumber(wanted))
+    return "列 " + wanted + " はありません。列は " + count + " つです: " + listed + " (no column " +
+           wanted + "; the header has " + count + ")";
+  return "見出しにその列がありません: " + wanted + "。見出しの列: " + listed +
+         " (no such column; the header has these)";
+}
+
+// Whether the output starts with a UTF-8 byte-order mark: as --bom or --no-bom say, else when the
+// input had one, or was CP932 turned into UTF-8 on request (Excel reads UTF-8 without a mark as
+// its code page).
+bool WritesByteOrderMark(const BatchOptions& options, bool input_had_one, TextEncoding input,
+                         TextEncoding output) {
+  if (output != TextEncoding::Utf8)
+    return false;
+  if (options.bom)
+    return *options.bom;
+  return input_had_one || (input == TextEncoding::Cp932 && options.output_encoding.has_value());
+}
+
+CsvLayout Problem(std::string message) {
+  CsvLayout layout;
+  layout.problem = std::move(message);
+  return layout;
+}
+
+CsvLayout WithoutHeader(const BatchOptions& options) {
+  CsvLayout layout;
+  if (options.column.empty())
+    return layout;
+  const std::optional<size_t> number = ColumnNumber(options.column);
+  if (!number) {
+    return Problem(
+        "--no-header では --column に列の番号 (1 から) を指定します"
+        " (--column needs a number with --no-header)");
+  }
+  layout.column = *number - 1;
+  return layout;
+}
+
+}  // namespace
+
+const char* EncodingName(TextEncoding encoding) {
+  return encoding == TextEncoding::Cp932 ? "CP932" : "UTF-8";
+}
+
+std::string RecordMessage(size_t number, const csv::Record& record, std::string_view ja,
+                          std::string_view en) {
+  const std::string n = std::to_string(number);
+  const std::string line = std::to_string(record.first_line);
+  return "記録 " + n + " (" + line + " 行目): " + std::string(ja) + " (record " + n + ", line " +
+         line + ": " + std::string(en) + ")";
+}
+
+bool CsvCodec::Decode(std::string_view bytes, std::u16string& text) {
+  if (in_ == TextEncoding::Cp932)
+    return cp932_.Decode(bytes, text);
+  if (!IsValidUtf8(bytes))
+    return false;
+  text = Utf8ToUtf16(bytes);
+  return true;
+}
+
+bool CsvCodec::Encode(std::u16string_view text, std::string& bytes) {
+  if (out_ == TextEncoding::Cp932)
+    return cp932_.Encode(text, bytes);
+  bytes = Utf16ToUtf8(text);
+  return true;
+}
+
+CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::string& opening,
+                               bool& more) {
+  const auto decided = [&] {
+    if (options.encoding != TextEncoding::Auto)
+      return !opening.empty();
+    const auto non_ascii = std::count_if(opening.begin(), opening.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    });
+    return opening.size() >= kDetectBytes || non_ascii >= kDetectNonAscii;
+  };
+  more = true;
+  while (more && !decided())
+    more = in.Read(opening);
+  CsvEncodings encodings;
+  encodings.in = options.encoding;
+  if (encodings.in == TextEncoding::Auto)
+    encodings.in = OpeningIsUtf8(opening, !more) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+  encodings.out = options.output_encoding.value_or(encodings.in);
+  encodings.bom = encodings.in == TextEncoding::Utf8 &&
+                  std::string_view(opening).starts_with(kUtf8ByteOrderMark);
+  encodings.write_bom = WritesByteOrderMark(options, encodings.bom, encodings.in, encodings.out);
+  return encodings;
+}
+
+CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, CsvCodec& codec) {
+  if (!header)
+    return WithoutHeader(options);
+  const csv::Record& first = *header;
+  if (first.unterminated_quote)
+    return Problem(RecordMessage(1, first, "引用符が閉じていません", "unterminated quote"));
+  std::vector<std::u16string> names(first.fields.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!codec.Decode(csv::FieldValue(first.RawField(i)), names[i])) {
+      return Problem(RecordMessage(1, first, "入力の文字コードにないバイトがあります",
+                                   std::string("bytes that are not ") + EncodingName(codec.in())));
+    }
+  }
+  CsvLayout layout;
+  if (!options.column.empty()) {
+    const std::optional<size_t> column = FindColumn(names, options.column);
+    if (!column)
+      return Problem(NoSuchColumn(options.column, names));
+    layout.column = *column;
+  }
+  layout.header = first.raw;
+  if (!codec.SameEncoding()) {
+    std::u16string text;
+    codec.Decode(first.raw, text);
+    if (!codec.Encode(text, layout.header)) {
+      return Problem(RecordMessage(
+          1, first, "出力の文字コードで書けない文字があります",
+          std::string("a character that cannot be written in ") + EncodingName(codec.out())));
+    }
+  }
+  for (const std::string* name : {&options.reading_column, &options.romaji_column,
+                                  options.status_column ? &*options.status_column : nullptr}) {
+    if (!name)
+      continue;
+    std::string encoded;
+    codec.Encode(Utf8ToUtf16(*name), encoded);
+    layout.header += ',';
+    csv::AppendField(layout.header, encoded);
+  }
+  layout.header += first.line_end;
+  return layout;
+}
+
+}  // namespace tsuzurion
