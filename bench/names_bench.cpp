@@ -20,7 +20,7 @@
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
-#include "reading/names_dictionary.h"
+#include "sources/names_index.h"
 #include "reading/names_source.h"
 
 namespace tsuzurion {

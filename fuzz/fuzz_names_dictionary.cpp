@@ -9,7 +9,7 @@
 
 #include "fuzz_check.h"
 #include "platform/text_codec.h"
-#include "reading/names_dictionary.h"
+#include "sources/names_index.h"
 
 namespace {
 

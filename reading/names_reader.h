@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/morpheme.h"
-#include "reading/names_dictionary.h"
+#include "sources/names_index.h"
 
 namespace tsuzurion {
 

@@ -1,5 +1,7 @@
 #include "reading/names_source.h"
 
+#include <algorithm>
+
 namespace tsuzurion {
 namespace {
 
@@ -18,30 +20,49 @@ std::vector<NamesFile> DefaultNamesFiles() {
   return {{dir + "/SKK-JISYO.jinmei", kPersonNames}, {dir + "/SKK-JISYO.geo", kPlaceNames}};
 }
 
-std::u16string NamesFilesProblem(const std::vector<std::string>& unread) {
-  std::u16string files;
-  for (const std::string& path : unread)
-    files += (files.empty() ? u"" : u"、") + Widen(path);
-  return u"人名・地名の辞書 " + files +
-         u" を読めないため、人名・地名は MeCab の辞書だけで読みます（Debian の skkdic-extra "
-         u"パッケージに入っています）。";
+std::u16string NamesFilesProblem(const std::vector<NamesFile>& unread, bool all) {
+  std::u16string files, packages;
+  for (const NamesFile& file : unread) {
+    files += (files.empty() ? u"" : u"、") + Widen(file.path);
+    const std::u16string package = file.kind == kEnamdictNames       ? u"enamdict"
+                                   : file.kind == kKanjiReadingsFile ? u"kanjidic"
+                                                                     : u"skkdic-extra";
+    if (packages.find(package) == std::u16string::npos)
+      packages += (packages.empty() ? u"" : u"、") + package;
+  }
+  return u"人名・地名の辞書 " + files + u" を読めないため、人名・地名は " +
+         (all ? u"MeCab の辞書だけ" : u"ほかの辞書と MeCab の辞書") + u"で読みます（Debian の " +
+         packages + u" パッケージに入っています）。";
 }
 
-FileNamesSource::FileNamesSource(std::vector<NamesFile> files) : files_(std::move(files)) {}
+FileNamesSource::FileNamesSource(std::vector<NamesFile> files, std::string cache_folder)
+    : files_(std::move(files)), cache_folder_(std::move(cache_folder)) {}
 
 const NameIndex& FileNamesSource::Index() {
   std::call_once(loaded_, [this] {
-    std::vector<std::string> unread;
+    LoadedNameSources loaded = LoadNames(files_, cache_folder_);
+    indexed_ = std::move(loaded.indexed);
+    from_cache_ = loaded.from_cache;
+    std::vector<NamesFile> unread;
     for (const NamesFile& file : files_) {
-      if (AddNamesFile(file.path, file.kind, index_) != NamesFileStatus::Read)
-        unread.push_back(file.path);
+      if (std::find(loaded.unread.begin(), loaded.unread.end(), file.path) != loaded.unread.end())
+        unread.push_back(file);
     }
-    index_.Finish();
     if (!unread.empty())
-      problem_ = NamesFilesProblem(unread);
+      problem_ = NamesFilesProblem(unread, unread.size() == files_.size());
     loaded_flag_ = true;
   });
-  return index_;
+  return indexed_.names;
+}
+
+const KanjiTable& FileNamesSource::Kanji() {
+  Index();
+  return indexed_.kanji;
+}
+
+const KanjiTable& NamesSource::Kanji() {
+  static const KanjiTable kNone;
+  return kNone;
 }
 
 std::optional<std::u16string> FileNamesSource::TakeProblem() {
@@ -52,7 +73,7 @@ std::optional<std::u16string> FileNamesSource::TakeProblem() {
 }
 
 NamesSource& DefaultNamesSource() {
-  static FileNamesSource source(DefaultNamesFiles());
+  static FileNamesSource source(DefaultNamesFiles(), DefaultIndexCacheFolder());
   return source;
 }
 

@@ -1,5 +1,7 @@
 #include "reading/variant_kanji.h"
 
+#include "sources/data_file.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -128,11 +130,12 @@ std::optional<char32_t> ParseHex(std::string_view text) {
 constexpr int kCanonicalRank = -2;
 constexpr int kNameVariantRank = -1;
 
+// Through the guarded reader: a FIFO or a device in a table's place is not read.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  DataFile file = ReadDataFile(path);
+  if (file.status != DataFileStatus::Read)
     return std::nullopt;
-  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return std::move(file.bytes);
 }
 
 class FileVariantSource : public VariantSource {

@@ -1,0 +1,356 @@
+#include "sources/kanji_alignment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace tsuzurion {
+namespace {
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+// How much a listed reading counts before any name shows it, and the price of each change.
+constexpr double kListedPrior = 2.0;
+constexpr double kVoicedCost = -1.0;                   // 山田: た → だ
+constexpr double kSemiVoicedCost = -2.5;               // 一平: へ → ぺ
+constexpr double kGeminateCost = -1.2;                 // 一茶: いち → いっ
+constexpr double kUnknownCost = -9.0;                  // a reading no source gives
+constexpr double kLinkKanaCost[] = {0.0, -1.5, -3.0};  // ヶ read が, か, け
+
+struct Option {
+  std::u16string text;  // what it reads in the name, sound change included
+  std::u16string base;
+  double score;
+};
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c < 0xDC00;
+}
+
+char32_t CodePointAt(std::u16string_view text, size_t at, size_t& length) {
+  if (IsHighSurrogate(text[at]) && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+      text[at + 1] <= 0xDFFF) {
+    length = 2;
+    return 0x10000 + ((char32_t{text[at]} - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+  }
+  length = 1;
+  return text[at];
+}
+
+// The voiced form of a kana (か → が), or 0.
+char16_t Voiced(char16_t c) {
+  if ((c >= u'か' && c <= u'ぢ' && (c - u'か') % 2 == 0) || c == u'つ' || c == u'て' || c == u'と')
+    return static_cast<char16_t>(c + 1);
+  if (c >= u'は' && c <= u'ほ' && (c - u'は') % 3 == 0)
+    return static_cast<char16_t>(c + 1);
+  return 0;
+}
+
+char16_t SemiVoiced(char16_t c) {
+  if (c >= u'は' && c <= u'ほ' && (c - u'は') % 3 == 0)
+    return static_cast<char16_t>(c + 2);
+  return 0;
+}
+
+bool Geminates(char16_t c) {
+  return c == u'つ' || c == u'く' || c == u'ち' || c == u'き';
+}
+
+// The forms a listed reading takes inside a name.
+void AddForms(std::u16string_view base, double score, bool first, bool last,
+              std::vector<Option>& out) {
+  const std::u16string plain(base);
+  out.push_back({plain, plain, score});
+  std::vector<std::pair<std::u16string, double>> starts = {{plain, score}};
+  if (!first) {
+    if (const char16_t v = Voiced(base[0])) {
+      std::u16string voiced = plain;
+      voiced[0] = v;
+      out.push_back({voiced, plain, score + kVoicedCost});
+      starts.push_back({voiced, score + kVoicedCost});
+    }
+    if (const char16_t p = SemiVoiced(base[0])) {
+      std::u16string semi = plain;
+      semi[0] = p;
+      out.push_back({semi, plain, score + kSemiVoicedCost});
+      starts.push_back({semi, score + kSemiVoicedCost});
+    }
+  }
+  if (!last && base.size() >= 2 && Geminates(base.back())) {
+    for (auto& [text, s] : starts) {
+      std::u16string short_form = text;
+      short_form.back() = u'っ';
+      out.push_back({short_form, plain, s + kGeminateCost});
+    }
+  }
+}
+
+// The options of a kanji: its readings with their log-probability at `place`.
+void KanjiOptions(char32_t kanji, const KanjiTable& table, NamePlace place, bool first, bool last,
+                  std::vector<Option>& out) {
+  const auto records = table.RecordsOf(kanji);
+  double total = 0;
+  for (const KanjiTable::Record& r : records) {
+    const bool listed = (r.kinds & ~kLearnedReading) != 0;
+    total += r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
+  }
+  if (total <= 0)
+    return;
+  for (const KanjiTable::Record& r : records) {
+    const bool listed = (r.kinds & ~kLearnedReading) != 0;
+    const double weight = r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
+    if (weight <= 0)
+      continue;
+    AddForms(table.ReadingOf(r), std::log(weight / total), first, last, out);
+  }
+}
+
+struct Character {
+  size_t begin, end;  // code units in the surface
+  const std::vector<Option>* options;
+  bool kanji = false;
+};
+
+// The options of each kind of character, made once for each kanji and position.
+class Options {
+ public:
+  Options(const KanjiTable& table, NamePlace place) : table_(table), place_(place) {}
+
+  const std::vector<Option>* Kanji(char32_t kanji, bool first, bool last) {
+    const uint64_t key = (uint64_t{kanji} << 2) | (first ? 2u : 0u) | (last ? 1u : 0u);
+    auto [at, added] = memo_.try_emplace(key);
+    if (added)
+      KanjiOptions(kanji, table_, place_, first, last, at->second);
+    return &at->second;
+  }
+  const std::vector<Option>* Kana(char32_t c) {
+    auto [at, added] = memo_.try_emplace(uint64_t{1} << 40 | c);
+    if (!added)
+      return &at->second;
+    if (c == U'ヶ' || c == U'ヵ' || c == U'ケ') {
+      const char16_t* readings[] = {u"が", u"か", u"け"};
+      for (size_t i = 0; i < 3; ++i)
+        at->second.push_back({readings[i], readings[i], kLinkKanaCost[i]});
+    } else if (c == U'ノ' || c == U'の') {
+      at->second.push_back({u"の", u"の", 0.0});
+    } else if ((c >= U'ぁ' && c <= U'ゖ') || c == U'ー') {
+      at->second.push_back({std::u16string(1, static_cast<char16_t>(c)), u"", 0.0});
+    } else if (c >= U'ァ' && c <= U'ヶ') {
+      at->second.push_back({std::u16string(1, static_cast<char16_t>(c - 0x60)), u"", 0.0});
+    }
+    return &at->second;
+  }
+  const KanjiTable& table() const { return table_; }
+
+ private:
+  const KanjiTable& table_;
+  NamePlace place_;
+  std::unordered_map<uint64_t, std::vector<Option>> memo_;
+};
+
+bool IsIdeographCode(char32_t c) {
+  return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0x20000 && c <= 0x3FFFF) || c == U'々' || c == U'〆';
+}
+
+// Every character of `surface` with its options; false when a character that is not a kanji
+// has none (a kanji without readings still takes an unknown one).
+bool CharactersOf(std::u16string_view surface, Options& options, std::vector<Character>& out) {
+  out.clear();
+  size_t at = 0;
+  char32_t previous = 0;
+  while (at < surface.size()) {
+    size_t length = 1;
+    const char32_t c = CodePointAt(surface, at, length);
+    const bool first = at == 0, last = at + length == surface.size();
+    Character ch{at, at + length, nullptr, IsIdeographCode(c)};
+    if (c == U'々' && previous != 0)
+      ch.options = options.Kanji(previous, false, last);
+    else if (ch.kanji)
+      ch.options = options.Kanji(c, first, last);
+    else
+      ch.options = options.Kana(c);
+    if (!ch.kanji && ch.options->empty())
+      return false;
+    previous = ch.kanji && c != U'々' ? c : previous;
+    out.push_back(ch);
+    at += length;
+  }
+  return true;
+}
+
+std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view reading,
+                               Options& options, bool allow_unknown) {
+  std::vector<Character> chars;
+  if (surface.empty() || !CharactersOf(surface, options, chars))
+    return std::nullopt;
+  const size_t n = chars.size(), m = reading.size();
+  const size_t unknowns = allow_unknown ? 2 : 1;
+  // at(i, j, u): the best score reading chars[0, i) as reading[0, j) with u unknown readings.
+  struct Step {
+    double score = kNever;
+    size_t from_j = 0, from_u = 0;
+    int option = -1;  // -1 for an unknown reading
+  };
+  std::vector<Step> best((n + 1) * (m + 1) * unknowns);
+  const auto at = [&](size_t i, size_t j, size_t u) -> Step& {
+    return best[(i * (m + 1) + j) * unknowns + u];
+  };
+  at(0, 0, 0).score = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const std::vector<Option>& choices = *chars[i].options;
+    for (size_t j = 0; j <= m; ++j) {
+      for (size_t u = 0; u < unknowns; ++u) {
+        const Step& here = at(i, j, u);
+        if (here.score == kNever)
+          continue;
+        const std::u16string_view rest = reading.substr(j);
+        for (size_t o = 0; o < choices.size(); ++o) {
+          const Option& option = choices[o];
+          if (!rest.starts_with(option.text))
+            continue;
+          Step& next = at(i + 1, j + option.text.size(), u);
+          if (here.score + option.score > next.score)
+            next = {here.score + option.score, j, u, static_cast<int>(o)};
+        }
+        if (chars[i].kanji && u + 1 < unknowns) {
+          for (size_t length = 1; length <= 4 && length <= rest.size(); ++length) {
+            Step& next = at(i + 1, j + length, u + 1);
+            if (here.score + kUnknownCost > next.score)
+              next = {here.score + kUnknownCost, j, u, -1};
+          }
+        }
+      }
+    }
+  }
+  size_t end_u = 0;
+  for (size_t u = 0; u < unknowns; ++u) {
+    if (at(n, m, u).score > at(n, m, end_u).score)
+      end_u = u;
+  }
+  if (at(n, m, end_u).score == kNever)
+    return std::nullopt;
+  Alignment alignment;
+  alignment.score = at(n, m, end_u).score;
+  alignment.pieces.resize(n);
+  size_t j = m, u = end_u;
+  for (size_t i = n; i-- > 0;) {
+    const Step& step = at(i + 1, j, u);
+    AlignedPiece& piece = alignment.pieces[i];
+    piece.surface_begin = chars[i].begin;
+    piece.surface_end = chars[i].end;
+    piece.reading_begin = step.from_j;
+    piece.reading_end = j;
+    if (step.option < 0) {
+      piece.unknown = true;
+      piece.base = reading.substr(step.from_j, j - step.from_j);
+    } else {
+      piece.base = (*chars[i].options)[static_cast<size_t>(step.option)].base;
+    }
+    j = step.from_j;
+    u = step.from_u;
+  }
+  return alignment;
+}
+
+}  // namespace
+
+bool IsNameLinkKana(char16_t c) {
+  return c == u'ヶ' || c == u'ヵ' || c == u'ノ' || c == u'の';
+}
+
+std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16string_view reading,
+                                      const KanjiTable& table, NamePlace place,
+                                      bool allow_unknown) {
+  Options options(table, place);
+  return Align(surface, reading, options, allow_unknown);
+}
+
+void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
+  struct Seen {
+    char32_t kanji;
+    std::u16string reading;
+    NamePlace place;
+  };
+  std::vector<Seen> seen;
+  const auto places_of = [](uint16_t types, std::vector<NamePlace>& places) {
+    places.clear();
+    if (types & kListedSurname)
+      places.push_back(NamePlace::Family);
+    if (types & kListedAnyGiven)
+      places.push_back(NamePlace::Given);
+    if (types & (kListedPlace | kListedStation))
+      places.push_back(NamePlace::Place);
+  };
+  std::vector<NamePlace> places;
+  // Before any count, a kanji's listed readings are equally likely wherever it stands.
+  Options options(table, NamePlace::Given);
+  for (const NameIndex::Record& r : index.Records()) {
+    places_of(r.types, places);
+    if (places.empty())
+      continue;
+    const std::u16string_view surface = index.CandidateOf(r);
+    std::optional<Alignment> alignment = Align(surface, index.ReadingOf(r), options, false);
+    if (!alignment)
+      alignment = Align(surface, index.ReadingOf(r), options, true);
+    if (!alignment)
+      continue;
+    for (const AlignedPiece& piece : alignment->pieces) {
+      size_t length = 1;
+      const char32_t c = CodePointAt(surface, piece.surface_begin, length);
+      if (piece.base.empty() || c == U'々' || IsNameLinkKana(static_cast<char16_t>(c)) ||
+          (c >= U'ぁ' && c <= U'ヶ'))
+        continue;
+      for (const NamePlace place : places)
+        seen.push_back({c, piece.base, place});
+    }
+  }
+  table.Reopen();
+  for (const Seen& s : seen)
+    table.Count(s.kanji, s.reading, s.place);
+  table.Finish();
+}
+
+std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const KanjiTable& table,
+                                          NamePlace place, size_t limit) {
+  std::vector<Character> chars;
+  Options options(table, place);
+  if (surface.empty() || !CharactersOf(surface, options, chars))
+    return {};
+  const size_t beam = std::max<size_t>(limit * 4, 16);
+  std::vector<GuessedReading> states(1);
+  for (const Character& ch : chars) {
+    if (ch.options->empty())
+      return {};
+    std::vector<GuessedReading> next;
+    for (const GuessedReading& state : states) {
+      for (const Option& option : *ch.options) {
+        GuessedReading extended = state;
+        AlignedPiece piece{ch.begin, ch.end, extended.reading.size(), 0, option.base, false};
+        extended.reading += option.text;
+        piece.reading_end = extended.reading.size();
+        extended.score += option.score;
+        extended.pieces.push_back(std::move(piece));
+        next.push_back(std::move(extended));
+      }
+    }
+    std::stable_sort(
+        next.begin(), next.end(),
+        [](const GuessedReading& a, const GuessedReading& b) { return a.score > b.score; });
+    // The same reading by two ways keeps its likelier one.
+    std::vector<GuessedReading> kept;
+    for (GuessedReading& g : next) {
+      if (kept.size() == beam)
+        break;
+      if (std::none_of(kept.begin(), kept.end(),
+                       [&](const GuessedReading& k) { return k.reading == g.reading; }))
+        kept.push_back(std::move(g));
+    }
+    states = std::move(kept);
+  }
+  if (states.size() > limit)
+    states.resize(limit);
+  return states;
+}
+
+}  // namespace tsuzurion

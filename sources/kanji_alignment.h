@@ -1,0 +1,54 @@
+// A name's reading laid over its kanji: which kana each kanji reads, with the sound changes of
+// compounds (a voiced first kana after the first kanji, っ before the next); the reading statistics
+// learned from the names index by aligning every person's and place's name with KANJIDIC's
+// readings; and a reading guessed kanji by kanji where no source lists the name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sources/kanji_table.h"
+#include "sources/names_index.h"
+
+namespace tsuzurion {
+
+// One character of the written name (a kanji, 々, or a kana) and the part of the reading it
+// reads.
+struct AlignedPiece {
+  size_t surface_begin = 0, surface_end = 0;  // code units in the written name
+  size_t reading_begin = 0, reading_end = 0;  // code units in the reading
+  std::u16string base;   // the kanji's reading as listed, before any sound change
+  bool unknown = false;  // a reading no source gives for that kanji
+};
+
+struct Alignment {
+  std::vector<AlignedPiece> pieces;
+  double score = 0;  // log-likelihood of the kanji readings; higher is likelier
+};
+
+// The likeliest alignment of `reading` (hiragana) to `surface`, or nullopt when none fits. With
+// `allow_unknown`, at most one kanji may take a reading no source gives it (of one to four kana).
+std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16string_view reading,
+                                      const KanjiTable& table, NamePlace place,
+                                      bool allow_unknown = false);
+
+// Counts, for each kanji of each person's and place's name in `index`, the reading it takes there
+// (family names, given names and places apart). Full names are left out.
+void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table);
+
+struct GuessedReading {
+  std::u16string reading;
+  double score = 0;
+  std::vector<AlignedPiece> pieces;
+};
+// Up to `limit` readings of `surface` built kanji by kanji, likeliest first; empty when a
+// character of it has no reading in `table`.
+std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const KanjiTable& table,
+                                          NamePlace place, size_t limit = 5);
+
+// ヶ ヵ ケ between kanji read が in a name; ノ の.
+bool IsNameLinkKana(char16_t c);
+
+}  // namespace tsuzurion

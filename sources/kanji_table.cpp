@@ -1,0 +1,258 @@
+#include "sources/kanji_table.h"
+
+#include <algorithm>
+
+#include "sources/data_file.h"
+
+namespace tsuzurion {
+namespace {
+
+bool IsHiragana(char16_t c) {
+  return (c >= u'\u3041' && c <= u'\u3096') || c == u'ー';
+}
+
+bool IsKatakana(char16_t c) {
+  return (c >= u'\u30A1' && c <= u'\u30F6') || c == u'ー';
+}
+
+std::u16string KeyOf(char32_t kanji, std::u16string_view reading) {
+  std::u16string key;
+  if (kanji >= 0x10000) {
+    key.push_back(static_cast<char16_t>(0xD800 + ((kanji - 0x10000) >> 10)));
+    key.push_back(static_cast<char16_t>(0xDC00 + ((kanji - 0x10000) & 0x3FF)));
+  } else {
+    key.push_back(static_cast<char16_t>(kanji));
+  }
+  key += reading;
+  return key;
+}
+
+// The code point of a one-character text, or 0.
+char32_t SingleCodePoint(std::u16string_view text) {
+  if (text.size() == 1 && (text[0] < 0xD800 || text[0] > 0xDFFF))
+    return text[0];
+  if (text.size() == 2 && text[0] >= 0xD800 && text[0] < 0xDC00 && text[1] >= 0xDC00 &&
+      text[1] <= 0xDFFF)
+    return 0x10000 + ((char32_t{text[0]} - 0xD800) << 10) + (text[1] - 0xDC00);
+  return 0;
+}
+
+bool AllOf(std::u16string_view text, bool (*is)(char16_t)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), is);
+}
+
+}  // namespace
+
+std::u16string ToHiragana(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c >= u'\u30A1' && c <= u'\u30F6')
+      c = static_cast<char16_t>(c - 0x60);
+  }
+  return out;
+}
+
+KanjiTable::KanjiTable(KanjiTable&& other) noexcept {
+  *this = std::move(other);
+}
+
+KanjiTable& KanjiTable::operator=(KanjiTable&& other) noexcept {
+  const bool owned = other.pool_.data() == other.owned_pool_.data();
+  building_ = std::move(other.building_);
+  owned_pool_ = std::move(other.owned_pool_);
+  owned_records_ = std::move(other.owned_records_);
+  if (owned) {
+    pool_ = owned_pool_;
+    records_ = owned_records_;
+  } else {
+    pool_ = other.pool_;
+    records_ = other.records_;
+  }
+  other.pool_ = {};
+  other.records_ = {};
+  return *this;
+}
+
+KanjiTable::Building& KanjiTable::Entry(char32_t kanji, std::u16string_view reading) {
+  auto [at, added] = building_.try_emplace(KeyOf(kanji, reading));
+  if (added) {
+    at->second.reading = reading;
+    at->second.order = static_cast<uint32_t>(building_.size());
+  }
+  return at->second;
+}
+
+size_t KanjiTable::AddKanjidic(std::u16string_view text) {
+  size_t taken = 0;
+  ForEachLine(text, [&](std::u16string_view line) { AddKanjidicLine(line, taken); });
+  return taken;
+}
+
+void KanjiTable::AddKanjidicLine(std::u16string_view line, size_t& taken) {
+  if (line.empty() || line[0] == u'#' || line.find(u'\uFFFD') != std::u16string_view::npos)
+    return;
+  size_t at = line.find(u' ');
+  const char32_t kanji = SingleCodePoint(line.substr(0, at));
+  if (kanji == 0 || at == std::u16string_view::npos)
+    return;
+  uint8_t kind_after_tag = 0;  // the kind of the readings after T1 (names) or T2 (skipped)
+  bool any = false;
+  while (at < line.size()) {
+    while (at < line.size() && line[at] == u' ')
+      ++at;
+    if (at < line.size() && line[at] == u'{')
+      break;  // the meanings
+    const size_t end = std::min(line.find(u' ', at), line.size());
+    std::u16string_view token = line.substr(at, end - at);
+    at = end;
+    if (token == u"T1") {
+      kind_after_tag = kNameReading;
+      continue;
+    }
+    if (token == u"T2") {
+      kind_after_tag = 0xFF;
+      continue;
+    }
+    while (!token.empty() && token.front() == u'-')
+      token.remove_prefix(1);
+    while (!token.empty() && token.back() == u'-')
+      token.remove_suffix(1);
+    if (kind_after_tag == 0xFF || token.empty())
+      continue;
+    std::u16string reading;
+    uint8_t kind = 0;
+    if (AllOf(token, IsKatakana)) {
+      reading = ToHiragana(token);
+      kind = kind_after_tag ? kind_after_tag : uint8_t{kOnReading};
+    } else {
+      const size_t dot = token.find(u'.');
+      const std::u16string_view stem = token.substr(0, dot);
+      if (!AllOf(stem, IsHiragana))
+        continue;
+      kind = kind_after_tag ? kind_after_tag : uint8_t{kKunReading};
+      if (dot != std::u16string_view::npos) {
+        std::u16string whole(stem);
+        whole += token.substr(dot + 1);
+        if (AllOf(whole, IsHiragana))
+          Entry(kanji, whole).kinds |= kind;
+      }
+      reading = stem;
+    }
+    if (reading.size() > 0xFF)
+      continue;
+    Entry(kanji, reading).kinds |= kind;
+    any = true;
+  }
+  if (any)
+    ++taken;
+}
+
+void KanjiTable::Count(char32_t kanji, std::u16string_view reading, NamePlace place,
+                       uint32_t times) {
+  if (reading.empty() || reading.size() > 0xFF)
+    return;
+  Building& entry = Entry(kanji, reading);
+  if (entry.kinds == 0)
+    entry.kinds = kLearnedReading;
+  entry.counts[static_cast<size_t>(place)] += times;
+}
+
+void KanjiTable::Finish() {
+  struct Sorted {
+    char32_t kanji;
+    const Building* entry;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(building_.size());
+  for (const auto& [key, entry] : building_) {
+    sorted.push_back(
+        {SingleCodePoint(std::u16string_view(key).substr(0, key.size() - entry.reading.size())),
+         &entry});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    return a.kanji != b.kanji ? a.kanji < b.kanji : a.entry->order < b.entry->order;
+  });
+  owned_pool_.clear();
+  owned_records_.clear();
+  owned_records_.reserve(sorted.size());
+  for (const Sorted& s : sorted) {
+    Record r{s.kanji,
+             static_cast<uint32_t>(owned_pool_.size()),
+             static_cast<uint8_t>(s.entry->reading.size()),
+             s.entry->kinds,
+             0,
+             {}};
+    std::copy(std::begin(s.entry->counts), std::end(s.entry->counts), r.counts);
+    owned_pool_ += s.entry->reading;
+    owned_records_.push_back(r);
+  }
+  building_.clear();
+  pool_ = owned_pool_;
+  records_ = owned_records_;
+}
+
+void KanjiTable::Reopen() {
+  for (const Record& r : records_) {
+    Building& entry = Entry(r.kanji, ReadingOf(r));
+    entry.kinds |= r.kinds;
+    for (size_t p = 0; p < kNamePlaces; ++p)
+      entry.counts[p] += r.counts[p];
+  }
+  owned_records_.clear();
+  records_ = {};
+}
+
+bool KanjiTable::FromParts(std::u16string_view pool, std::span<const Record> records) {
+  *this = KanjiTable();
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Record& r = records[i];
+    if (r.reading_length == 0 || size_t{r.reading} + r.reading_length > pool.size() ||
+        r.kanji > 0x10FFFF || (i > 0 && records[i - 1].kanji > r.kanji))
+      return false;
+  }
+  pool_ = pool;
+  records_ = records;
+  return true;
+}
+
+std::span<const KanjiTable::Record> KanjiTable::RecordsOf(char32_t kanji) const {
+  const auto low = std::lower_bound(records_.begin(), records_.end(), kanji,
+                                    [](const Record& r, char32_t k) { return r.kanji < k; });
+  const auto high = std::upper_bound(low, records_.end(), kanji,
+                                     [](char32_t k, const Record& r) { return k < r.kanji; });
+  return std::span<const Record>(records_.data() + (low - records_.begin()),
+                                 static_cast<size_t>(high - low));
+}
+
+std::vector<KanjiReading> KanjiTable::ReadingsOf(char32_t kanji) const {
+  std::vector<KanjiReading> readings;
+  for (const Record& r : RecordsOf(kanji)) {
+    KanjiReading reading{ReadingOf(r), r.kinds, {}};
+    std::copy(std::begin(r.counts), std::end(r.counts), reading.counts);
+    readings.push_back(reading);
+  }
+  return readings;
+}
+
+uint32_t KanjiTable::Total(char32_t kanji, NamePlace place) const {
+  uint32_t total = 0;
+  for (const Record& r : RecordsOf(kanji))
+    total += r.counts[static_cast<size_t>(place)];
+  return total;
+}
+
+size_t KanjiTable::MemoryBytes() const {
+  return owned_pool_.capacity() * sizeof(char16_t) + owned_records_.capacity() * sizeof(Record);
+}
+
+KanjiFileStatus AddKanjidicFile(const std::string& path, KanjiTable& table) {
+  const DataFile file = ReadDataFile(path);
+  if (file.status == DataFileStatus::Missing || file.status == DataFileStatus::CannotOpen)
+    return KanjiFileStatus::Missing;
+  if (file.status != DataFileStatus::Read)
+    return KanjiFileStatus::Unreadable;
+  return table.AddKanjidic(DecodeEuc(file.bytes, EucEncoding::Jp)) == 0 ? KanjiFileStatus::NoEntries
+                                                                        : KanjiFileStatus::Read;
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,101 @@
+// The readings of single kanji: KANJIDIC's on, kun and name readings (`翔 6646 U7fd4 … ショウ
+// かけ.る T1 か {soar}`), and how often the names of the names index take each reading as a
+// family name, a given name or a place, learned when the sources are loaded. Viewed in place in
+// the binary index cache once built.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tsuzurion {
+
+enum KanjiReadingKind : uint8_t {
+  kOnReading = 1,
+  kKunReading = 2,
+  kNameReading = 4,     // KANJIDIC's readings for names only (T1)
+  kLearnedReading = 8,  // a reading only the names show
+};
+
+// Where in a name a kanji reading was counted.
+enum class NamePlace : uint8_t { Family, Given, Place };
+inline constexpr size_t kNamePlaces = 3;
+
+struct KanjiReading {
+  std::u16string_view reading;  // hiragana, unvoiced as listed
+  uint8_t kinds = 0;
+  uint32_t counts[kNamePlaces] = {};
+  uint32_t Count(NamePlace place) const { return counts[static_cast<size_t>(place)]; }
+};
+
+class KanjiTable {
+ public:
+  struct Record {
+    uint32_t kanji;
+    uint32_t reading;  // offset in the pool
+    uint8_t reading_length;
+    uint8_t kinds;
+    uint16_t unused = 0;
+    uint32_t counts[kNamePlaces];
+  };
+
+  KanjiTable() = default;
+  KanjiTable(KanjiTable&&) noexcept;
+  KanjiTable& operator=(KanjiTable&&) noexcept;
+
+  // Adds the entries of a KANJIDIC text; returns the number of kanji taken.
+  size_t AddKanjidic(std::u16string_view text);
+  // Counts `reading` for `kanji` at `place`, adding the reading if it is new.
+  void Count(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times = 1);
+  // Orders what was added; ReadingsOf answers only after it.
+  void Finish();
+  // Takes the finished readings back to add counts to them; Finish again after.
+  void Reopen();
+
+  // The readings of `kanji`, KANJIDIC's first, in its order, then the learned ones.
+  std::span<const Record> RecordsOf(char32_t kanji) const;
+  std::vector<KanjiReading> ReadingsOf(char32_t kanji) const;
+  std::u16string_view ReadingOf(const Record& r) const {
+    return pool_.substr(r.reading, r.reading_length);
+  }
+  // All readings `kanji` was counted with at `place`, learned ones included.
+  uint32_t Total(char32_t kanji, NamePlace place) const;
+  bool Contains(char32_t kanji) const { return !RecordsOf(kanji).empty(); }
+  bool Empty() const { return records_.empty(); }
+  size_t Size() const { return records_.size(); }
+  size_t MemoryBytes() const;
+
+  std::u16string_view Pool() const { return pool_; }
+  std::span<const Record> Records() const { return records_; }
+  // An index over parts kept elsewhere (a mapped cache), every offset and the order checked.
+  bool FromParts(std::u16string_view pool, std::span<const Record> records);
+
+ private:
+  struct Building {
+    std::u16string reading;
+    uint8_t kinds = 0;
+    uint32_t order = 0;
+    uint32_t counts[kNamePlaces] = {};
+  };
+  void AddKanjidicLine(std::u16string_view line, size_t& taken);
+  Building& Entry(char32_t kanji, std::u16string_view reading);
+
+  std::unordered_map<std::u16string, Building> building_;  // key: kanji, then reading
+  std::u16string owned_pool_;
+  std::vector<Record> owned_records_;
+  std::u16string_view pool_;
+  std::span<const Record> records_;
+};
+static_assert(sizeof(KanjiTable::Record) == 24);
+
+enum class KanjiFileStatus { Read, Missing, Unreadable, NoEntries };
+// Reads the KANJIDIC file (EUC-JP) at `path` into `table`.
+KanjiFileStatus AddKanjidicFile(const std::string& path, KanjiTable& table);
+
+// Katakana as hiragana; everything else as it is.
+std::u16string ToHiragana(std::u16string_view text);
+
+}  // namespace tsuzurion

@@ -1,0 +1,339 @@
+#include "sources/names_index.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace tsuzurion {
+namespace {
+
+constexpr char16_t kReplacement = u'\uFFFD';
+
+bool IsKeyCharacter(char16_t c) {
+  return (c >= u'\u3041' && c <= u'\u3096') || c == u'ー';
+}
+
+bool IsReading(std::u16string_view text) {
+  return !text.empty() && text.size() <= 0xFF &&
+         std::all_of(text.begin(), text.end(), IsKeyCharacter);
+}
+
+// The kind of name an SKK person-names note states: "姓", "名", "人名 姓"; 人名 alone says neither.
+uint16_t SkkNoteTypes(std::u16string_view note) {
+  uint16_t types = 0;
+  for (size_t i = 0; i < note.size(); ++i) {
+    if (note[i] == u'姓')
+      types |= kListedSurname;
+    else if (note[i] == u'名' && (i == 0 || note[i - 1] != u'人'))
+      types |= kListedGiven;
+  }
+  return types;
+}
+
+// ENAMDICT's tag for a kind of name; 0 for the kinds that are not a person's or a place's.
+uint16_t EnamdictTagType(std::u16string_view tag) {
+  struct Tag {
+    std::u16string_view name;
+    uint16_t type;
+  };
+  static constexpr Tag kTags[] = {
+      {u"s", kListedSurname},      {u"g", kListedGiven},    {u"f", kListedFemale},
+      {u"m", kListedMale},         {u"p", kListedPlace},    {u"st", kListedStation},
+      {u"u", kListedUnclassified}, {u"h", kListedFullName},
+  };
+  for (const Tag& t : kTags) {
+    if (t.name == tag)
+      return t.type;
+  }
+  return 0;
+}
+
+// The tags of every sense of an entry: "/(s,p) Oya/(g) Hiroshi/".
+uint16_t EnamdictTypes(std::u16string_view senses) {
+  uint16_t types = 0;
+  size_t at = 0;
+  while ((at = senses.find(u"/(", at)) != std::u16string_view::npos) {
+    at += 2;
+    const size_t close = senses.find(u')', at);
+    if (close == std::u16string_view::npos)
+      break;
+    const std::u16string_view tags = senses.substr(at, close - at);
+    size_t start = 0;
+    while (start <= tags.size()) {
+      const size_t comma = std::min(tags.find(u',', start), tags.size());
+      types |= EnamdictTagType(tags.substr(start, comma - start));
+      start = comma + 1;
+    }
+    at = close + 1;
+  }
+  return types;
+}
+
+}  // namespace
+
+NameIndex::NameIndex(NameIndex&& other) noexcept {
+  *this = std::move(other);
+}
+
+NameIndex& NameIndex::operator=(NameIndex&& other) noexcept {
+  const bool owned = other.pool_.data() == other.owned_pool_.data();
+  owned_pool_ = std::move(other.owned_pool_);
+  building_ = std::move(other.building_);
+  owned_records_ = std::move(other.owned_records_);
+  owned_first_ = std::move(other.owned_first_);
+  last_candidate_ = other.last_candidate_;
+  last_candidate_length_ = other.last_candidate_length_;
+  max_candidate_length_ = other.max_candidate_length_;
+  if (owned) {
+    View();
+  } else {
+    pool_ = other.pool_;
+    records_ = other.records_;
+    first_ = other.first_;
+  }
+  other.pool_ = {};
+  other.records_ = {};
+  other.first_ = {};
+  other.max_candidate_length_ = 0;
+  return *this;
+}
+
+void NameIndex::View() {
+  pool_ = owned_pool_;
+  records_ = owned_records_;
+  first_ = owned_first_;
+}
+
+uint32_t NameIndex::Intern(std::u16string_view text) {
+  const size_t at = owned_pool_.size();
+  owned_pool_ += text;
+  pool_ = owned_pool_;
+  return static_cast<uint32_t>(at);
+}
+
+void NameIndex::Add(std::u16string_view candidate, uint32_t reading, uint8_t reading_length,
+                    uint16_t rank, uint8_t kind, uint16_t types) {
+  if (last_candidate_length_ != candidate.size() ||
+      pool_.substr(last_candidate_, last_candidate_length_) != candidate) {
+    last_candidate_ = Intern(candidate);
+    last_candidate_length_ = static_cast<uint32_t>(candidate.size());
+  }
+  building_.push_back(Building{Record{last_candidate_, reading, types, rank,
+                                      static_cast<uint8_t>(candidate.size()), reading_length, kind},
+                               static_cast<uint32_t>(building_.size())});
+  max_candidate_length_ = std::max(max_candidate_length_, candidate.size());
+}
+
+size_t NameIndex::AddDictionary(std::u16string_view text, NameFileKind kind) {
+  if (owned_pool_.size() + text.size() > std::numeric_limits<uint32_t>::max() / 2)
+    return 0;
+  size_t taken = 0;
+  ForEachLine(text, [&](std::u16string_view line) { AddSkkLine(line, kind, taken); });
+  return taken;
+}
+
+void NameIndex::AddSkkLine(std::u16string_view line, NameFileKind kind, size_t& taken) {
+  if (line.empty() || line[0] == u';' || line.find(kReplacement) != std::u16string_view::npos)
+    return;
+  const size_t space = line.find(u' ');
+  if (space == 0 || space == std::u16string_view::npos)
+    return;
+  const std::u16string_view key = line.substr(0, space);
+  if (!IsReading(key) || space + 1 >= line.size() || line[space + 1] != u'/')
+    return;
+  uint32_t reading = 0;
+  bool interned = false;
+  uint16_t rank = 0;
+  size_t at = space + 2;  // just after the opening '/'
+  while (at < line.size()) {
+    const size_t slash = line.find(u'/', at);
+    if (slash == std::u16string_view::npos)
+      break;  // a candidate without its closing '/' is cut
+    const std::u16string_view entry = line.substr(at, slash - at);
+    at = slash + 1;
+    const size_t semicolon = std::min(entry.find(u';'), entry.size());
+    const std::u16string_view candidate = entry.substr(0, semicolon);
+    if (candidate.empty() || candidate[0] == u'(' ||
+        candidate.find(u'#') != std::u16string_view::npos || candidate.size() > 0xFF)
+      continue;
+    if (!interned) {
+      reading = Intern(key);
+      interned = true;
+    }
+    const uint16_t types =
+        kind == kPlaceNames ? uint16_t{kListedPlace} : SkkNoteTypes(entry.substr(semicolon));
+    Add(candidate, reading, static_cast<uint8_t>(key.size()), rank, kind, types);
+    ++taken;
+    if (rank == std::numeric_limits<uint16_t>::max() - 1)
+      break;
+    ++rank;
+  }
+}
+
+size_t NameIndex::AddEnamdict(std::u16string_view text) {
+  if (owned_pool_.size() + text.size() > std::numeric_limits<uint32_t>::max() / 2)
+    return 0;
+  size_t taken = 0;
+  ForEachLine(text, [&](std::u16string_view line) { AddEnamdictLine(line, taken); });
+  return taken;
+}
+
+void NameIndex::AddEnamdictLine(std::u16string_view line, size_t& taken) {
+  if (line.find(kReplacement) != std::u16string_view::npos)
+    return;
+  const size_t space = line.find(u' ');
+  if (space == 0 || space == std::u16string_view::npos || space > 0xFF)
+    return;
+  const std::u16string_view candidate = line.substr(0, space);
+  if (line.substr(space).rfind(u" [", 0) != 0)
+    return;  // a name written in kana only: it reads as it is written
+  const size_t close = line.find(u']', space + 2);
+  if (close == std::u16string_view::npos)
+    return;
+  const std::u16string_view reading = line.substr(space + 2, close - space - 2);
+  if (!IsReading(reading) || std::all_of(candidate.begin(), candidate.end(), IsKeyCharacter))
+    return;
+  const uint16_t types = EnamdictTypes(line.substr(close + 1));
+  if (types == 0)
+    return;
+  const uint32_t at = Intern(reading);
+  Add(candidate, at, static_cast<uint8_t>(reading.size()), kUnranked, kEnamdictNames, types);
+  ++taken;
+}
+
+void NameIndex::Finish() {
+  pool_ = owned_pool_;
+  const auto key = [this](const Record& r) { return std::pair(CandidateOf(r), ReadingOf(r)); };
+  std::sort(building_.begin(), building_.end(), [&](const Building& a, const Building& b) {
+    const auto ka = key(a.record), kb = key(b.record);
+    return ka != kb ? ka < kb : a.order < b.order;
+  });
+  // The same reading of a candidate twice (in two files, or listed twice) is one reading with
+  // every source and kind, its best rank and its first place.
+  std::vector<Building> kept;
+  kept.reserve(building_.size());
+  for (const Building& b : building_) {
+    if (!kept.empty() && key(kept.back().record) == key(b.record)) {
+      Record& k = kept.back().record;
+      k.kinds |= b.record.kinds;
+      k.types |= b.record.types;
+      k.rank = std::min(k.rank, b.record.rank);
+      continue;
+    }
+    kept.push_back(b);
+  }
+  std::sort(kept.begin(), kept.end(), [&](const Building& a, const Building& b) {
+    const int order = CandidateOf(a.record).compare(CandidateOf(b.record));
+    if (order != 0)
+      return order < 0;
+    return a.record.rank != b.record.rank ? a.record.rank < b.record.rank : a.order < b.order;
+  });
+  building_ = {};
+  owned_records_.clear();
+  owned_records_.reserve(kept.size());
+  for (const Building& b : kept)
+    owned_records_.push_back(b.record);
+  owned_pool_.shrink_to_fit();
+  owned_first_.assign(kFirstTableSize, 0);
+  for (const Record& r : owned_records_)
+    ++owned_first_[owned_pool_[r.candidate] + 1u];
+  for (size_t c = 1; c < owned_first_.size(); ++c)
+    owned_first_[c] += owned_first_[c - 1];
+  View();
+}
+
+bool NameIndex::FromParts(std::u16string_view pool, std::span<const Record> records,
+                          std::span<const uint32_t> first) {
+  *this = NameIndex();
+  if (first.size() != kFirstTableSize || first[0] != 0 || first.back() != records.size())
+    return false;
+  size_t longest = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Record& r = records[i];
+    if (r.candidate_length == 0 || r.reading_length == 0 ||
+        size_t{r.candidate} + r.candidate_length > pool.size() ||
+        size_t{r.reading} + r.reading_length > pool.size())
+      return false;
+    const std::u16string_view candidate = pool.substr(r.candidate, r.candidate_length);
+    // The records of one first character sit where the table says, in order.
+    if (i < first[candidate[0]] || i >= first[candidate[0] + 1u])
+      return false;
+    if (i > 0) {
+      const Record& p = records[i - 1];
+      if (pool.substr(p.candidate, p.candidate_length) > candidate)
+        return false;
+    }
+    longest = std::max(longest, size_t{r.candidate_length});
+  }
+  for (size_t c = 1; c < first.size(); ++c) {
+    if (first[c] < first[c - 1])
+      return false;
+  }
+  pool_ = pool;
+  records_ = records;
+  first_ = first;
+  max_candidate_length_ = longest;
+  return true;
+}
+
+std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view candidate) const {
+  if (candidate.empty() || first_.empty())
+    return {};
+  const auto begin = records_.begin() + first_[candidate[0]];
+  const auto end = records_.begin() + first_[candidate[0] + 1u];
+  const auto low = std::lower_bound(
+      begin, end, candidate,
+      [this](const Record& r, std::u16string_view c) { return CandidateOf(r) < c; });
+  const auto high = std::upper_bound(
+      low, end, candidate,
+      [this](std::u16string_view c, const Record& r) { return c < CandidateOf(r); });
+  return std::span<const Record>(&*low, static_cast<size_t>(high - low));
+}
+
+std::vector<NameReading> NameIndex::Lookup(std::u16string_view candidate) const {
+  std::vector<NameReading> readings;
+  for (const Record& r : RecordsOf(candidate))
+    readings.push_back(NameReading{ReadingOf(r), r.rank, r.kinds, r.types});
+  return readings;
+}
+
+bool NameIndex::Contains(std::u16string_view candidate) const {
+  return !RecordsOf(candidate).empty();
+}
+
+size_t NameIndex::MemoryBytes() const {
+  return owned_pool_.capacity() * sizeof(char16_t) + owned_records_.capacity() * sizeof(Record) +
+         owned_first_.capacity() * sizeof(uint32_t) + building_.capacity() * sizeof(Building);
+}
+
+namespace {
+
+NamesFileStatus ReadInto(const std::string& path, EucEncoding encoding,
+                         const std::function<size_t(std::u16string_view)>& add) {
+  const DataFile file = ReadDataFile(path);
+  switch (file.status) {
+    case DataFileStatus::Read:
+      break;
+    case DataFileStatus::Missing:
+    case DataFileStatus::CannotOpen:
+      return NamesFileStatus::Missing;
+    default:
+      return NamesFileStatus::Unreadable;
+  }
+  return add(DecodeEuc(file.bytes, encoding)) == 0 ? NamesFileStatus::NoEntries
+                                                   : NamesFileStatus::Read;
+}
+
+}  // namespace
+
+NamesFileStatus AddNamesFile(const std::string& path, NameFileKind kind, NameIndex& index) {
+  return ReadInto(path, EucEncoding::Jis2004,
+                  [&](std::u16string_view text) { return index.AddDictionary(text, kind); });
+}
+
+NamesFileStatus AddEnamdictFile(const std::string& path, NameIndex& index) {
+  return ReadInto(path, EucEncoding::Jp,
+                  [&](std::u16string_view text) { return index.AddEnamdict(text); });
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,147 @@
+// The names index: for each written name (a candidate), its readings, each with the sources that
+// list it, the kinds of name they list it as and its rank in the SKK lists. Filled from the SKK
+// name dictionaries (`よみ /候補;注釈/…/`) and ENAMDICT (`漢字 [よみ] /(s,p) Romaji/`), or viewed
+// in place in the binary index cache. Plain C++ only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sources/data_file.h"
+
+namespace tsuzurion {
+
+// Which sources list a reading, as bits.
+enum NameFileKind : uint8_t {
+  kPersonNames = 1,
+  kPlaceNames = 2,
+  kEnamdictNames = 4,
+  kKanjiReadingsFile = 8,  // KANJIDIC: kanji readings, no names
+};
+
+// What kind of name a source lists a reading as, as bits.
+enum NameType : uint16_t {
+  kListedSurname = 1,
+  kListedGiven = 2,  // given, sex not stated
+  kListedFemale = 4,
+  kListedMale = 8,
+  kListedPlace = 16,
+  kListedStation = 32,
+  kListedUnclassified = 64,
+  kListedFullName = 128,  // a family name and a given name together
+};
+inline constexpr uint16_t kListedAnyGiven = kListedGiven | kListedFemale | kListedMale;
+
+// The rank of a reading no SKK list gives.
+inline constexpr int kUnranked = 0xFFFF;
+
+struct NameReading {
+  std::u16string_view reading;
+  int rank = kUnranked;  // 0 = the first candidate of that reading in an SKK list
+  uint8_t kinds = 0;     // NameFileKind bits
+  uint16_t types = 0;    // NameType bits
+};
+
+class NameIndex {
+ public:
+  struct Record {
+    uint32_t candidate;  // offset in the pool
+    uint32_t reading;    // offset in the pool
+    uint16_t types;
+    uint16_t rank;
+    uint8_t candidate_length;
+    uint8_t reading_length;
+    uint8_t kinds;
+    uint8_t unused = 0;
+  };
+  static constexpr size_t kFirstTableSize = 0x10001;
+
+  NameIndex() = default;
+  NameIndex(NameIndex&&) noexcept;
+  NameIndex& operator=(NameIndex&&) noexcept;
+  NameIndex(const NameIndex&) = delete;
+  NameIndex& operator=(const NameIndex&) = delete;
+
+  // Adds the entries of one SKK dictionary text. Comment lines, keys that are not all hiragana or
+  // ー, candidates that start with '(' or hold '#', and lines that are not entries are skipped; a
+  // candidate's ";…" note is dropped, except that 姓 and 名 in it say the kind of name. Returns
+  // the number of candidates taken.
+  size_t AddDictionary(std::u16string_view text, NameFileKind kind);
+  // Adds the entries of an ENAMDICT text that have a kana reading and are some kind of name of a
+  // person or a place (companies, products and works are left out). Returns the number taken.
+  size_t AddEnamdict(std::u16string_view text);
+  // Sorts what was added; Lookup answers only after it. Linear in the records after one sort.
+  void Finish();
+
+  // The readings of `candidate`, lowest rank first (the first added first on a tie); empty when
+  // it is not a candidate.
+  std::vector<NameReading> Lookup(std::u16string_view candidate) const;
+  bool Contains(std::u16string_view candidate) const;
+  // Length in code units of the longest candidate.
+  size_t MaxCandidateLength() const { return max_candidate_length_; }
+  bool Empty() const { return records_.empty(); }
+  size_t Size() const { return records_.size(); }
+  // Bytes held in memory (a mapped cache counts nothing).
+  size_t MemoryBytes() const;
+
+  // Every record, in order, for the statistics.
+  std::span<const Record> Records() const { return records_; }
+  std::u16string_view CandidateOf(const Record& r) const {
+    return pool_.substr(r.candidate, r.candidate_length);
+  }
+  std::u16string_view ReadingOf(const Record& r) const {
+    return pool_.substr(r.reading, r.reading_length);
+  }
+
+  // The finished index's parts, for the cache, and an index over parts kept elsewhere (a mapped
+  // cache file) that must outlive it. FromParts checks every offset and the order; false when
+  // they do not make an index, and the index is then empty.
+  std::u16string_view Pool() const { return pool_; }
+  std::span<const uint32_t> FirstTable() const { return first_; }
+  bool FromParts(std::u16string_view pool, std::span<const Record> records,
+                 std::span<const uint32_t> first);
+
+ private:
+  struct Building {
+    Record record;
+    uint32_t order;
+  };
+  std::span<const Record> RecordsOf(std::u16string_view candidate) const;
+  uint32_t Intern(std::u16string_view text);
+  void Add(std::u16string_view candidate, uint32_t reading, uint8_t reading_length, uint16_t rank,
+           uint8_t kind, uint16_t types);
+  void AddSkkLine(std::u16string_view line, NameFileKind kind, size_t& taken);
+  void AddEnamdictLine(std::u16string_view line, size_t& taken);
+  void View();
+
+  // Owned storage while building and after Finish; empty for an index over parts.
+  std::u16string owned_pool_;
+  std::vector<Building> building_;
+  std::vector<Record> owned_records_;
+  std::vector<uint32_t> owned_first_;
+  // The last candidate interned, so the readings of one candidate share its text.
+  uint32_t last_candidate_ = 0;
+  uint32_t last_candidate_length_ = 0;
+
+  std::u16string_view pool_;
+  std::span<const Record> records_;
+  // By the first code unit of the candidate: where its records start (kFirstTableSize entries
+  // once finished), so a lookup searches only the records of one first character.
+  std::span<const uint32_t> first_;
+  size_t max_candidate_length_ = 0;
+};
+static_assert(sizeof(NameIndex::Record) == 16);
+
+enum class NamesFileStatus { Read, Missing, Unreadable, NoEntries };
+
+// Reads the SKK file (EUC-JIS-2004) at `path` into `index`. A line with bytes that do not decode
+// is skipped; a file that cannot be opened is Missing, one that is not a regular file, too large
+// or cannot be read through is Unreadable, one without a single entry NoEntries.
+NamesFileStatus AddNamesFile(const std::string& path, NameFileKind kind, NameIndex& index);
+// The same for an ENAMDICT file (EUC-JP).
+NamesFileStatus AddEnamdictFile(const std::string& path, NameIndex& index);
+
+}  // namespace tsuzurion

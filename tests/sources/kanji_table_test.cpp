@@ -1,0 +1,129 @@
+// KANJIDIC's readings, the statistics learned from names, the alignment of a name's reading with
+// its kanji and the readings guessed kanji by kanji, on hand-made samples.
+#include "sources/kanji_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sources/kanji_alignment.h"
+
+namespace tsuzurion {
+namespace {
+
+std::string Data(const char* name) {
+  return std::string(TSUZURION_TEST_DATA_DIR) + "/" + name;
+}
+
+std::vector<std::u16string> ReadingTexts(const KanjiTable& table, char32_t kanji) {
+  std::vector<std::u16string> readings;
+  for (const KanjiReading& r : table.ReadingsOf(kanji))
+    readings.emplace_back(r.reading);
+  return readings;
+}
+
+KanjiTable SampleTable() {
+  KanjiTable table;
+  EXPECT_EQ(AddKanjidicFile(Data("kanjidic_sample.euc"), table), KanjiFileStatus::Read);
+  table.Finish();
+  return table;
+}
+
+TEST(Kanjidic, OnKunAndNameReadings) {
+  const KanjiTable table = SampleTable();
+  struct Case {
+    char32_t kanji;
+    std::vector<std::u16string> readings;
+  };
+  const Case kCases[] = {
+      // On readings in hiragana, a kun reading as its stem and whole, then the name readings.
+      {U'翔', {u"しょう", u"かける", u"かけ", u"とぶ", u"と", u"か"}},
+      // The radical's name after T2 is no reading.
+      {U'斗', {u"と", u"とう", u"ます"}},
+      // A prefix's hyphen goes.
+      {U'大', {u"だい", u"たい", u"おお", u"おおきい", u"お"}},
+      {U'川', {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    EXPECT_EQ(ReadingTexts(table, c.kanji), c.readings);
+  }
+  EXPECT_EQ(table.ReadingsOf(U'翔')[0].kinds, kOnReading);
+  EXPECT_EQ(table.ReadingsOf(U'翔')[5].kinds, kNameReading);
+}
+
+TEST(KanjiAlignment, EachKanjiItsPartOfTheReading) {
+  const KanjiTable table = SampleTable();
+  struct Case {
+    std::u16string surface;
+    std::u16string reading;
+    std::vector<std::u16string> parts;  // empty: no alignment
+  };
+  const Case kCases[] = {
+      {u"山田", u"やまだ", {u"やま", u"だ"}},  // voiced second part
+      {u"大谷", u"おおたに", {u"おお", u"たに"}},
+      {u"大谷", u"おおや", {u"おお", u"や"}},
+      {u"翔平", u"しょうへい", {u"しょう", u"へい"}},
+      {u"陽翔", u"はると", {u"はる", u"と"}},
+      // ヶ between kanji, and 々 repeating the kanji before it, voiced.
+      {u"山ヶ谷", u"やまがや", {u"やま", u"が", u"や"}},
+      {u"山々", u"やまやま", {u"やま", u"やま"}},
+      {u"谷々", u"たにだに", {u"たに", u"だに"}},
+      // The first kanji never voices.
+      {u"田山", u"だやま", {}},
+      {u"山田", u"かわだ", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    const std::optional<Alignment> alignment =
+        AlignReading(c.surface, c.reading, table, NamePlace::Family);
+    std::vector<std::u16string> parts;
+    if (alignment) {
+      for (const AlignedPiece& p : alignment->pieces)
+        parts.push_back(c.reading.substr(p.reading_begin, p.reading_end - p.reading_begin));
+    }
+    EXPECT_EQ(parts, c.parts);
+  }
+  // One kanji may take a reading no source gives it, when asked.
+  const auto open = AlignReading(u"陽葵", u"ひまり", table, NamePlace::Given, true);
+  ASSERT_TRUE(open);
+  EXPECT_TRUE(open->pieces[1].unknown);
+  EXPECT_EQ(open->pieces[1].base, u"まり");
+}
+
+TEST(KanjiStatistics, LearnedFromTheNamesAndUsedForGuesses) {
+  KanjiTable table = SampleTable();
+  NameIndex names;
+  // 翔 reads と in most of these given names, しょう in one; 平 ends a given name.
+  names.AddDictionary(
+      u"はると /陽翔;名/\nやまと /山翔;名/\nかいと /谷翔;名/\n"
+      u"しょうへい /翔平;名/\nひまり /陽葵;名/\n",
+      kPersonNames);
+  names.Finish();
+  LearnKanjiStatistics(names, table);
+  const auto count = [&](char32_t kanji, std::u16string_view reading) {
+    for (const KanjiReading& r : table.ReadingsOf(kanji)) {
+      if (r.reading == reading)
+        return r.Count(NamePlace::Given);
+    }
+    return uint32_t{0};
+  };
+  EXPECT_EQ(count(U'翔', u"と"), 3u);
+  EXPECT_EQ(count(U'翔', u"しょう"), 1u);
+  EXPECT_EQ(count(U'翔', u"か"), 0u);
+  // A reading only the names show is learned, for the kanji the rest does not cover.
+  EXPECT_EQ(count(U'葵', u"まり"), 1u);
+  EXPECT_EQ(table.ReadingsOf(U'葵').back().kinds, kLearnedReading);
+  // A full name taught nothing; family names count apart.
+  EXPECT_EQ(table.ReadingsOf(U'翔')[0].Count(NamePlace::Family), 0u);
+
+  const std::vector<GuessedReading> guesses = GuessReadings(u"大翔", table, NamePlace::Given, 3);
+  ASSERT_FALSE(guesses.empty());
+  EXPECT_EQ(guesses[0].reading.substr(guesses[0].pieces[1].reading_begin), u"と");
+  EXPECT_TRUE(GuessReadings(u"山x", table, NamePlace::Given).empty());
+  EXPECT_TRUE(GuessReadings(u"川", table, NamePlace::Given).empty());
+}
+
+}  // namespace
+}  // namespace tsuzurion

@@ -1,0 +1,243 @@
+// The names dictionary reader alone: EUC-JIS-2004 files in the SKK layout, hand-written.
+#include "sources/names_index.h"
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tsuzurion {
+namespace {
+
+std::string Data(const char* name) {
+  return std::string(TSUZURION_TEST_DATA_DIR) + "/" + name;
+}
+
+struct Expected {
+  std::u16string reading;
+  int rank;
+  uint8_t kinds;
+};
+
+std::vector<Expected> Readings(const NameIndex& index, std::u16string_view candidate) {
+  std::vector<Expected> readings;
+  for (const NameReading& r : index.Lookup(candidate))
+    readings.push_back({std::u16string(r.reading), r.rank, r.kinds});
+  return readings;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.reading == b.reading && a.rank == b.rank && a.kinds == b.kinds;
+}
+
+void PrintTo(const Expected& e, std::ostream* os) {
+  *os << "{" << e.reading.size() << " units, rank " << e.rank << ", kinds " << int{e.kinds} << "}";
+}
+
+class NamesDictionaryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(AddNamesFile(Data("names_persons.euc"), kPersonNames, index_), NamesFileStatus::Read);
+    ASSERT_EQ(AddNamesFile(Data("names_places.euc"), kPlaceNames, index_), NamesFileStatus::Read);
+    index_.Finish();
+  }
+  NameIndex index_;
+};
+
+TEST_F(NamesDictionaryTest, IndexesEachCandidateWithItsReadingsAndRanks) {
+  struct Case {
+    std::u16string candidate;
+    std::vector<Expected> readings;
+  };
+  const Case kCases[] = {
+      {u"葵", {{u"あおい", 0, kPersonNames}}},
+      // The note after ';' is not part of the candidate, spaces in it included.
+      {u"碧", {{u"あおい", 2, kPersonNames}}},
+      {u"蒼", {{u"あおい", 1, kPersonNames}}},
+      // A Lisp form and a numeric candidate are skipped and take no rank.
+      {u"天", {{u"そら", 1, kPersonNames}}},
+      // Lowest rank first; a tie keeps the dictionaries' order.
+      {u"陽翔", {{u"はると", 0, kPersonNames}}},
+      {u"花見町", {{u"はなみちょう", 0, kPlaceNames}, {u"はなみまち", 0, kPlaceNames}}},
+      // Listed twice under one reading, and registered by both dictionaries: one reading, both
+      // kinds, the best rank.
+      {u"陽向", {{u"ひなた", 0, kPersonNames | kPlaceNames}}},
+      {u"日向", {{u"ひなた", 0, kPlaceNames}, {u"ひゅうが", 0, kPlaceNames}}},
+      {u"優希", {{u"ゆうき", 1, kPersonNames}}},
+      // Keys that are not all hiragana, and the comment lines.
+      {u"無効", {}},
+      {u"前置", {}},
+      {u"hand-written entries in the shape of the SKK name dictionaries", {}},
+      // The last candidate of a line without its closing '/'.
+      {u"日向\n", {}},
+      {u"(concat \"そ\\057ら\")", {}},
+      {u"#1空", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    EXPECT_EQ(Readings(index_, c.candidate), c.readings);
+    EXPECT_EQ(index_.Contains(c.candidate), !c.readings.empty());
+  }
+  EXPECT_EQ(index_.MaxCandidateLength(), 3u);
+}
+
+TEST(NamesDictionaryFile, LineEndsBytesAndMissingFiles) {
+  struct Case {
+    const char* file;
+    NamesFileStatus status;
+    std::u16string present;  // a candidate the file gives, if any
+    std::u16string absent;
+  };
+  const Case kCases[] = {
+      {"names_crlf.euc", NamesFileStatus::Read, u"北野", u"北野;地名"},
+      // The line with bytes that are not EUC-JIS-2004 is dropped; the next one is read.
+      {"names_bad_bytes.euc", NamesFileStatus::Read, u"紅葉", u"楓"},
+      {"names_no_entries.euc", NamesFileStatus::NoEntries, u"", u"binary"},
+      {"no_such_file.euc", NamesFileStatus::Missing, u"", u"楓"},
+      // A folder opens but does not read.
+      {".", NamesFileStatus::Unreadable, u"", u"楓"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    NameIndex index;
+    EXPECT_EQ(AddNamesFile(Data(c.file), kPlaceNames, index), c.status);
+    index.Finish();
+    if (!c.present.empty()) {
+      EXPECT_TRUE(index.Contains(c.present));
+    }
+    EXPECT_FALSE(index.Contains(c.absent));
+    EXPECT_EQ(index.Empty(), c.present.empty());
+  }
+}
+
+TEST(NamesDictionaryFile, SkkNotesSayTheKindOfName) {
+  NameIndex index;
+  index.AddDictionary(u"たかし /隆;名/高志;人名 姓/孝/\n", kPersonNames);
+  index.AddDictionary(u"たかし /高石;地名/\n", kPlaceNames);
+  index.Finish();
+  struct Case {
+    std::u16string candidate;
+    uint16_t types;
+  };
+  const Case kCases[] = {
+      {u"隆", kListedGiven},
+      {u"高志", kListedSurname},
+      // 人名 alone says neither.
+      {u"孝", 0},
+      {u"高石", kListedPlace},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    const std::vector<NameReading> readings = index.Lookup(c.candidate);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0].types, c.types);
+  }
+}
+
+TEST(EnamdictFile, NamesOfPersonsAndPlacesWithTheirKinds) {
+  NameIndex index;
+  ASSERT_EQ(AddEnamdictFile(Data("enamdict_sample.euc"), index), NamesFileStatus::Read);
+  ASSERT_EQ(AddNamesFile(Data("names_persons.euc"), kPersonNames, index), NamesFileStatus::Read);
+  index.Finish();
+  struct Row {
+    std::u16string reading;
+    int rank;
+    uint8_t kinds;
+    uint16_t types;
+  };
+  struct Case {
+    std::u16string candidate;
+    std::vector<Row> readings;
+  };
+  const Case kCases[] = {
+      {u"大谷",
+       {{u"おおたに", kUnranked, kEnamdictNames, kListedPlace | kListedSurname},
+        {u"おおや", kUnranked, kEnamdictNames, kListedPlace | kListedSurname},
+        {u"おたに", kUnranked, kEnamdictNames, kListedSurname}}},
+      // Listed by both: the SKK rank, both sources and both kinds (名 in the SKK note).
+      {u"陽翔",
+       {{u"はると", 0, kPersonNames | kEnamdictNames, kListedGiven | kListedUnclassified}}},
+      // The tags of every sense.
+      {u"山田", {{u"やまだ", kUnranked, kEnamdictNames, kListedSurname | kListedPlace}}},
+      {u"大谷翔平", {{u"おおたにしょうへい", kUnranked, kEnamdictNames, kListedFullName}}},
+      // A company, a name in kana, a cut entry and a reading that is not hiragana.
+      {u"豊田通商", {}},
+      {u"サトウ", {}},
+      {u"壊れ", {}},
+      {u"半角", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    const std::vector<NameReading> got = index.Lookup(c.candidate);
+    ASSERT_EQ(got.size(), c.readings.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].reading, c.readings[i].reading);
+      EXPECT_EQ(got[i].rank, c.readings[i].rank);
+      EXPECT_EQ(got[i].kinds, c.readings[i].kinds);
+      EXPECT_EQ(got[i].types, c.readings[i].types);
+    }
+  }
+}
+
+// One candidate with very many readings: each added once, in time linear in their number.
+TEST(NamesDictionaryFile, OneCandidateWithManyReadings) {
+  std::u16string text;
+  constexpr size_t kReadings = 40000;
+  for (size_t i = 0; i < kReadings; ++i) {
+    std::u16string key;
+    for (size_t n = i;; n /= 80) {
+      key.push_back(static_cast<char16_t>(u'ぁ' + n % 80));
+      if (n < 80)
+        break;
+    }
+    text += key + u" /同/\n";
+  }
+  NameIndex index;
+  EXPECT_EQ(index.AddDictionary(text, kPersonNames), kReadings);
+  index.Finish();
+  EXPECT_EQ(index.Lookup(u"同").size(), kReadings);
+}
+
+TEST(NamesIndexParts, AcceptsItsOwnPartsAndRefusesBrokenOnes) {
+  NameIndex built;
+  ASSERT_EQ(AddNamesFile(Data("names_persons.euc"), kPersonNames, built), NamesFileStatus::Read);
+  built.Finish();
+  const std::u16string pool(built.Pool());
+  const std::vector<NameIndex::Record> records(built.Records().begin(), built.Records().end());
+  const std::vector<uint32_t> first(built.FirstTable().begin(), built.FirstTable().end());
+  NameIndex viewed;
+  ASSERT_TRUE(viewed.FromParts(pool, records, first));
+  EXPECT_EQ(viewed.Lookup(u"陽翔").size(), built.Lookup(u"陽翔").size());
+
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<NameIndex::Record>&, std::vector<uint32_t>&);
+  };
+  const Case kCases[] = {
+      {"reading past the pool", [](auto& r, auto&) { r.back().reading = 0xFFFFFF00u; }},
+      {"candidate past the pool",
+       [](auto& r, auto&) {
+         r.front().candidate_length = 0xFF;
+         r.front().candidate = 0xFFFFFF00u;
+       }},
+      {"empty reading", [](auto& r, auto&) { r[1].reading_length = 0; }},
+      {"records out of order", [](auto& r, auto&) { std::swap(r.front(), r.back()); }},
+      {"table short", [](auto&, auto& f) { f.pop_back(); }},
+      {"table past the records", [](auto&, auto& f) { f.back() += 1; }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<NameIndex::Record> r = records;
+    std::vector<uint32_t> f = first;
+    c.damage(r, f);
+    NameIndex index;
+    EXPECT_FALSE(index.FromParts(pool, r, f));
+    EXPECT_TRUE(index.Empty());
+    EXPECT_FALSE(index.Contains(u"陽翔"));
+  }
+}
+
+}  // namespace
+}  // namespace tsuzurion
