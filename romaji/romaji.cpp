@@ -489,7 +489,9 @@ std::u16string StringWordChange3(const std::u16string& strSearchString) {
     if (end == text.size())
       break;  // dropped at the end of the text
     const char16_t next = text[end];
-    if (IsHighSurrogate(next) && end + 1 < text.size() && IsLowSurrogate(text[end + 1])) {
+    if (next == u'\r' || next == u'\n') {
+      // Dropped at the end of a line too: a copied break would add a line.
+    } else if (IsHighSurrogate(next) && end + 1 < text.size() && IsLowSurrogate(text[end + 1])) {
       for (std::size_t k = i; k < end; ++k)
         out.append(text, end, 2);
     } else {

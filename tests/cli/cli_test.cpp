@@ -233,6 +233,27 @@ TEST_F(CliTest, ConvertAndReading) {
             "さとう\tさとう\tSATOU\n\nきんえん\tきんえん\tKINEN\nらーめん\tらーめん\tRAMEN\n");
 }
 
+TEST_F(CliTest, SmallTsuBeforeALineBreakAddsNoLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output;
+  };
+  const Case kCases[] = {
+      {{"convert"}, "あっ\nい\n", "A\nI\n"},
+      {{"convert"}, "あっ\r\nい\r\n", "A\r\nI\r\n"},
+      {{"romaji"}, "あっ\nい\n", "A\nI\n"},
+      {{"romaji"}, "あっ\r\nい", "A\r\nI"},
+      // Before any other character the っ still copies it.
+      {{"convert"}, "あっ。\n", "A｡｡\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args[0] + " " + c.input);
+    const CliRun r = Cli(c.args, c.input);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.out, c.output);
+  }
+}
+
 // Names mode over the hand-written dictionaries of the reading tests; the echo service offers no
 // analyser, so a name takes its registered reading of lowest rank.
 TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {

@@ -113,8 +113,8 @@ std::optional<std::u16string> LiteralRuleSmallTsu(std::u16string text, LiteralLi
       return text;
     const std::u16string left = text.substr(0, p);
     const std::u16string right = text.substr(p + 1);
-    if (right.empty()) {
-      text = left;
+    if (right.empty() || right[0] == u'\r' || right[0] == u'\n') {
+      text = left + right;
     } else if (right[0] == u'C') {
       text = left + u"T" + right;
     } else {

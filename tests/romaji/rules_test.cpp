@@ -151,7 +151,11 @@ TEST_F(RulesTest, SmallTsuCopiesTheNextCharacter) {
       // A run of っ: every one of them copies the character after the run.
       {u"Aっっ", u"A"},
       {u"っっ", u""},
-      {u"Aっっっ\n", u"A\n\n\n\n"},
+      // Before a line break, as at the end of the text, a っ is dropped.
+      {u"Aっ\nI", u"A\nI"},
+      {u"Aっ\r\nI", u"A\r\nI"},
+      {u"Aっ\rI", u"A\rI"},
+      {u"Aっっっ\n", u"A\n"},
       {u"Aっっ。", u"A。。。"},
       {u"Aっっー", u"Aーーー"},
       {u"っっKA", u"KKKA"},
