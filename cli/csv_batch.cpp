@@ -36,7 +36,9 @@ class CsvConverter {
                               "no column " + std::to_string(column_ + 1) + ", the record has " +
                                   std::to_string(record.fields.size()) + " fields");
     } else if (!codec_.Decode(csv::FieldValue(record.RawField(column_)), text_) ||
-               (!codec_.SameEncoding() && !codec_.Decode(record.raw, whole_))) {
+               !(codec_.SameEncoding() ? codec_.Valid(record.raw)
+                                       : codec_.Decode(record.raw, whole_))) {
+      // Every field counts, converted or not: a record is text in the input's encoding.
       problem = RecordMessage(number, record, "入力の文字コードにないバイトがあります",
                               std::string("bytes that are not ") + EncodingName(codec_.in()));
     } else {
@@ -61,7 +63,7 @@ class CsvConverter {
         return true;
       }
     }
-    return Bad(record, std::move(problem), result);
+    return Bad(record, number, std::move(problem), result);
   }
 
  private:
@@ -81,7 +83,7 @@ class CsvConverter {
   }
 
   // A record that cannot be converted: stops the run, or is skipped or kept as --on-error says.
-  bool Bad(const csv::Record& record, std::string problem, BatchResult& result) const {
+  bool Bad(const csv::Record& record, size_t number, std::string problem, BatchResult& result) {
     result.messages.push_back(std::move(problem));
     switch (options_.on_error) {
       case OnError::Stop:
@@ -90,7 +92,14 @@ class CsvConverter {
       case OnError::Skip:
         break;
       case OnError::Keep:
-        result.out += record.raw;
+        // Kept in the output's encoding like every other record, or not at all: never a mix.
+        if (!codec_.Reencode(record.raw, kept_)) {
+          result.messages.push_back(RecordMessage(
+              number, record, "出力の文字コードにできないため書きません",
+              std::string("not kept: it cannot be written in ") + EncodingName(codec_.out())));
+          break;
+        }
+        result.out += kept_;
         if (!record.unterminated_quote)
           Append(result.out, {}, {}, "error");
         result.out += record.line_end;
@@ -117,7 +126,7 @@ class CsvConverter {
   size_t column_;
   CsvCodec codec_;
   std::u16string text_, whole_;
-  std::string reading_, romaji_;
+  std::string reading_, romaji_, kept_;
   RecordResult converted_;
 };
 

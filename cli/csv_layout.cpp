@@ -101,6 +101,20 @@ bool CsvCodec::Decode(std::string_view bytes, std::u16string& text) {
   return true;
 }
 
+bool CsvCodec::Valid(std::string_view bytes) {
+  if (in_ == TextEncoding::Utf8)
+    return IsValidUtf8(bytes);
+  return cp932_.Decode(bytes, scratch_);
+}
+
+bool CsvCodec::Reencode(std::string_view bytes, std::string& out) {
+  if (SameEncoding()) {
+    out.assign(bytes);
+    return true;
+  }
+  return Decode(bytes, scratch_) && Encode(scratch_, out);
+}
+
 bool CsvCodec::Encode(std::u16string_view text, std::string& bytes) {
   if (out_ == TextEncoding::Cp932)
     return cp932_.Encode(text, bytes);
@@ -167,7 +181,10 @@ CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, 
     if (!name)
       continue;
     std::string encoded;
-    codec.Encode(Utf8ToUtf16(*name), encoded);
+    if (!codec.Encode(Utf8ToUtf16(*name), encoded)) {
+      return Problem("見出しの名前を出力の文字コードで書けません: " + *name + " (the column name " +
+                     *name + " cannot be written in " + EncodingName(codec.out()) + ")");
+    }
     layout.header += ',';
     csv::AppendField(layout.header, encoded);
   }

@@ -28,6 +28,10 @@ class CsvCodec {
   bool Decode(std::string_view bytes, std::u16string& text);
   // False when `text` holds a character the output's encoding cannot hold.
   bool Encode(std::u16string_view text, std::string& bytes);
+  // True when `bytes` are text in the input's encoding.
+  bool Valid(std::string_view bytes);
+  // `bytes` of the input's encoding in the output's; false when they cannot be read or written.
+  bool Reencode(std::string_view bytes, std::string& out);
   bool SameEncoding() const { return in_ == out_; }
   TextEncoding in() const { return in_; }
   TextEncoding out() const { return out_; }
@@ -35,6 +39,7 @@ class CsvCodec {
  private:
   TextEncoding in_, out_;
   Cp932Codec cp932_;
+  std::u16string scratch_;
 };
 
 struct CsvEncodings {
