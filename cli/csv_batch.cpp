@@ -146,8 +146,9 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     return kExitUsage;
   }
   const size_t skipped = encodings.bom ? kUtf8ByteOrderMark.size() : 0;
-  RecordStream<csv::Reader> stream(in, csv::Reader{}, std::string_view(opening).substr(skipped),
-                                   more, skipped);
+  RecordStream<csv::Reader> stream(
+      in, csv::Reader(encodings.bare_cr ? csv::LineEnds::Cr : csv::LineEnds::Lf),
+      std::string_view(opening).substr(skipped), more, skipped);
   opening.clear();
   csv::Record first;
   if (!stream.Next(first)) {

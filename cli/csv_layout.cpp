@@ -125,8 +125,11 @@ bool CsvCodec::Encode(std::u16string_view text, std::string& bytes) {
 CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::string& opening,
                                bool& more) {
   const auto decided = [&] {
+    // The line ends are told by the first: is there an LF before 64 KiB?
+    if (opening.find('\n') == std::string::npos && opening.size() < kDetectBytes)
+      return false;
     if (options.encoding != TextEncoding::Auto)
-      return !opening.empty();
+      return true;
     const auto non_ascii = std::count_if(opening.begin(), opening.end(), [](char c) {
       return static_cast<unsigned char>(c) >= 0x80;
     });
@@ -142,6 +145,8 @@ CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::stri
   encodings.out = options.output_encoding.value_or(encodings.in);
   encodings.bom = encodings.in == TextEncoding::Utf8 &&
                   std::string_view(opening).starts_with(kUtf8ByteOrderMark);
+  encodings.bare_cr =
+      opening.find('\n') == std::string::npos && opening.find('\r') != std::string::npos;
   encodings.write_bom = WritesByteOrderMark(options, encodings.bom, encodings.in, encodings.out);
   return encodings;
 }

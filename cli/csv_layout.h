@@ -47,11 +47,13 @@ struct CsvEncodings {
   TextEncoding out = TextEncoding::Utf8;
   bool bom = false;        // the UTF-8 input opens with a byte-order mark, which no record holds
   bool write_bom = false;  // the output opens with one
+  bool bare_cr = false;    // lines end in a CR alone: no LF in the opening, but a CR
 };
 
-// Reads the opening of `in` into `opening` and chooses the encodings from it (unless told). With
-// the input's encoding told, the opening is what is ready; else 64 KiB, or less once it holds
-// enough non-ASCII bytes to tell, so that a slow producer's first records need not wait.
+// Reads the opening of `in` into `opening` and chooses the encodings and line ends from it (the
+// encodings unless told). The opening reaches the first LF at least; then, with the input's
+// encoding told, it is what is ready; else 64 KiB, or less once it holds enough non-ASCII bytes to
+// tell, so that a slow producer's first records need not wait.
 // `more`: the input goes on; after a read error in.failed() is true.
 CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::string& opening,
                                bool& more);

@@ -47,7 +47,7 @@ void Reader::Feed(std::string_view bytes) {
     if (!pending_cr_ && (state_ == State::Unquoted || state_ == State::Quoted)) {
       size_t run = i;
       if (state_ == State::Quoted) {
-        while (run < bytes.size() && bytes[run] != '"' && bytes[run] != '\n')
+        while (run < bytes.size() && bytes[run] != '"' && bytes[run] != '\n' && bytes[run] != '\r')
           ++run;
       } else {
         while (run < bytes.size() && bytes[run] != ',' && bytes[run] != '\r' && bytes[run] != '\n')
@@ -70,13 +70,16 @@ void Reader::Byte(char c) {
       EndRecord("\r\n");
       return;
     }
-    current_.raw += '\r';
+    if (cr_ends_)
+      EndRecord("\r");
+    else
+      current_.raw += '\r';
   }
   switch (state_) {
     case State::Quoted:
       if (c == '"')
         state_ = State::QuoteInQuoted;
-      else if (c == '\n')
+      else if (c == (cr_ends_ ? '\r' : '\n'))
         ++line_;
       current_.raw += c;
       return;
@@ -137,6 +140,10 @@ void Reader::EndRecord(std::string_view line_end) {
 void Reader::Finish() {
   if (pending_cr_) {
     pending_cr_ = false;
+    if (cr_ends_) {
+      EndRecord("\r");
+      return;
+    }
     current_.raw += '\r';
   }
   if (current_.raw.empty() && current_.fields.empty())

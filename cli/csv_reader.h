@@ -1,7 +1,8 @@
 // CSV records (RFC 4180) read from bytes as they arrive, each kept as its raw bytes with the
 // ranges of its fields, so that a record can be written back byte for byte. Works on any
 // encoding whose bytes for the comma, the double quote, CR and LF mean only those characters
-// (UTF-8, code page 932). A CR alone is data; a record ends at LF or CRLF outside quotes.
+// (UTF-8, code page 932). A record ends at LF or CRLF outside quotes, and a CR alone is data;
+// files whose lines end in a CR alone (old Mac spreadsheets) are read with LineEnds::Cr.
 #pragma once
 
 #include <cstddef>
@@ -40,9 +41,16 @@ std::string FieldValue(std::string_view raw_field);
 // CR or LF.
 void AppendField(std::string& out, std::string_view value);
 
+enum class LineEnds {
+  Lf,  // LF or CRLF
+  Cr,  // also a CR alone
+};
+
 class Reader {
  public:
   using RecordType = Record;
+
+  explicit Reader(LineEnds line_ends = LineEnds::Lf) : cr_ends_(line_ends == LineEnds::Cr) {}
 
   // Takes the next bytes of the input; records they complete become available to Next.
   void Feed(std::string_view bytes);
@@ -58,6 +66,7 @@ class Reader {
   void EndField();
   void EndRecord(std::string_view line_end);
 
+  bool cr_ends_;
   State state_ = State::FieldStart;
   bool pending_cr_ = false;  // a CR outside quotes, waiting to see whether LF follows
   size_t field_begin_ = 0;

@@ -1,8 +1,10 @@
 // The command-line tool in process. Input: the first line holds the arguments, separated by
 // blanks, where @dir, @dev, @missing and @file stand for a folder, /dev/null, a missing file and
 // a file holding the rest of the input; the rest is standard input. The reading service reads
-// kana as itself. Checks: the status is one the tool documents, standard output is UTF-8, and a
-// dictionary named but unusable always ends in status 2.
+// kana as itself. Checks: the status is one the tool documents, standard output is UTF-8 (or,
+// with --csv, all UTF-8 or all CP932), and a dictionary named but unusable always ends in
+// status 2.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   const int status = RunCli(args, in, out, err, [] { return std::make_unique<EchoFactory>(); });
   FUZZ_CHECK(status >= 0 && status <= 3);
-  FUZZ_CHECK(IsValidUtf8(out.str()));
+  const auto given = [&](const char* word) {
+    return std::find(args.begin(), args.end(), word) != args.end();
+  };
+  if (!given("--csv")) {
+    FUZZ_CHECK(IsValidUtf8(out.str()));
+  } else if (!given("--on-error=keep") && !given("keep")) {
+    // One encoding throughout, never a mix; kept records may carry the input's own bad bytes.
+    std::u16string decoded;
+    FUZZ_CHECK(IsValidUtf8(out.str()) || Cp932Codec().Decode(out.str(), decoded));
+  }
   const bool converts =
       !args.empty() && (args[0] == "romaji" || args[0] == "reading" || args[0] == "convert");
   if (converts && unusable_dictionary && !help)

@@ -419,6 +419,11 @@ TEST_F(CliTest, CsvAppendsTwoColumnsAndKeepsEveryOtherByte) {
       {{"--csv", "--status-column=code", "--no-header"}, "あ×\n", "あ×,,,no-reading\n"},
       {{"--csv"}, "", ""},
       {{"--csv"}, "n\n", "n,よみ,ローマ字\n"},
+      // Lines ending in a CR alone (old Mac spreadsheets) when the file has no LF; else a CR is
+      // data.
+      {{"--csv"}, "n,m\rあ,1\rい,2\r", "n,m,よみ,ローマ字\rあ,1,あ,A\rい,2,い,I\r"},
+      {{"--csv", "--encoding", "utf-8"}, "n\rあ", "n,よみ,ローマ字\rあ,あ,A"},
+      {{"--csv"}, "n\nあ\rい\n", "n,よみ,ローマ字\nあ\rい,\"あ\rい\",\"A\rI\"\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);

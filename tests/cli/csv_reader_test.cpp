@@ -19,8 +19,9 @@ struct Parsed {
   bool operator==(const Parsed&) const = default;
 };
 
-std::vector<Parsed> ReadAll(std::string_view input, size_t piece_seed = 0) {
-  Reader reader;
+std::vector<Parsed> ReadAll(std::string_view input, size_t piece_seed = 0,
+                            LineEnds line_ends = LineEnds::Lf) {
+  Reader reader(line_ends);
   std::mt19937 rng(static_cast<unsigned>(piece_seed));
   std::vector<Parsed> out;
   Record r;
@@ -125,6 +126,29 @@ TEST(CsvReaderTest, RecordsFieldsAndLineEnds) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(ReadAll(c.input), c.want);
     EXPECT_EQ(ReadAll(c.input, 7), c.want) << "fed in small pieces";
+  }
+}
+
+TEST(CsvReaderTest, BareCrEndsRecordsWhereTheFileHasNoLf) {
+  struct Case {
+    const char* input;
+    std::vector<Parsed> want;
+  };
+  const Case kCases[] = {
+      {"a,b\rc\r", {{{"a", "b"}, "a,b", "\r", false, 1}, {{"c"}, "c", "\r", false, 2}}},
+      {"a\rb", {{{"a"}, "a", "\r", false, 1}, {{"b"}, "b", "", false, 2}}},
+      {"\r\ra\r",
+       {{{""}, "", "\r", false, 1}, {{""}, "", "\r", false, 2}, {{"a"}, "a", "\r", false, 3}}},
+      // Inside quotes a CR is data and counts as a line.
+      {"\"x\ry\",1\rz\r",
+       {{{"x\ry", "1"}, "\"x\ry\",1", "\r", false, 1}, {{"z"}, "z", "\r", false, 3}}},
+      // A CRLF still ends a record once.
+      {"a\r\nb\r", {{{"a"}, "a", "\r\n", false, 1}, {{"b"}, "b", "\r", false, 2}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ReadAll(c.input, 0, LineEnds::Cr), c.want);
+    EXPECT_EQ(ReadAll(c.input, 7, LineEnds::Cr), c.want) << "fed in small pieces";
   }
 }
 
