@@ -103,18 +103,15 @@ void BM_Names(benchmark::State& state) {
   std::unique_ptr<IFELanguageFactory> factory = LoadedFactory(state);
   if (!factory)
     return;
-  std::u16string error;
-  std::unique_ptr<IFELanguage> service = factory->Create(error);
+  Converter converter(*factory);
   const std::vector<std::u16string> names = Names(10'000);
-  const RomajiOptions options{};
-  const PassportSetting passport = SettingOf(state);
-  std::u16string reading, romaji;
+  ConvertRequest request;
+  request.passport = SettingOf(state).on;
+  ConvertResult result;
   for (auto _ : state) {
     for (const std::u16string& name : names) {
-      reading.clear();
-      romaji.clear();
-      ReadText(*service, name, &options, reading, romaji, {}, passport);
-      benchmark::DoNotOptimize(romaji);
+      converter.Convert(name, request, result);
+      benchmark::DoNotOptimize(result.romaji);
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));

@@ -9,8 +9,7 @@
 #include "cli/cli.h"
 #include "cli/line_reader.h"
 #include "platform/text_codec.h"
-#include "reading/commands.h"
-#include "reading/unread_characters.h"
+#include "reading/converter.h"
 
 namespace tsuzurion {
 namespace {
@@ -31,7 +30,7 @@ class LineConverter {
  public:
   explicit LineConverter(const ConvertOptions& options) : options_(options) {}
 
-  bool Convert(IFELanguage& service, const TextLine& input, size_t number, BatchResult& result) {
+  bool Convert(Converter& converter, const TextLine& input, size_t number, BatchResult& result) {
     const std::string_view line = input.Text();
     if (line.empty()) {
       result.out += '\n';
@@ -42,7 +41,7 @@ class LineConverter {
       result.Raise(kExitUsage);
       return false;
     }
-    ConvertRecord(service, Utf8ToUtf16(line), options_, record_);
+    ConvertRecord(converter, Utf8ToUtf16(line), options_, record_);
     if (record_.stop) {
       result.messages.push_back(Utf16ToUtf8(DictionaryStopMessage(*record_.stop)));
       result.Raise(kExitDictionaryStopped);
@@ -77,11 +76,11 @@ class LineConverter {
 }  // namespace
 
 int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& out,
-               Reporter& reporter, IFELanguageFactory& factory) {
+               Reporter& reporter, const ConverterSources& sources) {
   RecordStream<LineReader> stream(in, LineReader{}, {}, true, 0);
-  std::vector<std::unique_ptr<IFELanguage>> service;
-  std::u16string readings;
-  std::u16string romaji;
+  const ConvertRequest request = RequestOf(options, romanize);
+  std::vector<std::unique_ptr<Converter>> converter;
+  ConvertResult result;
   TextLine line;
   size_t line_number = 0;
   int status = kExitOk;
@@ -99,27 +98,19 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
       reporter.Say(NotUtf8Message(line_number));
       return kExitUsage;
     }
-    if (!MakeServices(factory, 1, service, reporter))
+    if (!MakeConverters(sources, 1, converter, reporter))
       return kExitServiceUnavailable;
-    readings.clear();
-    romaji.clear();
-    const TextResult read =
-        ReadText(*service[0], Utf8ToUtf16(line.bytes), romanize ? &options.romaji : nullptr,
-                 readings, romaji, {}, romanize ? options.passport : PassportSetting{});
-    if (romanize)
-      romaji = ApplyOutputStyle(std::move(romaji), options.style);
-    if (!out.Write(Utf16ToUtf8(romanize ? romaji : readings)))
+    converter[0]->Convert(Utf8ToUtf16(line.bytes), request, result);
+    if (!out.Write(Utf16ToUtf8(romanize ? result.romaji : result.reading)))
       return kExitUsage;
-    if (read.outcome == TextOutcome::NoReading) {
-      reporter.Say(Utf16ToUtf8(kNoReadingMessage));
+    for (const std::u16string& message : result.messages)
+      reporter.Say(Utf16ToUtf8(message));
+    if (result.outcome == ConvertOutcome::NoReading)
       return kExitNoReading;
-    }
-    if (read.outcome == TextOutcome::DictionaryStopped) {
-      reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*read.stop)));
+    if (result.outcome == ConvertOutcome::DictionaryStopped)
       return kExitDictionaryStopped;
-    }
-    if (const std::u16string unread = FindUnreadCharacters(readings); !unread.empty()) {
-      reporter.Say(UnreadMessage(line_number, unread));
+    if (!result.unread.empty()) {
+      reporter.Say(UnreadMessage(line_number, result.unread));
       status = kExitNoReading;
     }
   }
@@ -131,12 +122,12 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
 }
 
 int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
-                 IFELanguageFactory& factory) {
+                 const ConverterSources& sources) {
   RecordStream<LineReader> stream(in, LineReader{}, {}, true, 0);
   std::vector<std::unique_ptr<LineConverter>> converters;
   for (size_t w = 0; w < options.jobs; ++w)
     converters.push_back(std::make_unique<LineConverter>(options.convert));
-  return PumpBatches(stream, converters, 1, out, reporter, factory);
+  return PumpBatches(stream, converters, 1, out, reporter, sources);
 }
 
 }  // namespace tsuzurion

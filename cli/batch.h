@@ -8,7 +8,7 @@
 
 #include "cli/convert_record.h"
 #include "cli/stream_io.h"
-#include "platform/ife_language.h"
+#include "reading/converter.h"
 
 namespace tsuzurion {
 
@@ -34,10 +34,10 @@ struct BatchOptions {
 
 // Each returns the exit status; messages go through `reporter`.
 int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& out,
-               Reporter& reporter, IFELanguageFactory& factory);
+               Reporter& reporter, const ConverterSources& sources);
 int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
-                 IFELanguageFactory& factory);
+                 const ConverterSources& sources);
 int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
-               IFELanguageFactory& factory);
+               const ConverterSources& sources);
 
 }  // namespace tsuzurion

@@ -4,16 +4,15 @@
 
 namespace tsuzurion {
 
-bool MakeServices(IFELanguageFactory& factory, size_t count,
-                  std::vector<std::unique_ptr<IFELanguage>>& services, Reporter& reporter) {
-  while (services.size() < count) {
-    std::u16string error;
-    std::unique_ptr<IFELanguage> service = factory.Create(error);
-    if (!service) {
+bool MakeConverters(const ConverterSources& sources, size_t count,
+                    std::vector<std::unique_ptr<Converter>>& converters, Reporter& reporter) {
+  while (converters.size() < count) {
+    auto converter = std::make_unique<Converter>(sources);
+    if (std::u16string error; !converter->Start(error)) {
       reporter.Say(Utf16ToUtf8(error));
       return false;
     }
-    services.push_back(std::move(service));
+    converters.push_back(std::move(converter));
   }
   return true;
 }

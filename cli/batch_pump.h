@@ -14,7 +14,7 @@
 #include "cli/cli.h"
 #include "cli/ordered_workers.h"
 #include "cli/stream_io.h"
-#include "platform/ife_language.h"
+#include "reading/converter.h"
 
 namespace tsuzurion {
 
@@ -104,9 +104,9 @@ class RecordStream {
   std::unique_ptr<Record> held_;
 };
 
-// Makes `count` reading services; false (with the message said) when one cannot start.
-bool MakeServices(IFELanguageFactory& factory, size_t count,
-                  std::vector<std::unique_ptr<IFELanguage>>& services, Reporter& reporter);
+// Makes `count` converters; false (with the message said) when the reading service cannot start.
+bool MakeConverters(const ConverterSources& sources, size_t count,
+                    std::vector<std::unique_ptr<Converter>>& converters, Reporter& reporter);
 
 // Feeds the results to the output in order, says their messages, keeps the highest status and
 // counts for the progress bar. Runs on the thread that owns the output.
@@ -129,17 +129,19 @@ class BatchWriter {
 
 // Converts every record still in `stream`, numbered from `first_number`, on one worker for each
 // of `converters`, and writes the results in input order. A converter has
-//   bool Convert(IFELanguage& service, const Record& record, size_t number, BatchResult& result)
+//   bool Convert(Converter& converter, const Record& record, size_t number, BatchResult& result)
 // which appends the record's output and messages to `result` and returns false to stop the run.
 // Returns the exit status: the highest of the batches', or that of a service that could not
 // start or a read that failed.
-template <class Reader, class Converter>
-int PumpBatches(RecordStream<Reader>& stream, std::vector<std::unique_ptr<Converter>>& converters,
-                size_t first_number, Output& out, Reporter& reporter, IFELanguageFactory& factory);
+template <class Reader, class RecordConverter>
+int PumpBatches(RecordStream<Reader>& stream,
+                std::vector<std::unique_ptr<RecordConverter>>& converters, size_t first_number,
+                Output& out, Reporter& reporter, const ConverterSources& sources);
 
-template <class Reader, class Converter>
-int PumpBatches(RecordStream<Reader>& stream, std::vector<std::unique_ptr<Converter>>& converters,
-                size_t first_number, Output& out, Reporter& reporter, IFELanguageFactory& factory) {
+template <class Reader, class RecordConverter>
+int PumpBatches(RecordStream<Reader>& stream,
+                std::vector<std::unique_ptr<RecordConverter>>& converters, size_t first_number,
+                Output& out, Reporter& reporter, const ConverterSources& sources) {
   using Record = typename Reader::RecordType;
   struct Batch {
     std::vector<Record> records;  // the first `count` are this batch's; buffers kept for reuse
@@ -149,13 +151,13 @@ int PumpBatches(RecordStream<Reader>& stream, std::vector<std::unique_ptr<Conver
   };
   using Pool = OrderedWorkers<Batch, BatchResult>;
   const size_t jobs = converters.size();
-  std::vector<std::unique_ptr<IFELanguage>> services;
+  std::vector<std::unique_ptr<Converter>> engines;  // one per worker
   const auto work = [&](size_t worker, Batch& batch) {
     BatchResult result;
     result.records = batch.count;
     result.bytes = batch.bytes;
     for (size_t i = 0; i < batch.count; ++i) {
-      if (!converters[worker]->Convert(*services[worker], batch.records[i], batch.first_number + i,
+      if (!converters[worker]->Convert(*engines[worker], batch.records[i], batch.first_number + i,
                                        result)) {
         result.stop = true;
         break;
@@ -174,7 +176,7 @@ int PumpBatches(RecordStream<Reader>& stream, std::vector<std::unique_ptr<Conver
     if (batch.count == 0)
       return;
     if (!pool) {
-      if (!MakeServices(factory, jobs, services, reporter)) {
+      if (!MakeConverters(sources, jobs, engines, reporter)) {
         unavailable = true;
         go_on = false;
         return;

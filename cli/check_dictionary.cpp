@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "platform/text_codec.h"
-#include "reading/commands.h"
+#include "reading/converter.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {

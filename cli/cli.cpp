@@ -22,8 +22,8 @@
 #include "dictionary/dictionary.h"
 #include "platform/executable_path.h"
 #include "platform/text_codec.h"
-#include "reading/commands.h"
-#include "reading/names_mode.h"
+#include "reading/converter.h"
+#include "reading/names_source.h"
 #include "reading/passport.h"
 #include "romaji/output_style.h"
 #include "romaji/romaji.h"
@@ -549,28 +549,22 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         Utf16ToUtf8(ApplyOutputStyle(NarrowConvert(converted.text), opts.batch.convert.style)));
     return finish(reporter, kExitOk);
   }
-  std::unique_ptr<IFELanguageFactory> plain = make_factory();
-  NamesSource* names = nullptr;
-  std::optional<NamesReadingFactory> names_factory;
-  if (opts.names) {
-    names = env.names ? env.names : &DefaultNamesSource();
-    names_factory.emplace(
-        *plain, *names,
-        opts.batch.convert.alternatives ? NameAlternatives::Ranked : NameAlternatives::Listed);
-  }
-  IFELanguageFactory& factory = names_factory ? *names_factory : *plain;
+  std::unique_ptr<IFELanguageFactory> factory = make_factory();
+  NamesSource& names = env.names ? *env.names : DefaultNamesSource();
+  const ConverterSources sources(*factory, names);
+  opts.batch.convert.names = opts.names;
   int status;
   if (opts.csv)
-    status = ConvertCsv(opts.batch, input, output, reporter, factory);
+    status = ConvertCsv(opts.batch, input, output, reporter, sources);
   else if (opts.lines)
-    status = ConvertLines(opts.batch, input, output, reporter, factory);
+    status = ConvertLines(opts.batch, input, output, reporter, sources);
   else
     status = StreamText(opts.subcommand == Subcommand::Convert, opts.batch.convert, input, output,
-                        reporter, factory);
+                        reporter, sources);
   // Names mode without its dictionary still ran on the analyser alone; said once, at the end,
   // when some line asked for the dictionary.
-  if (names && names->Loaded()) {
-    if (const std::optional<std::u16string> problem = names->TakeProblem())
+  if (opts.names && names.Loaded()) {
+    if (const std::optional<std::u16string> problem = names.TakeProblem())
       reporter.Say(Utf16ToUtf8(*problem));
   }
   return finish(reporter, status);

@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#include "reading/commands.h"
-#include "reading/names_mode.h"
-#include "reading/unread_characters.h"
-
 namespace tsuzurion {
 
 std::string_view CodeName(RecordCode code) {
@@ -22,29 +18,30 @@ std::string_view CodeName(RecordCode code) {
   return "";
 }
 
-void ConvertRecord(IFELanguage& service, std::u16string_view text, const ConvertOptions& options,
+ConvertRequest RequestOf(const ConvertOptions& options, bool romanize) {
+  ConvertRequest request;
+  request.romanize = romanize;
+  request.long_vowel_repeats = options.romaji.LongVowelRepeats();
+  request.n_apostrophe = options.romaji.NApostrophe();
+  request.passport = romanize && options.passport.on;
+  request.passport_style = options.passport.style;
+  request.names = options.names;
+  request.ranked_alternatives = options.alternatives;
+  request.style = options.style;
+  return request;
+}
+
+void ConvertRecord(Converter& converter, std::u16string_view text, const ConvertOptions& options,
                    RecordResult& result) {
-  result.reading.clear();
-  result.romaji.clear();
-  result.code = RecordCode::None;
+  ConvertResult converted = converter.Convert(text, RequestOf(options));
+  result.reading = std::move(converted.reading);
+  result.romaji = std::move(converted.romaji);
+  result.code = converted.status;
   result.alternatives.clear();
-  result.unread.clear();
-  TextResult read =
-      ReadText(service, text, &options.romaji, result.reading, result.romaji, {}, options.passport);
-  if (read.outcome == TextOutcome::NoReading)
-    result.code = RecordCode::NoReading;
-  result.romaji = ApplyOutputStyle(std::move(result.romaji), options.style);
-  if (auto* names = dynamic_cast<NamesReadingService*>(&service)) {
-    const std::vector<std::u16string> others = names->TakeAlternatives();
-    if (!others.empty() && result.code == RecordCode::None)
-      result.code = RecordCode::Alternatives;
-    for (size_t i = 0; options.alternatives && i < others.size(); ++i)
-      result.alternatives += (i ? u"/" : u"") + others[i];
-  }
-  result.stop = read.stop;
-  result.unread = FindUnreadCharacters(result.reading);
-  if (result.code == RecordCode::None && !result.unread.empty())
-    result.code = RecordCode::UnreadKanji;
+  for (size_t i = 0; options.alternatives && i < converted.alternatives.size(); ++i)
+    result.alternatives += (i ? u"/" : u"") + converted.alternatives[i];
+  result.unread = std::move(converted.unread);
+  result.stop = converted.stop;
 }
 
 }  // namespace tsuzurion

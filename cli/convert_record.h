@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ife_language.h"
+#include "reading/converter.h"
 #include "reading/passport.h"
 #include "romaji/output_style.h"
 #include "romaji/romaji.h"
@@ -16,18 +16,15 @@ namespace tsuzurion {
 
 struct ConvertOptions {
   RomajiOptions romaji;
-  // Names mode (a service of NamesReadingFactory): keep the other readings of the record's names.
+  bool names = false;  // names mode
+  // Names mode: keep the other readings of the record's names, ranked.
   bool alternatives = false;
   PassportSetting passport;  // on: long vowels decided per morpheme, the options forced
   OutputStyle style;         // case and ASCII of the finished romaji
 };
 
-enum class RecordCode {
-  None,
-  UnreadKanji,   // a kanji was left without a reading
-  NoReading,     // a piece had no reading: the reading and romaji stop before it
-  Alternatives,  // names mode found more than one reading
-};
+// A piece without a reading stops the record's reading and romaji before it.
+using RecordCode = RowStatus;
 
 // The code as written in a status column ("" for None).
 std::string_view CodeName(RecordCode code);
@@ -45,7 +42,10 @@ struct RecordResult {
   std::optional<DictionaryStop> stop;
 };
 
-void ConvertRecord(IFELanguage& service, std::u16string_view text, const ConvertOptions& options,
+// The converter's request for a record (or, with `romanize` false, the reading alone).
+ConvertRequest RequestOf(const ConvertOptions& options, bool romanize = true);
+
+void ConvertRecord(Converter& converter, std::u16string_view text, const ConvertOptions& options,
                    RecordResult& result);
 
 }  // namespace tsuzurion

@@ -9,7 +9,7 @@
 #include "cli/csv_layout.h"
 #include "cli/csv_reader.h"
 #include "platform/text_codec.h"
-#include "reading/commands.h"
+#include "reading/converter.h"
 
 namespace tsuzurion {
 namespace {
@@ -22,7 +22,7 @@ class CsvConverter {
   CsvConverter(const BatchOptions& options, size_t column, const CsvEncodings& encodings)
       : options_(options), column_(column), codec_(encodings.in, encodings.out) {}
 
-  bool Convert(IFELanguage& service, const csv::Record& record, size_t number,
+  bool Convert(Converter& converter, const csv::Record& record, size_t number,
                BatchResult& result) {
     if (record.Blank()) {
       result.out += record.line_end;
@@ -42,7 +42,7 @@ class CsvConverter {
       problem = RecordMessage(number, record, "入力の文字コードにないバイトがあります",
                               std::string("bytes that are not ") + EncodingName(codec_.in()));
     } else {
-      ConvertRecord(service, text_, options_.convert, converted_);
+      ConvertRecord(converter, text_, options_.convert, converted_);
       if (converted_.stop) {
         result.messages.push_back(Utf16ToUtf8(DictionaryStopMessage(*converted_.stop)));
         result.Raise(kExitDictionaryStopped);
@@ -133,7 +133,7 @@ class CsvConverter {
 }  // namespace
 
 int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
-               IFELanguageFactory& factory) {
+               const ConverterSources& sources) {
   std::string opening;
   bool more = true;
   const CsvEncodings encodings = DetectCsvEncoding(in, options, opening, more);
@@ -172,7 +172,7 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
   std::vector<std::unique_ptr<CsvConverter>> converters;
   for (size_t w = 0; w < options.jobs; ++w)
     converters.push_back(std::make_unique<CsvConverter>(options, layout.column, encodings));
-  return PumpBatches(stream, converters, options.header ? 2 : 1, out, reporter, factory);
+  return PumpBatches(stream, converters, options.header ? 2 : 1, out, reporter, sources);
 }
 
 }  // namespace tsuzurion

@@ -312,20 +312,14 @@ void Form1::ShowMessage(const std::u16string& text, const std::u16string& captio
   box.exec();
 }
 
-void Form1::RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&)) {
+void Form1::RunLong(CommandOutcome (*command)(CommandHost&, const ConverterSources&)) {
   command_clock_.start();
   last_step_ = 0;
-  if (NamesValue() == 1) {
-    // The menu orders a name's other readings itself, when asked.
-    NamesReadingFactory names(factory_, names_, NameAlternatives::Listed);
-    command(*this, names);
-    // Without its dictionary names mode ran on the analyser alone; the box says so, nothing waits.
-    if (names_.Loaded()) {
-      if (const std::optional<std::u16string> problem = names_.TakeProblem())
-        CheckNames->setToolTip(QString::fromStdU16String(*problem));
-    }
-  } else {
-    command(*this, factory_);
+  command(*this, ConverterSources(factory_, names_));
+  // Without its dictionary names mode ran on the analyser alone; the box says so, nothing waits.
+  if (NamesMode() && names_.Loaded()) {
+    if (const std::optional<std::u16string> problem = names_.TakeProblem())
+      CheckNames->setToolTip(QString::fromStdU16String(*problem));
   }
   command_clock_.invalidate();
   delete progress_;

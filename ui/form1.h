@@ -49,6 +49,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void SetPaneText(Pane pane, const std::u16string& text) override;
   RomajiOptions Options() override;
   PassportSetting Passport() override;
+  bool NamesMode() override { return NamesValue() == 1; }
   PassportDecisions* KeptDecisions() override { return &kept_; }
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
   // Once a command has run for a moment and looks set to take more than about a second, a
@@ -102,7 +103,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   QPlainTextEdit* PaneWidget(Pane pane) const;
   QSize OuterSize() const;
   // Runs a reading command, with the progress dialog when it takes long.
-  void RunLong(CommandOutcome (*command)(CommandHost&, IFELanguageFactory&));
+  void RunLong(CommandOutcome (*command)(CommandHost&, const ConverterSources&));
 
   IFELanguageFactory& factory_;
   NamesSource& names_;

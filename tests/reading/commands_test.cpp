@@ -282,7 +282,7 @@ TEST_F(CommandsTest, EmptyInputClearsBothPanesAndCallsNoService) {
 TEST_F(CommandsTest, PieceWithoutReadingStopsTheRunAndKeepsEarlierPieces) {
   struct Case {
     const char* name;
-    CommandOutcome (*command)(CommandHost&, IFELanguageFactory&);
+    CommandOutcome (*command)(CommandHost&, const ConverterSources&);
     std::string text3;
   };
   const std::u16string fifty = Repeat(kTen, 5) + u"\n";

@@ -1,0 +1,259 @@
+#include "reading/converter.h"
+
+#include <utility>
+
+#include "platform/utf16.h"
+#include "reading/names_mode.h"
+#include "reading/unread_characters.h"
+
+namespace tsuzurion {
+namespace {
+
+// An entry's texts as the message quotes them: long ones cut, on a character boundary.
+std::u16string Quoted(const std::u16string& text) {
+  constexpr std::size_t kShown = 24;
+  if (text.size() <= kShown)
+    return u"\"" + text + u"\"";
+  std::size_t cut = kShown;
+  if (IsHighSurrogate(text[cut - 1]))
+    --cut;
+  return u"\"" + text.substr(0, cut) + u"…\"";
+}
+
+// A piece ending at a sentence mark reads as in its line: no word runs across the mark, so the
+// best path up to it does not depend on what follows.
+bool IsSentenceEnd(const Morpheme& m) {
+  static constexpr std::u16string_view kMarks = u"。．！？!?｡";
+  return m.surface.size() == 1 && kMarks.find(m.surface[0]) != std::u16string_view::npos;
+}
+bool IsClauseEnd(const Morpheme& m) {
+  static constexpr std::u16string_view kMarks = u"、，,､；;：:";
+  return m.between ||
+         (m.surface.size() == 1 && kMarks.find(m.surface[0]) != std::u16string_view::npos);
+}
+
+// Morphemes this close to a window's end may read differently once the text after it is there.
+constexpr size_t kUnsettledMorphemes = 8;
+
+// The number of morphemes of `morphemes` (all but the last, which the window may have cut) the
+// piece keeps: up to the last sentence mark, else the last clause mark or blank, else all but
+// the unsettled ones at the end. 0 when the window holds a single morpheme.
+size_t KeptMorphemes(const std::vector<Morpheme>& morphemes) {
+  const size_t settled = morphemes.empty() ? 0 : morphemes.size() - 1;
+  for (size_t i = settled; i-- > 0;) {
+    if (IsSentenceEnd(morphemes[i]))
+      return i + 1;
+  }
+  for (size_t i = settled; i-- > 0;) {
+    if (IsClauseEnd(morphemes[i]))
+      return i + 1;
+  }
+  if (settled > kUnsettledMorphemes)
+    return settled - kUnsettledMorphemes;
+  return settled;
+}
+
+// The length of the longest prefix of `window` that the analyser's normalisation turns into
+// `normalized` code units (so that marks and selectors that join a character stay with it).
+size_t PrefixOfNormalizedLength(std::u16string_view window, size_t normalized) {
+  if (NormalizeForAnalysis(window).size() == window.size())
+    return normalized;  // nothing joined or dropped: the same positions
+  const auto whole = [&](size_t j) {
+    return j == 0 || j == window.size() || !IsHighSurrogate(window[j - 1]) ||
+           !IsLowSurrogate(window[j]);
+  };
+  // Over whole-character prefixes the normalised length only grows.
+  size_t low = 0;  // normalises to at most `normalized`
+  size_t high = window.size();
+  while (low < high) {
+    size_t mid = low + (high - low + 1) / 2;
+    if (!whole(mid)) {
+      if (mid == high) {
+        high = mid - 1;
+        continue;
+      }
+      ++mid;
+    }
+    if (NormalizeForAnalysis(window.substr(0, mid)).size() <= normalized)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return low;
+}
+
+// The converter's one service object lent to names mode, which reads its ordinary lines with it.
+class BorrowedService : public IFELanguage {
+ public:
+  explicit BorrowedService(IFELanguage& service) : service_(service) {}
+  FeStatus Open() override { return service_.Open(); }
+  FeStatus Close() override { return service_.Close(); }
+  FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
+                       std::u16string& reading) override {
+    return service_.GetPhonetic(piece, start, length, reading);
+  }
+  MorphemeAnalyzer* Morphemes() override { return service_.Morphemes(); }
+  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
+                                std::vector<Morpheme>& morphemes) override {
+    return service_.GetPhoneticMorphemes(piece, reading, morphemes);
+  }
+
+ private:
+  IFELanguage& service_;
+};
+
+void Clear(ConvertResult& result) {
+  result.outcome = ConvertOutcome::Done;
+  result.status = RowStatus::None;
+  result.reading.clear();
+  result.romaji.clear();
+  result.decisions = {};
+  result.alternatives.clear();
+  result.unread.clear();
+  result.stop.reset();
+  result.messages.clear();
+}
+
+RomajiOptions RomajiOptionsOf(const ConvertRequest& request) {
+  return RomajiOptions{request.long_vowel_repeats ? 1 : 0, request.n_apostrophe ? 1 : 0};
+}
+
+}  // namespace
+
+std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
+  const auto slot = static_cast<std::size_t>(stop.slot);
+  std::u16string number;
+  for (const char c : std::to_string(stop.slot + 1))
+    number.push_back(static_cast<char16_t>(c));
+  const std::u16string entry = slot < strUserBefore.size()
+                                   ? Quoted(strUserBefore[slot]) + u"=" + Quoted(strUserAfter[slot])
+                                   : std::u16string();
+  const std::u16string why = stop.reason == ReplaceStatus::TooManySteps
+                                 ? u"の置き換えが終わらない"
+                                 : u"で変換結果が長くなりすぎる";
+  return u"ユーザー辞書の" + number + u"番目の項目 " + entry + u" " + why +
+         u"ため、辞書による置き換えを中止しました。";
+}
+
+size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
+  // A line of the limit's length ends in a break right after it.
+  for (size_t i = from; i < text.size() && i - from <= kLongLineLength; ++i) {
+    if (text[i] == u'\n')
+      return i + 1;
+    if (text[i] == u'\r')
+      return i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
+  }
+  if (text.size() - from <= kLongLineLength)
+    return text.size();
+  size_t window_end = from + kLongLineLength;
+  if (IsHighSurrogate(text[window_end - 1]))
+    --window_end;  // the pair stays whole
+  const std::u16string_view window = text.substr(from, window_end - from);
+  MorphemeAnalyzer* analyzer = service.Morphemes();
+  std::vector<Morpheme> morphemes;
+  if (!analyzer || !analyzer->AnalyzeForReading(window, morphemes))
+    return window_end;
+  const size_t kept = KeptMorphemes(morphemes);
+  if (kept == 0)
+    return window_end;  // one word longer than the window: nothing better to cut at
+  size_t normalized = 0;
+  for (size_t i = 0; i < kept; ++i)
+    normalized += morphemes[i].surface.size();
+  return from + PrefixOfNormalizedLength(window, normalized);
+}
+
+Converter::Converter(const ConverterSources& sources) : sources_(sources) {}
+
+Converter::~Converter() = default;
+
+bool Converter::Start(std::u16string& error) {
+  if (!service_)
+    service_ = sources_.readings.Create(error);
+  return service_ != nullptr;
+}
+
+IFELanguage& Converter::ServiceFor(const ConvertRequest& request) {
+  if (!request.names)
+    return *service_;
+  const NameAlternatives order =
+      request.ranked_alternatives ? NameAlternatives::Ranked : NameAlternatives::Listed;
+  if (!names_service_ || names_order_ != order) {
+    names_service_ = std::make_unique<NamesReadingService>(
+        std::make_unique<BorrowedService>(*service_), sources_.names, order);
+    names_order_ = order;
+  }
+  return *names_service_;
+}
+
+ConvertResult Converter::Convert(std::u16string_view text, const ConvertRequest& request,
+                                 const ConvertProgress& progress) {
+  ConvertResult result;
+  Convert(text, request, result, progress);
+  return result;
+}
+
+void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
+                        ConvertResult& result, const ConvertProgress& progress) {
+  Clear(result);
+  if (text.empty())
+    return;
+  if (std::u16string error; !Start(error)) {
+    result.outcome = ConvertOutcome::ServiceUnavailable;
+    result.messages.push_back(std::move(error));
+    return;
+  }
+  IFELanguage& service = ServiceFor(request);
+  const RomajiOptions options = RomajiOptionsOf(request);
+  std::u16string piece;
+  std::u16string reading;
+  for (size_t at = 0, end = 0; at < text.size(); at = end) {
+    if (at > 0 && progress && !progress(at, text.size())) {
+      result.outcome = ConvertOutcome::Cancelled;
+      break;
+    }
+    end = PieceEnd(text, at, service);
+    piece.assign(text.substr(at, end - at));
+    service.Close();
+    service.Open();
+    if (request.passport) {
+      ReadPassportPiece(service, piece, piece_decisions_);
+      reading = piece_decisions_.reading;
+    } else {
+      service.GetPhonetic(piece, 1, -1, reading);
+    }
+    service.Close();
+    if (reading.empty()) {
+      result.outcome = ConvertOutcome::NoReading;
+      result.status = RowStatus::NoReading;
+      result.messages.emplace_back(kNoReadingMessage);
+      break;
+    }
+    result.reading += reading;
+    if (request.passport)
+      AppendDecisions(result.decisions, piece_decisions_);
+    if (!request.romanize)
+      continue;
+    RomajiResult converted =
+        request.passport ? PassportRomaji(reading, &piece_decisions_, request.passport_style)
+                         : RomajiConvertChecked(reading, options);
+    if (converted.stop) {
+      result.outcome = ConvertOutcome::DictionaryStopped;
+      result.stop = converted.stop;
+      result.messages.push_back(DictionaryStopMessage(*converted.stop));
+      break;
+    }
+    result.romaji += NarrowConvert(converted.text);
+  }
+  if (request.romanize)
+    result.romaji = ApplyOutputStyle(std::move(result.romaji), request.style);
+  if (names_service_ && request.names) {
+    result.alternatives = names_service_->TakeAlternatives();
+    if (!result.alternatives.empty() && result.status == RowStatus::None)
+      result.status = RowStatus::Alternatives;
+  }
+  result.unread = FindUnreadCharacters(result.reading);
+  if (result.status == RowStatus::None && !result.unread.empty())
+    result.status = RowStatus::UnreadKanji;
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,135 @@
+// The converter: Japanese text to its hiragana reading and its romaji, a piece (a line with its
+// break) at a time, with the options of one conversion as values in a request. The window's
+// commands, the CLI's batches, the library, the fuzzers and the benchmarks all call it.
+//
+// Thread safety: a Converter is used by one thread at a time. Any number of converters, one per
+// thread, may share one ConverterSources (the MeCab model and the name and variant sources are
+// read-only once loaded, and load once under their own locks).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ife_language.h"
+#include "reading/names_reader.h"
+#include "reading/names_source.h"
+#include "reading/passport.h"
+#include "romaji/output_style.h"
+#include "romaji/romaji.h"
+
+namespace tsuzurion {
+
+class NamesReadingService;
+
+// What every converter of a process reads: the reading service's factory and the names source.
+// Both must outlive the converters made over them.
+struct ConverterSources {
+  // Implicit, so a caller with the factory alone gets the installed names dictionaries.
+  ConverterSources(IFELanguageFactory& readings_factory,
+                   NamesSource& names_source = DefaultNamesSource())
+      : readings(readings_factory), names(names_source) {}
+  IFELanguageFactory& readings;
+  NamesSource& names;
+};
+
+// The options of one conversion.
+struct ConvertRequest {
+  bool romanize = true;             // false: the reading alone
+  bool long_vowel_repeats = false;  // ー repeats the letter before it
+  bool n_apostrophe = false;        // ん before a vowel is written N'
+  bool passport = false;            // long O and U decided per word, ー dropped, no N'
+  PassportStyle passport_style = PassportStyle::Omit;
+  bool names = false;  // each line that is a name is read as the names dictionary registers it
+  // Names mode: the other readings ranked by the analyser's best paths (else they may come in
+  // the dictionary's order; the reading chosen is the same).
+  bool ranked_alternatives = false;
+  OutputStyle style;  // case and ASCII of the finished romaji
+};
+
+// How a conversion ended.
+enum class ConvertOutcome {
+  Done,                // every piece went through (or the text was empty)
+  NoReading,           // a piece had no reading: the results stop before it
+  DictionaryStopped,   // a user dictionary entry passed a bound: the results stop before it
+  Cancelled,           // the progress callback said no: the results are partial
+  ServiceUnavailable,  // the reading service could not start: nothing was read
+};
+
+// What a status column says about one converted text, the first that applies.
+enum class RowStatus {
+  None,
+  NoReading,     // a piece had no reading
+  Alternatives,  // names mode found more than one reading
+  UnreadKanji,   // a kanji was left without a reading
+};
+
+struct ConvertResult {
+  ConvertOutcome outcome = ConvertOutcome::Done;
+  RowStatus status = RowStatus::None;
+  std::u16string reading;
+  std::u16string romaji;  // empty unless the request romanizes
+  // Passport mode: the long-vowel decisions over `reading`, for a later edit of it.
+  PassportDecisions decisions;
+  // Names mode: the other readings of the text's names, best first, each line's in turn.
+  std::vector<std::u16string> alternatives;
+  // The characters left in the reading as typed, each once.
+  std::u16string unread;
+  // With DictionaryStopped: the entry and its bound.
+  std::optional<DictionaryStop> stop;
+  // The sentences for the user, in Japanese: why the conversion stopped, when it did.
+  std::vector<std::u16string> messages;
+};
+
+// Asked between pieces with the code units done so far and in all; false cancels.
+using ConvertProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// A piece is a line with its line break; a line longer than this many code units is read in
+// windows of this size, each cut at a boundary between the words the analyser found in it.
+inline constexpr std::size_t kLongLineLength = 4096;
+// The message of a piece without a reading.
+inline constexpr char16_t kNoReadingMessage[] = u"変換文字が長すぎます";
+
+// The one sentence that tells the user which dictionary entry stopped the dictionary step.
+std::u16string DictionaryStopMessage(const DictionaryStop& stop);
+
+// Where the piece of `text` that starts at `from` ends: after its line break ("\n", "\r\n" or
+// "\r"), at the end of the text, or, within a long line, at a word boundary of `service`'s
+// analyser (at the window's end when the service offers no morphemes).
+std::size_t PieceEnd(std::u16string_view text, std::size_t from, IFELanguage& service);
+
+class Converter {
+ public:
+  explicit Converter(const ConverterSources& sources);
+  ~Converter();
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Starts the reading service unless it runs; false with the reason in `error` when it cannot.
+  // Convert starts it itself; this lets a caller fail before it changes anything.
+  bool Start(std::u16string& error);
+
+  // Converts `text` piece by piece. A piece without a reading, or a dictionary entry past a
+  // bound, stops the conversion with what came before that piece kept. One text converted in
+  // parts gives the same result as the whole wherever the parts end where a piece would.
+  ConvertResult Convert(std::u16string_view text, const ConvertRequest& request,
+                        const ConvertProgress& progress = {});
+  // The same into `result`, reusing its storage (a batch of short records).
+  void Convert(std::u16string_view text, const ConvertRequest& request, ConvertResult& result,
+               const ConvertProgress& progress = {});
+
+ private:
+  IFELanguage& ServiceFor(const ConvertRequest& request);
+
+  const ConverterSources sources_;
+  std::unique_ptr<IFELanguage> service_;
+  std::unique_ptr<NamesReadingService> names_service_;
+  NameAlternatives names_order_ = NameAlternatives::Listed;
+  PassportDecisions piece_decisions_;  // kept between pieces, so their storage is reused
+};
+
+}  // namespace tsuzurion
