@@ -1,8 +1,8 @@
 // The romaji pipeline with a user dictionary. Input (UTF-8): an options line ("1" or "0" for each
 // check box), user.txt lines up to an empty line, then the reading. Checks: the dictionary step
-// stays within its growth bound and its time; where the literal replace-and-restart pipeline
-// finishes, the result is the same; a stop names a slot that holds an entry.
-#include <chrono>
+// stays within its growth bound (its time is libFuzzer's -timeout); where the literal
+// replace-and-restart pipeline finishes, the result is the same; a stop names a slot that holds an
+// entry.
 #include <cstdint>
 #include <string>
 
@@ -47,12 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t undictionaried = RomajiConvert(reading, options).size();
   strUserBefore = entries_before;
 
-  const auto start = std::chrono::steady_clock::now();
+  // The step bounds hold the dictionary step to a second or two; libFuzzer's -timeout catches a
+  // run past them, and a wall-clock check here would fail on a loaded machine.
   const RomajiResult result = RomajiConvertChecked(reading, options);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The step bounds hold the dictionary step to a second or two, a few under the sanitizers.
-  FUZZ_CHECK(seconds < 20.0);
   // Per block of at least 4096 units, 16 times its length plus 4096.
   FUZZ_CHECK(result.text.size() <=
              (kDictionaryGrowthFactor + 1) * undictionaried + kDictionaryGrowthAllowance);
