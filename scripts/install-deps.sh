@@ -13,7 +13,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   xvfb xdotool xclip openbox wmctrl x11-utils libx11-dev
   qt6-translations-l10n
-  help2man dpkg-dev file lintian appstream
+  help2man dpkg-dev file lintian appstream pkgconf
   clang-14 libclang-rt-14-dev clang-tidy
 )
 

@@ -23,6 +23,20 @@ tsuzurion-cli --paths | grep -qF "$config/user.txt  (" || fail "--paths: $(tsuzu
 rm "$config/user.txt"
 echo "ok: tsuzurion-cli from /usr/bin converts, and finds user.txt in $config"
 
+# The library: a C program built against the -dev package with pkg-config, and the Python module.
+if [[ -n ${TSUZURION_LIBRARY_PACKAGES:-} ]]; then
+  build=$(mktemp -d)
+  # shellcheck disable=SC2046
+  cc -o "$build/convert" /usr/share/doc/libtsuzurion-dev/examples/convert.c \
+    $(pkg-config --cflags --libs tsuzurion) || fail "the C example does not build with pkg-config"
+  got=$(printf '井上陽子\n' | "$build/convert")
+  [[ $got == "$(printf 'いのうえようこ\tINOUEYOKO')" ]] || fail "the C example gave '$got'"
+  got=$(cd "$build" && python3 -c 'import tsuzurion; print(tsuzurion.Converter(names=True, passport="omit").convert("井上陽子").romaji)')
+  [[ $got == INOUEYOKO ]] || fail "the Python module gave '$got'"
+  rm -rf "$build"
+  echo "ok: a C program built with pkg-config tsuzurion and the Python module convert 井上陽子"
+fi
+
 # The window.
 [[ "$(tsuzurion --version)" == "tsuzurion "* ]] || fail "tsuzurion --version"
 work=$(mktemp -d)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the .deb the package test built for real with apt, runs the installed programs from /usr/bin as an
-# ordinary user made for the test (install_session.sh), then removes the package and the user.
+# Installs the .debs the package test built for real with apt (the application and the library's
+# packages), runs the installed programs from /usr/bin, a C program built with pkg-config and the
+# Python module as an ordinary user made for the test (install_session.sh), then removes the
+# packages and the user.
 # Only as root (as in CI); elsewhere, or when the package is already installed, it skips.
 # Usage: install_test.sh DEB_DIR
 set -uo pipefail
@@ -34,8 +36,8 @@ installed=
 made_user=
 cleanup() {
   if [[ -n $installed ]]; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=300 tsuzurion \
-      >>"$work/apt.log" 2>&1 || echo "WARNING: could not remove the package"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=300 "${packages[@]}" \
+      >>"$work/apt.log" 2>&1 || echo "WARNING: could not remove the packages"
   fi
   if [[ -n $made_user ]]; then
     command -v pkill >/dev/null && pkill -u "$user" 2>/dev/null
@@ -52,6 +54,16 @@ if [[ ! -f "${debs[0]}" ]]; then
   exit 77
 fi
 deb=${debs[0]}
+# The library's packages, when they were built, go in with the application.
+library_debs=()
+packages=(tsuzurion)
+for name in libtsuzurion1 libtsuzurion-dev python3-tsuzurion; do
+  found=("$deb_dir/${name}_"*.deb)
+  if [[ -f ${found[0]} ]]; then
+    library_debs+=("${found[0]}")
+    packages+=("$name")
+  fi
+done
 chmod 755 "$work"
 cp "$here/install_session.sh" "$work/session.sh"
 cp "$here/../ui/x_session.sh" "$work/x_session.sh"
@@ -59,8 +71,8 @@ chmod 755 "$work/session.sh" "$work/x_session.sh"
 
 installed=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" \
-  >"$work/apt.log" 2>&1 || fail "apt-get install $deb failed"
-echo "ok: apt-get installed $(basename "$deb")"
+  "${library_debs[@]}" >"$work/apt.log" 2>&1 || fail "apt-get install $deb ${library_debs[*]} failed"
+echo "ok: apt-get installed $(basename "$deb") ${library_debs[*]##*/}"
 for f in /usr/bin/tsuzurion /usr/bin/tsuzurion-cli; do
   [[ -x $f ]] || fail "$f is not there"
 done
@@ -72,11 +84,13 @@ useradd --create-home --shell /bin/bash "$user" || fail "could not make the user
 made_user=yes
 home=$(getent passwd "$user" | cut -d: -f6)
 runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  TSUZURION_LIBRARY_PACKAGES="${library_debs[*]}" \
   bash "$work/session.sh" || fail "the installed programs failed as $user"
 [[ ! -e /usr/bin/tsuzurion.ini ]] || fail "a settings file was written into /usr/bin"
 
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=300 tsuzurion \
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=300 "${packages[@]}" \
   >>"$work/apt.log" 2>&1 || fail "apt-get purge failed"
 installed=
 [[ ! -e /usr/bin/tsuzurion ]] || fail "/usr/bin/tsuzurion is still there after removal"
-echo "ok: the package was removed"
+[[ ! -e /usr/include/tsuzurion ]] || fail "/usr/include/tsuzurion is still there after removal"
+echo "ok: the packages were removed"

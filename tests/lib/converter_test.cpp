@@ -1,0 +1,184 @@
+// The C++ interface as a program sees it: options to results, the statuses, the errors.
+#include "tsuzurion/converter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tsuzurion::api {
+namespace {
+
+Options Plain() {
+  Options options;
+  options.names = false;
+  options.passport = Passport::Off;
+  return options;
+}
+
+Options With(Passport passport, bool names = false) {
+  Options options = Plain();
+  options.passport = passport;
+  options.names = names;
+  return options;
+}
+
+const std::string kData = TSUZURION_TEST_DATA_DIR;
+
+TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
+  Options long_vowel = Plain();
+  long_vowel.long_vowel = true;
+  Options apostrophe = Plain();
+  apostrophe.n_apostrophe = true;
+  Options passport_dictionary = With(Passport::Omit);
+  passport_dictionary.dictionary = kData + "/passport.txt";
+  struct Case {
+    Options options;
+    std::string text, reading, romaji;
+    Status status;
+  };
+  const Case kCases[] = {
+      {Options{}, "井上陽子", "いのうえようこ", "INOUEYOKO", Status::Alternatives},
+      {Plain(), "東京都に行きました", "とうきょうとにいきました", "TOUKYOUTONIIKIMASHITA",
+       Status::Ok},
+      {With(Passport::Omit), "東京都に行きました", "とうきょうとにいきました",
+       "TOKYOTONIIKIMASHITA", Status::Ok},
+      {With(Passport::Omit), "大野", "おおの", "ONO", Status::Ok},
+      {With(Passport::Oh), "大野", "おおの", "OHNO", Status::Ok},
+      {With(Passport::Keep), "大野", "おおの", "OONO", Status::Ok},
+      // A name's final お is written even where a pair of O kana would be long.
+      {With(Passport::Omit), "妹尾", "せのお", "SENOO", Status::Ok},
+      {With(Passport::Omit, true), "陽菜", "ひな", "HINA", Status::Alternatives},
+      // Names mode reads 本町 as a place name; the ordinary reading is an alternative.
+      {With(Passport::Off, true), "本町", "ほんまち", "HOMMACHI", Status::Alternatives},
+      {Plain(), "ラーメン", "らーめん", "RAMEN", Status::Ok},
+      {long_vowel, "ラーメン", "らーめん", "RAAMEN", Status::Ok},
+      {apostrophe, "きんえん", "きんえん", "KIN'EN", Status::Ok},
+      // Passport spelling forces its own options whatever the caller set.
+      {[] {
+         Options o = With(Passport::Omit);
+         o.long_vowel = o.n_apostrophe = true;
+         return o;
+       }(),
+       "きんえん", "きんえん", "KINEN", Status::Ok},
+      {Plain(), "丂", "丂", "丂", Status::UnreadKanji},
+      {Plain(), "", "", "", Status::Ok},
+      // The user dictionary runs after the passport decisions, on the romaji.
+      {passport_dictionary, "河野", "こうの", "KOHNO", Status::Ok},
+      {With(Passport::Omit), "河野", "こうの", "KONO", Status::Ok},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const Result result = Converter(c.options).Convert(c.text);
+    EXPECT_EQ(result.reading, c.reading);
+    EXPECT_EQ(result.romaji, c.romaji);
+    EXPECT_EQ(StatusName(result.status), StatusName(c.status));
+  }
+}
+
+TEST(LibraryConverter, AlternativesAndSegmentsDescribeTheText) {
+  const Result name = Converter(With(Passport::Off, true)).Convert("本町");
+  ASSERT_FALSE(name.alternatives.empty());
+  EXPECT_EQ(name.alternatives.front(), "ほんちょう");
+  const Result text = Converter(Plain()).Convert("東京都に行きました");
+  std::string surfaces;
+  for (const Segment& segment : text.segments)
+    surfaces += segment.surface;
+  EXPECT_EQ(surfaces, "東京都に行きました");
+  ASSERT_GT(text.segments.size(), 1u);
+  EXPECT_TRUE(text.segments.front().known);
+  EXPECT_FALSE(text.segments.front().part_of_speech.empty());
+}
+
+TEST(LibraryConverter, ConvertManyKeepsTheOrder) {
+  const Converter converter;
+  const std::vector<std::string> names = {"佐藤", "大野", "井上"};
+  const std::vector<Result> results = converter.ConvertMany(names);
+  ASSERT_EQ(results.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(results[i].romaji, converter.Convert(names[i]).romaji);
+  }
+  EXPECT_TRUE(converter.ConvertMany({}).empty());
+}
+
+TEST(LibraryConverter, RomanizesAReadingWithoutTheAnalyser) {
+  struct Case {
+    std::string kana;
+    Passport passport;
+    bool long_vowel;
+    std::string romaji;
+  };
+  const Case kCases[] = {
+      {"さとう", Passport::Off, false, "SATOU"},
+      {"さとう", Passport::Omit, false, "SATO"},
+      {"おおの", Passport::Oh, false, "OHNO"},
+      {"せのお", Passport::Omit, false, "SENOO"},
+      {"らーめん", Passport::Off, true, "RAAMEN"},
+      {"サトウ", Passport::Omit, false, "SATO"},  // katakana as its hiragana
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.kana);
+    EXPECT_EQ(Romaji(c.kana, c.passport, c.long_vowel), c.romaji);
+  }
+}
+
+TEST(LibraryConverter, ErrorsCarryTheProgramsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    Error::Kind kind;
+    std::string message_part;
+  };
+  const Case kCases[] = {
+      {"invalid UTF-8", [] { Converter(Plain()).Convert("\xff\xfe"); }, Error::Kind::Encoding,
+       "UTF-8"},
+      {"invalid UTF-8 in a list",
+       [] {
+         Converter(Plain()).ConvertMany({"佐藤", "\xc3"});
+       },
+       Error::Kind::Encoding, "UTF-8"},
+      {"missing dictionary",
+       [] {
+         Options o = Plain();
+         o.dictionary = kData + "/no-such-file.txt";
+         Converter converter(o);
+       },
+       Error::Kind::Dictionary, "no-such-file.txt"},
+      {"dictionary is a folder",
+       [] {
+         Options o = Plain();
+         o.dictionary = kData;
+         Converter converter(o);
+       },
+       Error::Kind::Dictionary, "not a regular file"},
+      // One entry that would grow the text past the dictionary step's bound.
+      {"dictionary stops",
+       [] {
+         Options o = Plain();
+         o.dictionary = kData + "/growing.txt";
+         Converter(o).Convert("さかなやさん");
+       },
+       Error::Kind::DictionaryStopped, "\"A\""},
+      {"romaji of invalid UTF-8", [] { Romaji("\x80"); }, Error::Kind::Encoding, "UTF-8"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(LibraryConverter, AMovedConverterStillConverts) {
+  Converter first(Plain());
+  Converter second = std::move(first);
+  EXPECT_EQ(second.Convert("佐藤").romaji, "SATOU");
+  EXPECT_EQ(second.options().passport, Passport::Off);
+}
+
+}  // namespace
+}  // namespace tsuzurion::api
