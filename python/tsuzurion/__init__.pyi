@@ -62,3 +62,11 @@ def romaji(
     n_apostrophe: bool = False,
     dictionary: Optional[str] = None,
 ) -> str: ...
+
+def shared_converter(
+    names: bool = True,
+    passport: PassportStyle = "omit",
+    long_vowel: bool = False,
+    n_apostrophe: bool = False,
+    dictionary: Optional[str] = None,
+) -> Converter: ...
