@@ -11,12 +11,10 @@
 #include "dictionary/dictionary.h"
 #include "platform/mecab_reading.h"
 #include "platform/text_codec.h"
-#include "reading/commands.h"
-#include "reading/names_mode.h"
+#include "reading/converter.h"
 #include "reading/names_source.h"
 #include "reading/passport.h"
 #include "reading/reading_service.h"
-#include "reading/unread_characters.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion::api {
@@ -26,13 +24,13 @@ namespace {
 // What every converter of the process shares: the table, the analyser's factory over the one
 // model, and the names dictionaries.
 struct Shared {
-  std::unique_ptr<IFELanguageFactory> plain;
-  NamesReadingFactory names;
-  std::mutex create;  // the factories make one analyser at a time
+  std::unique_ptr<IFELanguageFactory> readings;
+  ConverterSources sources;
+  std::mutex create;  // the factory makes one analyser at a time
 
   Shared()
-      : plain(MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource())),
-        names(*plain, DefaultNamesSource(), NameAlternatives::Ranked) {
+      : readings(MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource())),
+        sources(*readings, DefaultNamesSource()) {
     InitRomajiTable();
   }
 };
@@ -125,77 +123,103 @@ PassportSetting PassportOf(const Options& options) {
   throw Error(Error::Kind::DictionaryStopped, Utf16ToUtf8(DictionaryStopMessage(stop)));
 }
 
-// The analysers of one engine that no call is using.
-class AnalyserPool {
- public:
-  explicit AnalyserPool(bool names) : names_(names) {}
+// One thread's converter, and the analyser that gives the words of a text.
+struct Worker {
+  std::unique_ptr<tsuzurion::Converter> converter;
+  std::unique_ptr<IFELanguage> words;
+};
 
-  std::unique_ptr<IFELanguage> Take() {
+// The workers of one engine that no call is using.
+class WorkerPool {
+ public:
+  std::unique_ptr<Worker> Take() {
     {
       const std::lock_guard lock(mutex_);
       if (!free_.empty()) {
-        std::unique_ptr<IFELanguage> service = std::move(free_.back());
+        std::unique_ptr<Worker> worker = std::move(free_.back());
         free_.pop_back();
-        return service;
+        return worker;
       }
     }
     return Make();
   }
 
-  void GiveBack(std::unique_ptr<IFELanguage> service) {
+  void GiveBack(std::unique_ptr<Worker> worker) {
     const std::lock_guard lock(mutex_);
-    free_.push_back(std::move(service));
+    free_.push_back(std::move(worker));
   }
 
  private:
-  std::unique_ptr<IFELanguage> Make() const {
+  static std::unique_ptr<Worker> Make() {
     Shared& shared = TheShared();
     std::u16string error;
-    std::unique_ptr<IFELanguage> service;
+    auto worker = std::make_unique<Worker>();
     {
       const std::lock_guard lock(shared.create);
-      IFELanguageFactory& factory =
-          names_ ? static_cast<IFELanguageFactory&>(shared.names) : *shared.plain;
-      service = factory.Create(error);
+      worker->converter = std::make_unique<tsuzurion::Converter>(shared.sources);
+      if (worker->converter->Start(error))
+        worker->words = shared.readings->Create(error);
     }
-    if (!service)
+    if (!worker->words)
       throw Error(Error::Kind::Service, Utf16ToUtf8(error));
-    return service;
+    return worker;
   }
 
-  bool names_;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<IFELanguage>> free_;
+  std::vector<std::unique_ptr<Worker>> free_;
 };
 
-// An analyser taken from the pool for one scope.
+// A worker taken from the pool for one scope.
 class Borrowed {
  public:
-  explicit Borrowed(AnalyserPool& pool) : pool_(pool), service_(pool.Take()) {}
-  ~Borrowed() { pool_.GiveBack(std::move(service_)); }
+  explicit Borrowed(WorkerPool& pool) : pool_(pool), worker_(pool.Take()) {}
+  ~Borrowed() { pool_.GiveBack(std::move(worker_)); }
   Borrowed(const Borrowed&) = delete;
   Borrowed& operator=(const Borrowed&) = delete;
-  IFELanguage& operator*() { return *service_; }
+  Worker& operator*() { return *worker_; }
 
  private:
-  AnalyserPool& pool_;
-  std::unique_ptr<IFELanguage> service_;
+  WorkerPool& pool_;
+  std::unique_ptr<Worker> worker_;
 };
+
+ConvertRequest RequestOf(const Options& options) {
+  const RomajiOptions romaji = RomajiOptionsOf(options);
+  const PassportSetting passport = PassportOf(options);
+  ConvertRequest request;
+  request.long_vowel_repeats = romaji.LongVowelRepeats();
+  request.n_apostrophe = romaji.NApostrophe();
+  request.passport = passport.on;
+  request.passport_style = passport.style;
+  request.names = options.names;
+  request.ranked_alternatives = true;
+  return request;
+}
+
+Status StatusOf(RowStatus status) {
+  switch (status) {
+    case RowStatus::None:
+      return Status::Ok;
+    case RowStatus::NoReading:
+      return Status::NoReading;
+    case RowStatus::Alternatives:
+      return Status::Alternatives;
+    case RowStatus::UnreadKanji:
+      return Status::UnreadKanji;
+  }
+  return Status::Ok;
+}
 
 }  // namespace
 
 struct Engine::Impl {
-  RomajiOptions romaji;
-  PassportSetting passport;
+  ConvertRequest request;
   UserEntries dictionary;
-  mutable AnalyserPool pool;
+  mutable WorkerPool pool;
 
   explicit Impl(const Options& options)
-      : romaji(RomajiOptionsOf(options)),
-        passport(PassportOf(options)),
-        dictionary(LoadEntries(options.dictionary)),
-        pool(options.names) {}
-  Result Convert(IFELanguage& service, const std::u16string& text) const;
+      : request(RequestOf(options)), dictionary(LoadEntries(options.dictionary)) {}
+  Result Convert(Worker& worker, const std::u16string& text) const;
 };
 
 Engine::Engine(const Options& options) : impl_((TheShared(), std::make_unique<Impl>(options))) {
@@ -206,47 +230,42 @@ Engine::Engine(const Options& options) : impl_((TheShared(), std::make_unique<Im
 Engine::~Engine() = default;
 
 Result Engine::Convert(const std::u16string& text) const {
-  Borrowed service(impl_->pool);
-  return WithEntries(impl_->dictionary, [&] { return impl_->Convert(*service, text); });
+  Borrowed worker(impl_->pool);
+  return WithEntries(impl_->dictionary, [&] { return impl_->Convert(*worker, text); });
 }
 
 std::vector<Result> Engine::ConvertMany(const std::vector<std::u16string>& texts) const {
   std::vector<Result> results;
   results.reserve(texts.size());
-  Borrowed service(impl_->pool);
+  Borrowed worker(impl_->pool);
   WithEntries(impl_->dictionary, [&] {
     for (const std::u16string& text : texts)
-      results.push_back(impl_->Convert(*service, text));
+      results.push_back(impl_->Convert(*worker, text));
   });
   return results;
 }
 
-Result Engine::Impl::Convert(IFELanguage& service, const std::u16string& text) const {
-  std::u16string reading, romaji;
-  const TextResult read = ReadText(service, text, &this->romaji, reading, romaji, {}, passport);
-  if (read.stop)
-    ThrowStop(*read.stop);
+Result Engine::Impl::Convert(Worker& worker, const std::u16string& text) const {
+  const ConvertResult converted = worker.converter->Convert(text, request);
+  if (converted.outcome == ConvertOutcome::ServiceUnavailable)
+    throw Error(Error::Kind::Service,
+                converted.messages.empty() ? "" : Utf16ToUtf8(converted.messages.front()));
+  if (converted.stop)
+    ThrowStop(*converted.stop);
   Result result;
-  if (read.outcome == TextOutcome::NoReading)
-    result.status = Status::NoReading;
-  if (auto* names = dynamic_cast<NamesReadingService*>(&service)) {
-    for (const std::u16string& other : names->TakeAlternatives())
-      result.alternatives.push_back(Utf16ToUtf8(other));
-    if (!result.alternatives.empty() && result.status == Status::Ok)
-      result.status = Status::Alternatives;
-  }
-  if (result.status == Status::Ok && !FindUnreadCharacters(reading).empty())
-    result.status = Status::UnreadKanji;
+  result.status = StatusOf(converted.status);
+  result.reading = Utf16ToUtf8(converted.reading);
+  result.romaji = Utf16ToUtf8(converted.romaji);
+  for (const std::u16string& other : converted.alternatives)
+    result.alternatives.push_back(Utf16ToUtf8(other));
   std::vector<Morpheme> morphemes;
-  if (MorphemeAnalyzer* analyzer = service.Morphemes();
+  if (MorphemeAnalyzer* analyzer = worker.words->Morphemes();
       analyzer && analyzer->Analyze(text, morphemes)) {
     for (const Morpheme& m : morphemes) {
       result.segments.push_back(
           {Utf16ToUtf8(m.surface), Utf16ToUtf8(m.reading), Utf16ToUtf8(m.partOfSpeech), m.known});
     }
   }
-  result.reading = Utf16ToUtf8(reading);
-  result.romaji = Utf16ToUtf8(romaji);
   return result;
 }
 
