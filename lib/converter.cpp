@@ -65,6 +65,10 @@ std::vector<Result> Converter::ConvertMany(const std::vector<std::string>& texts
   return state_->engine.ConvertMany(checked);
 }
 
+std::vector<Segment> Converter::Segments(std::string_view text) const {
+  return state_->engine.Segments(CheckedText(text));
+}
+
 std::string Romaji(std::string_view kana, Passport passport, bool long_vowel, bool n_apostrophe,
                    const std::optional<std::string>& dictionary) {
   Options options;

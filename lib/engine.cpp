@@ -210,15 +210,32 @@ Status StatusOf(RowStatus status) {
   return Status::Ok;
 }
 
+std::vector<Segment> SegmentsOf(IFELanguage& words, const std::u16string& text) {
+  std::vector<Segment> segments;
+  std::vector<Morpheme> morphemes;
+  if (MorphemeAnalyzer* analyzer = words.Morphemes();
+      analyzer && analyzer->Analyze(text, morphemes)) {
+    segments.reserve(morphemes.size());
+    for (const Morpheme& m : morphemes) {
+      segments.push_back(
+          {Utf16ToUtf8(m.surface), Utf16ToUtf8(m.reading), Utf16ToUtf8(m.partOfSpeech), m.known});
+    }
+  }
+  return segments;
+}
+
 }  // namespace
 
 struct Engine::Impl {
   ConvertRequest request;
+  bool segments;
   UserEntries dictionary;
   mutable WorkerPool pool;
 
   explicit Impl(const Options& options)
-      : request(RequestOf(options)), dictionary(LoadEntries(options.dictionary)) {}
+      : request(RequestOf(options)),
+        segments(options.segments),
+        dictionary(LoadEntries(options.dictionary)) {}
   Result Convert(Worker& worker, const std::u16string& text) const;
 };
 
@@ -258,15 +275,14 @@ Result Engine::Impl::Convert(Worker& worker, const std::u16string& text) const {
   result.romaji = Utf16ToUtf8(converted.romaji);
   for (const std::u16string& other : converted.alternatives)
     result.alternatives.push_back(Utf16ToUtf8(other));
-  std::vector<Morpheme> morphemes;
-  if (MorphemeAnalyzer* analyzer = worker.words->Morphemes();
-      analyzer && analyzer->Analyze(text, morphemes)) {
-    for (const Morpheme& m : morphemes) {
-      result.segments.push_back(
-          {Utf16ToUtf8(m.surface), Utf16ToUtf8(m.reading), Utf16ToUtf8(m.partOfSpeech), m.known});
-    }
-  }
+  if (segments)
+    result.segments = SegmentsOf(*worker.words, text);
   return result;
+}
+
+std::vector<Segment> Engine::Segments(const std::u16string& text) const {
+  Borrowed worker(impl_->pool);
+  return SegmentsOf(*(*worker).words, text);
 }
 
 std::string RomanizeReading(const Options& options, const std::u16string& reading) {

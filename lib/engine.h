@@ -21,6 +21,7 @@ class Engine {
   // engine's pool, making one when none is free.
   Result Convert(const std::u16string& text) const;
   std::vector<Result> ConvertMany(const std::vector<std::u16string>& texts) const;
+  std::vector<Segment> Segments(const std::u16string& text) const;
 
  private:
   struct Impl;

@@ -58,6 +58,23 @@ Options OptionsOf(bool names, const std::optional<std::string>& passport, bool l
   return options;
 }
 
+// A result as Python sees it: its words are found when first asked for, so that a list of
+// thousands of names does not pay for a second look at each.
+struct PyResult {
+  Result result;
+  std::string text;
+  std::shared_ptr<const Converter> converter;
+  std::optional<std::vector<Segment>> segments;
+
+  const std::vector<Segment>& Segments() {
+    if (!segments) {
+      py::gil_scoped_release released;
+      segments = converter->Segments(text);
+    }
+    return *segments;
+  }
+};
+
 std::string ResultRepr(const Result& r) {
   return "Result(reading=" + py::repr(py::str(r.reading)).cast<std::string>() +
          ", romaji=" + py::repr(py::str(r.romaji)).cast<std::string>() + ", status='" +
@@ -82,27 +99,32 @@ PYBIND11_MODULE(_tsuzurion, m) {
                ", reading=" + py::repr(py::str(s.reading)).cast<std::string>() + ")";
       });
 
-  py::class_<Result>(m, "Result", "What one text converted to.")
-      .def_readonly("reading", &Result::reading, "The reading in hiragana.")
-      .def_readonly("romaji", &Result::romaji, "Upper-case Hepburn romaji.")
+  py::class_<PyResult>(m, "Result", "What one text converted to.")
       .def_property_readonly(
-          "status", [](const Result& r) { return std::string(StatusName(r.status)); },
+          "reading", [](const PyResult& r) { return r.result.reading; }, "The reading in hiragana.")
+      .def_property_readonly(
+          "romaji", [](const PyResult& r) { return r.result.romaji; }, "Upper-case Hepburn romaji.")
+      .def_property_readonly(
+          "status", [](const PyResult& r) { return std::string(StatusName(r.result.status)); },
           "\"ok\", \"unread-kanji\" (a kanji stays as typed), \"no-reading\" (the text had "
           "no reading past some point) or \"alternatives\" (names mode knows other readings).")
-      .def_readonly("alternatives", &Result::alternatives,
-                    "Names mode: the other readings, best first.")
-      .def_readonly("segments", &Result::segments, "The words of the analysis, in order.")
-      .def("__repr__", &ResultRepr);
+      .def_property_readonly(
+          "alternatives", [](const PyResult& r) { return r.result.alternatives; },
+          "Names mode: the other readings, best first.")
+      .def_property_readonly("segments", &PyResult::Segments,
+                             "The words of the analysis, in order (found when first asked for).")
+      .def("__repr__", [](const PyResult& r) { return ResultRepr(r.result); });
 
-  py::class_<Converter>(m, "Converter",
-                        "Converts Japanese text. One converter may be shared by many threads; "
-                        "make one per process and reuse it.")
+  py::class_<Converter, std::shared_ptr<Converter>>(
+      m, "Converter",
+      "Converts Japanese text. One converter may be shared by many threads; "
+      "make one per process and reuse it.")
       .def(py::init([](bool names, const std::optional<std::string>& passport, bool long_vowel,
                        bool n_apostrophe, const std::optional<std::string>& dictionary) {
-             const Options options =
-                 OptionsOf(names, passport, long_vowel, n_apostrophe, dictionary);
+             Options options = OptionsOf(names, passport, long_vowel, n_apostrophe, dictionary);
+             options.segments = false;
              py::gil_scoped_release released;
-             return std::make_unique<Converter>(options);
+             return std::make_shared<Converter>(options);
            }),
            py::arg("names") = true, py::arg("passport") = "omit", py::arg("long_vowel") = false,
            py::arg("n_apostrophe") = false, py::arg("dictionary") = py::none(),
@@ -115,14 +137,18 @@ PYBIND11_MODULE(_tsuzurion, m) {
            "Raises tsuzurion.Error when the analyser or the dictionary cannot be used.")
       .def(
           "convert",
-          [](const Converter& c, const std::string& text) {
-            py::gil_scoped_release released;
-            return c.Convert(text);
+          [](const std::shared_ptr<Converter>& c, const std::string& text) {
+            PyResult result{{}, text, c, std::nullopt};
+            {
+              py::gil_scoped_release released;
+              result.result = c->Convert(text);
+            }
+            return result;
           },
           py::arg("text"), "Converts one text into a Result.")
       .def(
           "convert_many",
-          [](const Converter& c, const py::iterable& items) {
+          [](const std::shared_ptr<Converter>& c, const py::iterable& items) {
             std::vector<std::string> texts;
             if (py::hasattr(items, "__len__"))
               texts.reserve(py::len(items));
@@ -135,11 +161,12 @@ PYBIND11_MODULE(_tsuzurion, m) {
             std::vector<Result> results;
             {
               py::gil_scoped_release released;
-              results = c.ConvertMany(texts);
+              results = c->ConvertMany(texts);
             }
             py::list list(results.size());
             for (size_t i = 0; i < results.size(); ++i)
-              list[i] = py::cast(std::move(results[i]));
+              list[i] =
+                  py::cast(PyResult{std::move(results[i]), std::move(texts[i]), c, std::nullopt});
             return list;
           },
           py::arg("texts"),

@@ -37,6 +37,9 @@ struct Options {
   // A user dictionary file in user.txt's format; none when unset (the user's own user.txt is
   // never read behind the caller's back).
   std::optional<std::string> dictionary;
+  // Fill Result::segments. The words come from a second look at the text, which costs about as
+  // much as the conversion; without them Converter::Segments gives them when asked.
+  bool segments = true;
 };
 
 // What a conversion found besides its text.
@@ -64,7 +67,7 @@ struct Result {
   std::string romaji;   // upper-case Hepburn, narrow characters
   Status status = Status::Ok;
   std::vector<std::string> alternatives;  // names mode: the other readings, best first
-  std::vector<Segment> segments;
+  std::vector<Segment> segments;          // with Options::segments
 };
 
 // Every failure the library reports: the program's own message (Japanese, with an English gloss).
@@ -99,6 +102,8 @@ class TSUZURION_API Converter {
   // bounds that keep the dictionary step finite.
   Result Convert(std::string_view text) const;
   std::vector<Result> ConvertMany(const std::vector<std::string>& texts) const;
+  // The words of the analysis of `text`, in order. Throws Error as Convert does.
+  std::vector<Segment> Segments(std::string_view text) const;
 
   const Options& options() const;
 

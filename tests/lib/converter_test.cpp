@@ -87,6 +87,18 @@ TEST(LibraryConverter, AlternativesAndSegmentsDescribeTheText) {
   ASSERT_GT(text.segments.size(), 1u);
   EXPECT_TRUE(text.segments.front().known);
   EXPECT_FALSE(text.segments.front().part_of_speech.empty());
+
+  // Without them in the result, the same words come when asked for.
+  Options without = Plain();
+  without.segments = false;
+  const Converter lean(without);
+  EXPECT_TRUE(lean.Convert("東京都に行きました").segments.empty());
+  const std::vector<Segment> asked = lean.Segments("東京都に行きました");
+  ASSERT_EQ(asked.size(), text.segments.size());
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(asked[i].surface, text.segments[i].surface);
+    EXPECT_EQ(asked[i].reading, text.segments[i].reading);
+  }
 }
 
 TEST(LibraryConverter, ConvertManyKeepsTheOrder) {
