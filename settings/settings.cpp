@@ -117,7 +117,58 @@ std::u16string IniValue(const std::optional<std::string>& text, const std::u16st
   return TrimSpaces(DecodeValue(value, nul == kBufferSize - 1));
 }
 
+// Length of the overlap of [a, a + a_size) and [b, b + b_size); the gap between them, negative,
+// when they do not meet.
+double Overlap(double a, double a_size, double b, double b_size) {
+  return std::min(a + a_size, b + b_size) - std::max(a, b);
+}
+
+double OverlapArea(const TwipsArea& x, const TwipsArea& y) {
+  return std::max(0.0, Overlap(x.left, x.width, y.left, y.width)) *
+         std::max(0.0, Overlap(x.top, x.height, y.top, y.height));
+}
+
+double SquaredGap(const TwipsArea& x, const TwipsArea& y) {
+  const double across = std::max(0.0, -Overlap(x.left, x.width, y.left, y.width));
+  const double down = std::max(0.0, -Overlap(x.top, x.height, y.top, y.height));
+  return across * across + down * down;
+}
+
+bool Contains(const TwipsArea& area, const TwipsArea& inner) {
+  return inner.left >= area.left && inner.top >= area.top &&
+         inner.left + inner.width <= area.left + area.width &&
+         inner.top + inner.height <= area.top + area.height;
+}
+
+// The edge that puts [edge, edge + size) inside [from, from + room), or `from` when it is too big.
+double Inside(double edge, double size, double from, double room) {
+  return std::max(from, std::min(edge, from + room - size));
+}
+
+// The area the window belongs to: most of it lies there, or, on none, it is the nearest.
+const TwipsArea& HomeArea(const TwipsArea& outer, const std::vector<TwipsArea>& areas) {
+  const TwipsArea* home = &areas.front();
+  for (const TwipsArea& area : areas) {
+    const double overlap = OverlapArea(outer, area), best = OverlapArea(outer, *home);
+    if (overlap > best ||
+        (best == 0 && overlap == 0 && SquaredGap(outer, area) < SquaredGap(outer, *home)))
+      home = &area;
+  }
+  return *home;
+}
+
 }  // namespace
+
+TwipsArea OnVisibleScreen(const TwipsArea& outer, const std::vector<TwipsArea>& areas) {
+  if (areas.empty() || std::any_of(areas.begin(), areas.end(),
+                                   [&](const TwipsArea& a) { return Contains(a, outer); }))
+    return outer;
+  const TwipsArea& home = HomeArea(outer, areas);
+  TwipsArea moved = outer;
+  moved.left = Inside(outer.left, outer.width, home.left, home.width);
+  moved.top = Inside(outer.top, outer.height, home.top, home.height);
+  return moved;
+}
 
 std::u16string NumberText(float value) {
   if (!std::isfinite(value) || value == 0)
@@ -204,7 +255,21 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
 
 }  // namespace mod_RGN_UserFunction
 
-void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
+namespace {
+
+void KeepOnVisibleScreen(PlacedWindow& window, const std::vector<TwipsArea>& areas) {
+  const TwipsArea outer{window.Left(), window.Top(), window.OuterWidth(), window.OuterHeight()};
+  const TwipsArea seen = OnVisibleScreen(outer, areas);
+  if (seen.left != outer.left)
+    window.SetLeft(static_cast<float>(seen.left));
+  if (seen.top != outer.top)
+    window.SetTop(static_cast<float>(seen.top));
+}
+
+}  // namespace
+
+void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics,
+                           const std::vector<TwipsArea>& visible_areas) {
   // The file is read once, whatever its size, and the four keys looked up in that text.
   const std::optional<std::string> file = ReadPrivateProfile(SettingsFilePath());
   const auto GetIniString = [&file](const std::u16string& section, const std::u16string& key) {
@@ -220,6 +285,7 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics) {
   }
   window.SetLeft(PositionValue(x));
   window.SetTop(PositionValue(GetIniString(kSection, u"Y")));
+  KeepOnVisibleScreen(window, visible_areas);
   const std::u16string cyoon = GetIniString(kSection, u"CYOON");
   if (!cyoon.empty())
     window.SetCheck1Value(OptionValue(cyoon));

@@ -6,11 +6,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "romaji/romaji.h"
 #include "settings/locations.h"
 
 namespace tsuzurion {
+
+// A part of the desktop in twips, measured from the top-left corner of the primary screen.
+struct TwipsArea {
+  double left = 0, top = 0, width = 0, height = 0;
+};
 
 // Screen measures the window system hands in (GetSystemMetrics and friends on the target).
 struct ScreenMetrics {
@@ -72,8 +78,17 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value);
 }  // namespace mod_RGN_UserFunction
 
+// Where a window `outer` opens so that it can be seen whole: where it is when it lies on one of
+// `areas`; else moved the shortest way onto the area it overlaps most (the nearest when it overlaps
+// none), its top-left corner first when it is larger than that area. No areas: where it is.
+TwipsArea OnVisibleScreen(const TwipsArea& outer, const std::vector<TwipsArea>& areas);
+
 // Start: restore the position and both options from the file (read once), or centre the window.
-void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics);
+// A restored position that would leave the window partly or wholly off `visible_areas`, what
+// windows may use of the monitors attached now (saved at another scale, or on a monitor since
+// taken away), is moved onto them.
+void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics,
+                           const std::vector<TwipsArea>& visible_areas = {});
 // Close: write X, Y, CYOON and N, in this order, as one replacement of the file; then NAMES when
 // names mode is on or the file already has the key.
 void SaveWindowSettings(const PlacedWindow& window);

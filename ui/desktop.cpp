@@ -52,6 +52,18 @@ ScreenMetrics ScreenMetricsOf(const QWidget& widget) {
   return metrics;
 }
 
+std::vector<TwipsArea> VisibleAreasOf(const QWidget& widget) {
+  // In the window's own twips, the ones its position is set in, whatever each monitor's scale.
+  const double across = TwipsPerPixelX(widget), down = TwipsPerPixelY(widget);
+  std::vector<TwipsArea> areas;
+  for (const QScreen* attached : QGuiApplication::screens()) {
+    const QRect area = attached->availableGeometry();
+    areas.push_back(
+        {area.x() * across, area.y() * down, area.width() * across, area.height() * down});
+  }
+  return areas;
+}
+
 QMargins WindowFrameMargins(const QWidget& window) {
   // Once mapped, the window manager's frame is known (on X11 from _NET_FRAME_EXTENTS or the
   // frame window's geometry); until then nothing is, so estimate one from the style.

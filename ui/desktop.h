@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMargins>
 #include <QRect>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -25,6 +26,8 @@ double TwipsPerPixelX(const QWidget& widget);
 double TwipsPerPixelY(const QWidget& widget);
 
 ScreenMetrics ScreenMetricsOf(const QWidget& widget);
+// What windows may use of each monitor, the primary first, in twips of the widget's screen.
+std::vector<TwipsArea> VisibleAreasOf(const QWidget& widget);
 
 // The frame around a top-level window: what the window manager reports once the window is
 // mapped, an estimate from the style's title-bar and frame metrics before that.

@@ -239,7 +239,7 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
 }
 
 void Form1::Form_Load() {
-  RestoreWindowSettings(*this, ScreenMetricsOf(*this));
+  RestoreWindowSettings(*this, ScreenMetricsOf(*this), VisibleAreasOf(*this));
   InitRomajiTable();
   LoadUserDictionary();
 }

@@ -161,6 +161,57 @@ TEST(GetUsableScreenHeight, RoundsHalfToEven) {
   }
 }
 
+TEST(OnVisibleScreen, MovesAWindowOnlyWhenPartOfItWouldBeUnseen) {
+  // Twips at 15 a pixel: a 1280 x 1024 primary with a 40-pixel panel below, a 1920 x 1080 monitor
+  // to its right, and the window 508 x 447 pixels.
+  const TwipsArea kPrimary{0, 0, 19200, 14760};
+  const TwipsArea kRight{19200, 0, 28800, 16200};
+  const double kWidth = 7620, kHeight = 6705;
+  struct Case {
+    const char* name;
+    std::vector<TwipsArea> areas;
+    double left, top;
+    double want_left, want_top;
+  };
+  const Case kCases[] = {
+      {"on the primary", {kPrimary}, 1500, 750, 1500, 750},
+      {"touching the corners",
+       {kPrimary},
+       19200 - kWidth,
+       14760 - kHeight,
+       19200 - kWidth,
+       14760 - kHeight},
+      {"partly off the right and the bottom",
+       {kPrimary},
+       15000,
+       12000,
+       19200 - kWidth,
+       14760 - kHeight},
+      {"partly off the left and the top", {kPrimary}, -3000, -15, 0, 0},
+      {"under the panel", {kPrimary}, 300, 9000, 300, 14760 - kHeight},
+      // Saved at half the scale: twice as far as the screen now reaches.
+      {"saved at another scale", {{0, 0, 9600, 7380}}, 10500, 9000, 9600 - kWidth, 7380 - kHeight},
+      {"on the second monitor", {kPrimary, kRight}, 30000, 6000, 30000, 6000},
+      {"the second monitor gone", {kPrimary}, 30000, 6000, 19200 - kWidth, 6000},
+      // Across the seam the window goes to the monitor that holds most of it.
+      {"across the seam, mostly right", {kPrimary, kRight}, 18000, 600, 19200, 600},
+      {"across the seam, mostly left", {kPrimary, kRight}, 15000, 600, 19200 - kWidth, 600},
+      {"below both: the nearer", {kPrimary, kRight}, 40000, 30000, 40000, 16200 - kHeight},
+      {"far off: the nearer", {kPrimary, kRight}, -90000, 3000, 0, 3000},
+      // Larger than the monitor: its top-left corner stays on it.
+      {"larger than the monitor", {{0, 0, 6000, 6000}}, 500, 500, 0, 0},
+      {"nothing known", {}, -90000, 99999, -90000, 99999},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TwipsArea moved = OnVisibleScreen({c.left, c.top, kWidth, kHeight}, c.areas);
+    EXPECT_EQ(moved.left, c.want_left);
+    EXPECT_EQ(moved.top, c.want_top);
+    EXPECT_EQ(moved.width, kWidth);
+    EXPECT_EQ(moved.height, kHeight);
+  }
+}
+
 // Tests whose settings file lies in a fresh folder, beside a pretended executable. A folder that
 // takes no settings file sends them to XDG_CONFIG_HOME, here a folder of the test's own.
 class SettingsFile : public ::testing::Test {
@@ -336,6 +387,31 @@ TEST_F(SettingsFile, RestoreStep) {
     RestoreWindowSettings(window, kScreen);
     EXPECT_EQ(window.log, c.expected);
     EXPECT_EQ(ReadFile(Path()), c.file) << "the restore step wrote to the file";
+  }
+}
+
+TEST_F(SettingsFile, RestoreMovesOnlyASavedPositionOntoTheScreen) {
+  const std::vector<TwipsArea> kAreas = {{0, 0, 19200, 14760}};
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    std::vector<std::string> expected;
+  };
+  const Case kCases[] = {
+      {"on the screen", "[Data]\nX=1500\nY=750\n", {"left 1500", "top 750"}},
+      {"off it", "[Data]\nX=-1500\nY=99999\n", {"left -1500", "top 99999", "left 0", "top 10260"}},
+      {"off one side", "[Data]\nX=18000\nY=750\n", {"left 18000", "top 750", "left 13200"}},
+      // Centring is on the primary screen already, and the usable height is not the area's.
+      {"centred", std::nullopt, {"left 6600", "top 5130"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.file)
+      WriteFile(Path(), *c.file);
+    FakeWindow window;
+    RestoreWindowSettings(window, kScreen, kAreas);
+    EXPECT_EQ(window.log, c.expected);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -117,6 +118,7 @@ class Form1Test : public QObject {
   void EnterPressesTheFocusedButton();
   void PanesDoNotWrapAndShowBothScrollBars();
   void StartPlacesTheWindowFromTheSettingsFile();
+  void SavedPositionOpensOnTheMonitorsThere();
   void ThirdStateEndsAtTheFirstClick();
   void ClearEmptiesThePanesAndKeepsTheOptions();
   void CopyPutsTheResultPaneOnTheClipboard();
@@ -274,21 +276,26 @@ void Form1Test::PanesDoNotWrapAndShowBothScrollBars() {
 }
 
 void Form1Test::StartPlacesTheWindowFromTheSettingsFile() {
+  enum Place { Centred, AsSaved, OntoTheScreen };
   struct Case {
     const char* file;  // nullptr: no settings file
-    bool centred;
-    QPoint position;
+    Place place;
+    QPoint saved;  // in pixels
     Qt::CheckState check1, check2;
   };
   const Case kCases[] = {
-      {nullptr, true, {}, Qt::Unchecked, Qt::Unchecked},
-      {"[Data]\nCYOON=1\nN=1\n", true, {}, Qt::Unchecked, Qt::Unchecked},
-      {"[Data]\nX=1500\nY=750\nCYOON=1\nN=0\n", false, {100, 50}, Qt::Checked, Qt::Unchecked},
-      {"[Data]\nX=-3000\nY=99990\nCYOON=0\nN=1\n", false, {-200, 6666}, Qt::Unchecked, Qt::Checked},
-      // Far beyond any screen: kept at the window system's limit instead of overflowing.
-      {"[Data]\nX=1e30\nY=-1e30\n", false, {32767, -32768}, Qt::Unchecked, Qt::Unchecked},
+      {nullptr, Centred, {}, Qt::Unchecked, Qt::Unchecked},
+      {"[Data]\nCYOON=1\nN=1\n", Centred, {}, Qt::Unchecked, Qt::Unchecked},
+      {"[Data]\nX=1500\nY=750\nCYOON=1\nN=0\n", AsSaved, {100, 50}, Qt::Checked, Qt::Unchecked},
+      {"[Data]\nX=-3000\nY=99990\nCYOON=0\nN=1\n",
+       OntoTheScreen,
+       {-200, 6666},
+       Qt::Unchecked,
+       Qt::Checked},
+      // Far beyond any screen: kept at the window system's limit, then brought back.
+      {"[Data]\nX=1e30\nY=-1e30\n", OntoTheScreen, {32767, -32768}, Qt::Unchecked, Qt::Unchecked},
       // Hand-edited options: 2 is the third state, anything else off.
-      {"[Data]\nX=0\nY=0\nCYOON=2\nN=7\n", false, {0, 0}, Qt::PartiallyChecked, Qt::Unchecked},
+      {"[Data]\nX=0\nY=0\nCYOON=2\nN=7\n", AsSaved, {0, 0}, Qt::PartiallyChecked, Qt::Unchecked},
   };
   for (const Case& c : kCases) {
     testing::SettingsFolder folder;
@@ -297,16 +304,52 @@ void Form1Test::StartPlacesTheWindowFromTheSettingsFile() {
     FakeFactory factory;
     Form1 form(factory);
     form.Form_Load();
-    if (c.centred) {
-      const QRect screen = form.screen()->geometry();
-      const QMargins frame = WindowFrameMargins(form);
-      QCOMPARE(form.x(), (screen.width() - 508 - frame.left() - frame.right()) / 2);
-    } else {
-      QCOMPARE(form.pos(), c.position);
+    const QRect screen = form.screen()->availableGeometry();
+    const QMargins frame = WindowFrameMargins(form);
+    const QSize outer = form.size().grownBy(frame);
+    switch (c.place) {
+      case Centred:
+        QCOMPARE(form.x(), (form.screen()->geometry().width() - outer.width()) / 2);
+        break;
+      case AsSaved:
+        QCOMPARE(form.pos(), c.saved);
+        break;
+      case OntoTheScreen:
+        QCOMPARE(
+            form.pos(),
+            QPoint(std::clamp(c.saved.x(), screen.left(), screen.right() + 1 - outer.width()),
+                   std::clamp(c.saved.y(), screen.top(), screen.bottom() + 1 - outer.height())));
+        break;
     }
     QCOMPARE(form.Check1->checkState(), c.check1);
     QCOMPARE(form.Check2->checkState(), c.check2);
     QVERIFY(!folder.Exists() || c.file != nullptr);
+  }
+}
+
+void Form1Test::SavedPositionOpensOnTheMonitorsThere() {
+  // Run with one monitor, with two, and at twice the scale: wherever the window was saved, it opens
+  // whole on a monitor attached now, and where it already would, it opens where it was.
+  const QPoint kSaved[] = {{100, 50},    {700, 500},  {1500, 300}, {2500, 900},
+                           {-400, -300}, {1270, 100}, {3000, 3000}};
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  for (const QPoint& saved : kSaved) {
+    const QString where = QStringLiteral("saved at %1,%2").arg(saved.x()).arg(saved.y());
+    testing::SettingsFolder folder;
+    folder.Write(
+        QStringLiteral("[Data]\nX=%1\nY=%2\n").arg(saved.x() * 15).arg(saved.y() * 15).toLatin1());
+    FakeFactory factory;
+    Form1 form(factory);
+    form.Form_Load();
+    const QRect opened(form.pos(), form.size().grownBy(WindowFrameMargins(form)));
+    const auto holds = [](const QRect& window) {
+      return
+          [window](const QScreen* screen) { return screen->availableGeometry().contains(window); };
+    };
+    QVERIFY2(std::any_of(screens.begin(), screens.end(), holds(opened)), qPrintable(where));
+    if (std::any_of(screens.begin(), screens.end(),
+                    holds(opened.translated(saved - opened.topLeft()))))
+      QVERIFY2(form.pos() == saved, qPrintable(where));
   }
 }
 

@@ -276,6 +276,7 @@ void ShutdownTest::EveryWayOutSavesAsItShould() {
       at_end = folder.Read();
     });
     form->Form_Load();
+    form->saves = 0;  // the start reads the position too
     form->show();
     form->move(150, 120);
     form->Check1->setChecked(true);
