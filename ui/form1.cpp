@@ -188,8 +188,7 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   for (const PassportStyleItem& item : kPassportStyleItems)
     ComboPassport->addItem(QString::fromUtf16(item.caption));
   ComboPassport->setEnabled(false);
-  connect(CheckPassport, &QCheckBox::stateChanged, ComboPassport,
-          [this] { ComboPassport->setEnabled(CheckPassport->checkState() == Qt::Checked); });
+  connect(CheckPassport, &QCheckBox::stateChanged, this, &Form1::ShowPassportMode);
   // 180 twips hold neither the indicator nor a line of text: each box grows about its middle to
   // the taller of the two and a pixel above and below, which keeps the rows 240 twips apart.
   for (QCheckBox* check : {Check1, Check2, CheckNames, CheckPassport}) {
@@ -230,6 +229,10 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
   connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
   connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+  // The options this program added change the result at once; the first two wait for a command.
+  connect(CheckNames, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
+  connect(CheckPassport, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
+  connect(ComboPassport, &QComboBox::currentIndexChanged, this, &Form1::RomanizeAgain);
   Text2->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Text2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const std::unique_ptr<QMenu> menu(ReadingPaneMenu(at));
@@ -337,7 +340,7 @@ bool Form1::KeepGoing(size_t done, size_t total) {
       return true;
     progress_ = new QProgressDialog(QStringLiteral("変換しています…"), QStringLiteral("キャンセル"),
                                     0, kProgressSteps, this);
-    progress_->setWindowTitle(QString::fromStdU16String(kMessageCaption));
+    progress_->setWindowTitle(windowTitle());
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
@@ -470,6 +473,29 @@ QMenu* Form1::ReadingPaneMenu(const QPoint& at) {
   }
   menu->insertSeparator(first);
   return menu;
+}
+
+void Form1::ShowPassportMode() {
+  const bool on = CheckPassport->checkState() == Qt::Checked;
+  ComboPassport->setEnabled(on);
+  // Passport mode spells long vowels and N its own way: the two boxes keep their values for when
+  // it is off again.
+  const struct {
+    QCheckBox* check;
+    const char16_t* why;
+  } ignored[] = {
+      {Check1, u"パスポート式では使いません。長音はパスポート式の書き方 (右の欄) で書きます。"},
+      {Check2, u"パスポート式では使いません。パスポートの綴りには N\u2019 を書きません。"},
+  };
+  for (const auto& [check, why] : ignored) {
+    check->setEnabled(!on);
+    check->setToolTip(on ? QString::fromUtf16(why) : QString());
+  }
+}
+
+void Form1::RomanizeAgain() {
+  if (!Text2->toPlainText().isEmpty())
+    Command5_Click();
 }
 
 QPlainTextEdit* Form1::PaneWidget(Pane pane) const {

@@ -100,6 +100,10 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Passport mode on: its style box is enabled and the options it ignores are greyed, saying why.
+  void ShowPassportMode();
+  // After a change to an option this program added: the lower ▼ again, when there is a reading.
+  void RomanizeAgain();
   QPlainTextEdit* PaneWidget(Pane pane) const;
   QSize OuterSize() const;
   // Runs a reading command, with the progress dialog when it takes long.

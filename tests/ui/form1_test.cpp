@@ -126,6 +126,8 @@ class Form1Test : public QObject {
   void ConversionMessagesLeaveTheWindowUsable();
   void PassportModeAndItsStyleSteerTheConversion();
   void PassportSettingsComeBackAtTheNextStart();
+  void AddedOptionsRomanizeTheReadingPaneAgain();
+  void PassportModeGreysTheOptionsItIgnores();
   void LongConversionShowsProgressAndCancelKeepsThePanes();
   void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
   void NamesModeBoxIsKeptAcrossStarts();
@@ -566,6 +568,76 @@ void Form1Test::PassportModeAndItsStyleSteerTheConversion() {
   QCOMPARE(w.form->Text3->toPlainText(), QStringLiteral("RAAMENKIN'EN"));
 }
 
+void Form1Test::AddedOptionsRomanizeTheReadingPaneAgain() {
+  struct Case {
+    const char* control;  // clicked, or for the style box, moved to the next style
+    bool passport;        // passport mode before the change
+    bool long_vowel;      // Check1 before the change
+    const char* text2;
+    const char* want3;
+  };
+  const Case kCases[] = {
+      {"CheckPassport", false, false, "さとう", "SATO"},
+      {"CheckPassport", true, true, "らーめん", "RAAMEN"},
+      {"ComboPassport", true, false, "さとう", "SATOH"},
+      {"CheckNames", false, false, "とうきょう", "TOUKYOU"},
+      {"CheckNames", true, false, "とうきょう", "TOKYO"},
+      // The first two options have no handler of their own: the next command takes them.
+      {"Check1", false, false, "らーめん", "old result"},
+      {"Check2", false, false, "きんえん", "old result"},
+      {"CheckPassport", false, false, "", "old result"},
+  };
+  for (const Case& c : kCases) {
+    Window w;
+    const QString where =
+        QString::fromUtf8(c.control) + QLatin1Char(' ') + QString::fromUtf8(c.text2);
+    w.form->CheckPassport->setChecked(c.passport);
+    w.form->Check1->setChecked(c.long_vowel);
+    w.form->Text2->setPlainText(QString::fromUtf8(c.text2));
+    w.form->Text3->setPlainText(QStringLiteral("old result"));
+    QWidget* control = w.form->findChild<QWidget*>(QLatin1String(c.control));
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+      combo->setCurrentIndex(combo->currentIndex() + 1);
+    else
+      QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, 6));
+    QVERIFY2(w.form->Text3->toPlainText() == QString::fromUtf8(c.want3), qPrintable(where));
+    QCOMPARE(w.form->Text2->toPlainText(), QString::fromUtf8(c.text2));
+  }
+}
+
+void Form1Test::PassportModeGreysTheOptionsItIgnores() {
+  struct Case {
+    const char* file;
+    bool click;  // on the passport box
+    bool greyed;
+  };
+  const Case kCases[] = {
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=1\n", false, false},
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=1\n", true, true},
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=1\nPASSPORT=1\n", false, true},
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=1\nPASSPORT=1\n", true, false},
+      // The third state of a hand-edited file is not on.
+      {"[Data]\nX=0\nY=0\nCYOON=1\nN=1\nPASSPORT=2\n", false, false},
+  };
+  for (const Case& c : kCases) {
+    testing::SettingsFolder folder;
+    folder.Write(c.file);
+    FakeFactory factory;
+    Form1 form(factory);
+    form.Form_Load();
+    if (c.click)
+      QTest::mouseClick(form.CheckPassport, Qt::LeftButton, {}, QPoint(6, 6));
+    for (QCheckBox* ignored : {form.Check1, form.Check2}) {
+      QCOMPARE(ignored->isEnabled(), !c.greyed);
+      QCOMPARE(ignored->toolTip().contains(QStringLiteral("パスポート式")), c.greyed);
+      QVERIFY(ignored->isChecked());  // greyed, the values stay for when passport mode is off
+    }
+    QCOMPARE(form.ComboPassport->isEnabled(), c.greyed);
+    QVERIFY(form.CheckNames->isEnabled() && form.CheckPassport->isEnabled());
+    QCOMPARE(form.Options().Check1, 1);
+  }
+}
+
 void Form1Test::PassportSettingsComeBackAtTheNextStart() {
   testing::SettingsFolder folder;
   folder.Write("[Data]\nX=1500\nY=750\nCYOON=0\nN=0\nPASSPORT=1\nPASSPORTSTYLE=oh\n");
@@ -730,10 +802,11 @@ void Form1Test::LongConversionShowsProgressAndCancelKeepsThePanes() {
   form.Text1->setPlainText((QString(49, QChar(u'あ')) + QChar(u'\n')).repeated(2000));
   form.Text2->setPlainText(QStringLiteral("reading before"));
   form.Text3->setPlainText(QStringLiteral("result before"));
-  QString label;
-  const ModalWatcher watcher(ModalWatcher::Dialog, [&label](QWidget* w) {
+  QString label, title;
+  const ModalWatcher watcher(ModalWatcher::Dialog, [&label, &title](QWidget* w) {
     if (auto* dialog = qobject_cast<QProgressDialog*>(w)) {
       label = dialog->labelText();
+      title = dialog->windowTitle();
       dialog->cancel();
     }
   });
@@ -741,6 +814,7 @@ void Form1Test::LongConversionShowsProgressAndCancelKeepsThePanes() {
   clock.start();
   QTest::mouseClick(form.Command1, Qt::LeftButton);
   QCOMPARE(label, QStringLiteral("変換しています…"));
+  QCOMPARE(title, QStringLiteral("ツヅリオン"));
   QVERIFY2(clock.elapsed() < 3500, "cancel ends the command");
   QCOMPARE(form.Text2->toPlainText(), QStringLiteral("reading before"));
   QCOMPARE(form.Text3->toPlainText(), QStringLiteral("result before"));
