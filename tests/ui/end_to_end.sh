@@ -100,6 +100,21 @@ read -r x2 y2 < <(origin)
 [[ "$x2" -eq "$x1" && "$y2" -eq "$y1" ]] || fail "restarted at $x2,$y2, closed at $x1,$y1"
 echo "ok: the window came back at $x2,$y2"
 
+# 4b. The version dialog asks the window manager for no minimize or maximize box (the Motif
+# hints' functions and decorations), only for the close box.
+xdotool mousemove $((x2 + 10)) $((y2 + 95)) click 3
+sleep 0.3
+xdotool key Down Return
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^バージョン情報$' | head -1)
+[[ -n "$dialog" ]] || fail "the version dialog did not appear"
+read -r _ functions decorations _ < <(xprop -id "$dialog" _MOTIF_WM_HINTS | tr -d ',' | awk -F'= ' '{print $2}')
+(( (functions & 0x18) == 0 && (decorations & 0x60) == 0 && (functions & 0x20) != 0 )) ||
+  fail "the version dialog asks for functions $functions, decorations $decorations"
+xdotool key Return
+eventually bash -c "! xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null" ||
+  fail "Enter did not close the version dialog"
+echo "ok: the version dialog asks for the close box only"
+
 # 5. Move it, then leave by the button "終了": the file stays as it was.
 xdotool mousemove $((x2 + 20)) $((y2 + 95)) mousedown 1
 for step in 1 2 3 4 5; do
