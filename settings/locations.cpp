@@ -92,9 +92,10 @@ std::string SettingsFilePath() {
   const std::string portable = PortableSettingsFilePath();
   if (system.Exists(portable))
     return portable;
-  // The folder the package installs the programs into is the system's, even for root.
+  // The folders the programs are installed into are the system's, even for root.
   const std::string folder = FolderOf(portable);
-  if (folder != TSUZURION_INSTALL_BINDIR && system.IsWritableFolder(folder))
+  if (folder != TSUZURION_INSTALL_BINDIR && folder != TSUZURION_PACKAGE_BINDIR &&
+      system.IsWritableFolder(folder))
     return portable;
   if (auto config = ConfigFolder())
     return *config + "/tsuzurion.ini";

@@ -134,6 +134,13 @@ TEST_F(Locations, SettingsFileIsPortableWhereItCanBe) {
        {TSUZURION_INSTALL_BINDIR},
        kXdg,
        "/home/u/cfg/tsuzurion/tsuzurion.ini"},
+      // The package's folder too, when `make install` would use another.
+      {"package's folder, writable",
+       TSUZURION_PACKAGE_BINDIR "/tsuzurion",
+       {},
+       {TSUZURION_PACKAGE_BINDIR},
+       kXdg,
+       "/home/u/cfg/tsuzurion/tsuzurion.ini"},
       {"installed folder, file already there",
        TSUZURION_INSTALL_BINDIR "/tsuzurion",
        {kBinFile},
