@@ -34,6 +34,27 @@ check "--lines --long-vowel" convert --l
 check "--no-dictionary" romaji --no-d
 check "$work/names.txt" convert --dictionary "$work/n"
 check "$work/user.txt" convert --dictionary = "$work/u"  # as bash splits --dictionary=
+# The values an option takes, with a blank or an "=" before them.
+check "utf-8 cp932" convert --csv --encoding ""
+check "cp932" convert --csv --encoding c
+check "utf-8 cp932" convert --csv --output-encoding = ""
+check "stop skip keep" convert --csv --on-error ""
+check "skip" convert --csv --on-error = sk
+check "upper title" romaji --case ""
+check "family-given given-family" convert --names --order ""
+# --passport takes its style only after "=" (the word being completed may be the "=" itself);
+# with a blank, the next word is the input file.
+check "omit oh keep" convert --passport = ""
+check "omit oh keep" convert --passport =
+check "omit" convert --passport = om
+check "$work/names.txt" convert --passport "$work/n"
+# File names where a file is expected, and only there.
+check "$work/names.txt" convert --input "$work/n"
+check "$work/user.txt" convert --csv --output "$work/u"
+check "$work/names.txt" convert --csv --encoding = cp932 "$work/n"
+check "" convert --csv --column "$work/n"
+check "" convert --jobs "$work/n"
+check "" convert --csv --status-column = "$work/n"
 check "$work/names.txt" convert --csv --output "$work/n"
 check "$work/names.txt" convert --input = "$work/n"
 check "title" convert --case t
