@@ -25,7 +25,7 @@ build:
 	cmake --build --preset default
 
 format:
-	find platform romaji dictionary reading settings cli lib include python examples ui tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find text platform romaji dictionary sources reading settings cli lib include python examples ui tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

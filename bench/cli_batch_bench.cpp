@@ -23,8 +23,8 @@
 
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
-#include "sources/names_index.h"
 #include "reading/names_source.h"
+#include "sources/names_index.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -17,8 +17,8 @@
 
 #include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

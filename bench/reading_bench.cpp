@@ -18,9 +18,9 @@
 
 #include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/commands.h"
 #include "reading/reading_service.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/batch_pump.h"
 #include "cli/cli.h"
 #include "cli/line_reader.h"
-#include "platform/text_codec.h"
 #include "reading/converter.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

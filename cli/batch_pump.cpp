@@ -1,6 +1,6 @@
 #include "cli/batch_pump.h"
 
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <ostream>
 
-#include "platform/text_codec.h"
 #include "reading/converter.h"
 #include "romaji/romaji.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

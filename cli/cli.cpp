@@ -21,13 +21,13 @@
 #include "cli/check_dictionary.h"
 #include "dictionary/dictionary.h"
 #include "platform/executable_path.h"
-#include "platform/text_codec.h"
 #include "reading/converter.h"
 #include "reading/names_source.h"
 #include "reading/passport.h"
 #include "romaji/output_style.h"
 #include "romaji/romaji.h"
 #include "settings/locations.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/cli.h"
 #include "cli/csv_layout.h"
 #include "cli/csv_reader.h"
-#include "platform/text_codec.h"
 #include "reading/converter.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

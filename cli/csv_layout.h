@@ -10,7 +10,7 @@
 #include "cli/batch.h"
 #include "cli/csv_reader.h"
 #include "cli/stream_io.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 

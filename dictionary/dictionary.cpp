@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/text_codec.h"
 #include "romaji/romaji.h"
 #include "settings/locations.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -15,7 +15,7 @@
 #include "cli/cli.h"
 #include "fuzz_check.h"
 #include "platform/executable_path.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/text_codec.h"
 #include "sources/kanji_alignment.h"
+#include "text/codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

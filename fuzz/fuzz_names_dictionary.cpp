@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/text_codec.h"
 #include "sources/names_index.h"
+#include "text/codec.h"
 
 namespace {
 

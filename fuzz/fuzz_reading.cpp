@@ -9,8 +9,8 @@
 
 #include "fuzz_check.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "text/codec.h"
 
 namespace {
 

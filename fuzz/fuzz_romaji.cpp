@@ -9,8 +9,8 @@
 #include "dictionary/dictionary.h"
 #include "fuzz_check.h"
 #include "literal_reference.h"
-#include "platform/text_codec.h"
 #include "romaji/romaji.h"
+#include "text/codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tsuzurion::InitRomajiTable();

@@ -7,8 +7,8 @@
 
 #include "dictionary/dictionary.h"
 #include "fuzz_check.h"
-#include "platform/text_codec.h"
 #include "romaji/romaji.h"
+#include "text/codec.h"
 
 namespace {
 

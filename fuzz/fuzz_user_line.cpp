@@ -5,7 +5,7 @@
 
 #include "dictionary/dictionary.h"
 #include "fuzz_check.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "lib/engine.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion::api {
 

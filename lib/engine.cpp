@@ -10,12 +10,12 @@
 #include "cli/check_dictionary.h"
 #include "dictionary/dictionary.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/converter.h"
 #include "reading/names_source.h"
 #include "reading/passport.h"
 #include "reading/reading_service.h"
 #include "romaji/romaji.h"
+#include "text/codec.h"
 
 namespace tsuzurion::api {
 

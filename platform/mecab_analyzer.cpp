@@ -6,8 +6,9 @@
 #include <map>
 #include <mutex>
 
-#include "platform/text_codec.h"
-#include "platform/utf16.h"
+#include "text/char_class.h"
+#include "text/codec.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
@@ -28,21 +29,18 @@ std::u16string Hiragana(std::u16string_view text) {
 // Kana, kanji and the marks that belong to them (々, 〆, 〇). A token without any is a run of
 // digits, Latin letters, symbols or punctuation, which keeps its surface.
 bool HasJapaneseLetter(std::u16string_view text) {
-  for (const char16_t c : text) {
-    if ((c >= 0x3041 && c <= 0x3096) || (c >= 0x309D && c <= 0x309F) ||
-        (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FF) ||
-        (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3005 && c <= 0x3007) ||
-        (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xD840 && c <= 0xD8BF)) {  // U+20000..U+3FFFF
+  for (size_t i = 0; i < text.size();) {
+    const auto [c, units] = CodePointAt(text, i);
+    if (IsKana(c) || IsKanjiMark(c) || IsKanji(c))
       return true;
-    }
+    i += units;
   }
   return false;
 }
 
 bool IsPlainHiragana(std::u16string_view text) {
   for (const char16_t c : text) {
-    if (c < 0x3041 || c > 0x3096)
+    if (!IsHiragana(c))
       return false;
   }
   return true;
@@ -65,9 +63,8 @@ bool HasLoneSurrogate(std::u16string_view text) {
 }
 
 // A kanji (or 々 itself) before an iteration mark: the mark repeats it and belongs to its word.
-bool IsKanjiOrMark(char16_t c) {
-  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || IsLowSurrogate(c) || c == kIterationMark;
+bool IsKanjiOrMark(char32_t c) {
+  return IsKanji(c) || c == kIterationMark;
 }
 
 // Field `index` (0-based) of a MeCab feature line; empty when it has fewer fields.
@@ -337,7 +334,7 @@ bool MeCabAnalyzer::SetSentence(std::u16string_view run, bool join_marks) {
   size_t byte = 0;
   for (size_t i = 0; i < run.size(); ++i) {
     const char16_t c = run[i];
-    if (c == kIterationMark && i > 0 && IsKanjiOrMark(run[i - 1])) {
+    if (c == kIterationMark && i > 0 && IsKanjiOrMark(CodePointBefore(run, i))) {
       lattice_->set_boundary_constraint(byte, MECAB_INSIDE_TOKEN);
       joined = true;
     }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/mecab_analyzer.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf16.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/utf16.h"
 #include "reading/names_mode.h"
 #include "reading/unread_characters.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/utf16.h"
+#include "text/char_class.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
@@ -12,15 +13,13 @@ bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\u3000';
 }
 
-bool IsKanji(char16_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || c == u'々' || c == u'〆' || IsHighSurrogate(c) ||
-         IsLowSurrogate(c);
-}
-
 bool IsKana(char16_t c) {
   return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A1 && c <= 0x30FA) || c == u'ー' ||
          (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+bool IsKanjiOrMark(char32_t c) {
+  return IsKanji(c) || IsKanjiMark(c);
 }
 
 // The kana a name may hold between its kanji (山ノ内, 霞ヶ関, 木の下).
@@ -180,12 +179,12 @@ bool PlainlyNotAName(std::u16string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
     if (!IsKana(line[i]) || IsNameKana(line[i]))
       continue;
-    if (i == 0 || !IsKanji(line[i - 1]))
+    if (i == 0 || !IsKanjiOrMark(CodePointBefore(line, i)))
       continue;
     size_t end = i;
     while (end < line.size() && IsKana(line[end]))
       ++end;
-    if (end < line.size() && IsKanji(line[end]))
+    if (end < line.size() && IsKanjiOrMark(CodePointAt(line, end).first))
       return true;
   }
   return false;

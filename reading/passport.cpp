@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "text/char_class.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -33,9 +35,9 @@ constexpr std::array<Lengthener, 2> kLengtheners = {{
 constexpr char16_t kLongMark = u'ー';
 constexpr char16_t kFinalKeeps = u'お';  // a unit-final お stays written under the kana rule
 
-bool IsKana(char16_t c) {
-  return (c >= u'ぁ' && c <= u'ゖ') || (c >= u'ァ' && c <= u'ヺ') || c == kLongMark || c == u'ゝ' ||
-         c == u'ゞ' || c == u'ヽ' || c == u'ヾ';
+// A kana letter, ー or a kana iteration mark; not the digraphs or the Ainu katakana.
+bool IsKanaLetterOrMark(char16_t c) {
+  return IsHiragana(c) || IsKatakana(c) || c == kLongMark || IsKanaIterationMark(c);
 }
 
 // The rows by hiragana code point, built from kVowelRows.
@@ -100,9 +102,9 @@ void AppendKanaRule(std::u16string_view text, std::size_t begin, std::size_t end
   out.reading.append(text.substr(begin, end - begin));
   out.marks.resize(out.reading.size(), false);
   for (std::size_t i = begin; i < end;) {
-    const bool kana = IsKana(text[i]);
+    const bool kana = IsKanaLetterOrMark(text[i]);
     std::size_t j = i + 1;
-    while (j < end && IsKana(text[j]) == kana)
+    while (j < end && IsKanaLetterOrMark(text[j]) == kana)
       ++j;
     if (kana)
       DecideUnit(out.reading, base + (i - begin), base + (j - begin), {}, nullptr, out.marks);
@@ -201,7 +203,7 @@ bool BordersKept(std::u16string_view text, const std::vector<bool>& unchanged, s
   if ((step < 0 && at == 0) || (step > 0 && at + 1 >= text.size()))
     return true;
   const std::size_t next = step < 0 ? at - 1 : at + 1;
-  return !IsKana(text[next]) || unchanged[next];
+  return !IsKanaLetterOrMark(text[next]) || unchanged[next];
 }
 
 // DecideFromMorphemes into `out`, whose storage is reused.

@@ -1,7 +1,7 @@
 #include "reading/unread_characters.h"
 
-#include "platform/utf16.h"
-#include "reading/variant_kanji.h"
+#include "text/char_class.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 

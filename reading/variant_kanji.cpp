@@ -2,9 +2,6 @@
 
 #include "sources/data_file.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iostream>
@@ -12,7 +9,9 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/utf16.h"
+#include "text/char_class.h"
+#include "text/codec.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 
@@ -35,64 +34,27 @@ int JisRank(std::string_view bytes) {
   return 2;
 }
 
-class Decoder {
- public:
-  explicit Decoder(const char* encoding) : cd_(iconv_open("UTF-32LE", encoding)) {}
-  ~Decoder() {
-    if (ok())
-      iconv_close(cd_);
-  }
-  Decoder(const Decoder&) = delete;
-  Decoder& operator=(const Decoder&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // The code points of `bytes`, or nothing when they are not valid in the encoding.
-  std::optional<std::u32string> Decode(std::string_view bytes) {
-    std::string in(bytes);
-    std::array<char, 64> buffer;
-    std::u32string out;
-    char* from = in.data();
-    std::size_t from_left = in.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    while (from_left > 0) {
-      char* to = buffer.data();
-      std::size_t to_left = buffer.size();
-      const std::size_t done = iconv(cd_, &from, &from_left, &to, &to_left);
-      Append(buffer.data(), to, out);
-      if (done == static_cast<std::size_t>(-1) && errno != E2BIG)
-        return std::nullopt;
-    }
-    return out;
-  }
-
- private:
-  static void Append(const char* begin, const char* end, std::u32string& out) {
-    for (const char* p = begin; p + 4 <= end; p += 4) {
-      const auto* u = reinterpret_cast<const unsigned char*>(p);
-      out.push_back(char32_t{u[0]} | char32_t{u[1]} << 8 | char32_t{u[2]} << 16 |
-                    char32_t{u[3]} << 24);
-    }
-  }
-  iconv_t cd_;
-};
-
 // One character of an SKK line: its bytes decoded, with its JIS rank.
 struct Form {
   char32_t c;
   int rank;
 };
 
-std::optional<Form> ReadForm(std::string_view bytes, Decoder& decoder) {
-  const auto decoded = decoder.Decode(bytes);
-  if (!decoded || decoded->size() != 1 || !IsIdeograph((*decoded)[0]))
+std::optional<Form> ReadForm(std::string_view bytes, StrictCodec& codec) {
+  std::u16string decoded;
+  if (!codec.Decode(bytes, decoded) || decoded.empty())
     return std::nullopt;
-  return Form{(*decoded)[0], JisRank(bytes)};
+  const auto [c, units] = CodePointAt(decoded, 0);
+  if (units != decoded.size() || !IsIdeograph(c))
+    return std::nullopt;
+  return Form{c, JisRank(bytes)};
 }
 
 // An annotation that doubts the pair ("…だが、異体字？").
-bool IsDoubtful(std::string_view annotation, Decoder& decoder) {
-  const auto decoded = decoder.Decode(annotation);
-  return !decoded || decoded->find_first_of(U"?？") != std::u32string::npos;
+bool IsDoubtful(std::string_view annotation, StrictCodec& codec) {
+  std::u16string decoded;
+  return !codec.Decode(annotation, decoded) ||
+         decoded.find_first_of(u"?？") != std::u16string::npos;
 }
 
 void OfferPair(const Form& a, const Form& b, VariantTable& table) {
@@ -216,8 +178,8 @@ void VariantTable::Resolve() {
 }
 
 void AddItaijiPairs(std::string_view bytes, const char* encoding, VariantTable& table) {
-  Decoder decoder(encoding);
-  if (!decoder.ok())
+  StrictCodec codec(encoding);
+  if (!codec.ok())
     return;
   for (std::string_view line : Split(bytes, '\n')) {
     if (!line.empty() && line.back() == '\r')
@@ -225,14 +187,14 @@ void AddItaijiPairs(std::string_view bytes, const char* encoding, VariantTable& 
     const std::size_t space = line.find(" /");
     if (line.empty() || line[0] == ';' || space == std::string_view::npos)
       continue;
-    const auto key = ReadForm(line.substr(0, space), decoder);
+    const auto key = ReadForm(line.substr(0, space), codec);
     if (!key)
       continue;
     for (std::string_view field : Split(line.substr(space + 2), '/')) {
       const std::size_t semicolon = field.find(';');
-      if (semicolon != std::string_view::npos && IsDoubtful(field.substr(semicolon + 1), decoder))
+      if (semicolon != std::string_view::npos && IsDoubtful(field.substr(semicolon + 1), codec))
         continue;
-      if (const auto form = ReadForm(field.substr(0, semicolon), decoder))
+      if (const auto form = ReadForm(field.substr(0, semicolon), codec))
         OfferPair(*key, *form, table);
     }
   }
@@ -305,14 +267,6 @@ std::unique_ptr<VariantSource> MakeFileVariantSource(VariantPaths paths,
 VariantSource& DefaultVariantSource() {
   static const std::unique_ptr<VariantSource> source = MakeFileVariantSource(DefaultVariantPaths());
   return *source;
-}
-
-bool IsIdeograph(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
-         (c >= 0x3005 && c <= 0x3007) ||  // 々 〆 〇
-         (c >= 0x3021 && c <= 0x3029) || (c >= 0x3038 && c <= 0x303A) ||
-         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 }  // namespace tsuzurion

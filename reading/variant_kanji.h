@@ -74,8 +74,4 @@ std::unique_ptr<VariantSource> MakeFileVariantSource(
 // The process's source over the default paths, for the window and the command line.
 VariantSource& DefaultVariantSource();
 
-// A CJK ideograph (unified, extension or compatibility), a Kangxi or supplementary radical, or
-// one of 々 〆 〇: a character that needs a reading.
-bool IsIdeograph(char32_t c);
-
 }  // namespace tsuzurion

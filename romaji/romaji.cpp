@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/utf16.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/private_profile.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -1,17 +1,15 @@
 #include "sources/data_file.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
+
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
-
-constexpr char16_t kReplacement = u'\uFFFD';
 
 class Descriptor {
  public:
@@ -27,14 +25,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-// Grows `out` so that at least one more code unit fits at `out_at`.
-void Grow(std::u16string& out, char*& out_at, size_t& out_left) {
-  const size_t used = out.size() * sizeof(char16_t) - out_left;
-  out.resize(out.size() * 2 + 2);
-  out_at = reinterpret_cast<char*>(out.data()) + used;
-  out_left = out.size() * sizeof(char16_t) - used;
-}
 
 }  // namespace
 
@@ -97,36 +87,7 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 }
 
 std::u16string DecodeEuc(std::string_view bytes, EucEncoding encoding) {
-  const char* target = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-  iconv_t cd = iconv_open(target, encoding == EucEncoding::Jis2004 ? "EUC-JISX0213" : "EUC-JP");
-  if (cd == reinterpret_cast<iconv_t>(-1))
-    return std::u16string(bytes.size(), kReplacement);
-  // Two code points at most for one character of the source (a kana with a combining mark).
-  std::u16string out(bytes.size() + 2, u'\0');
-  char* in_at = const_cast<char*>(bytes.data());
-  size_t in_left = bytes.size();
-  char* out_at = reinterpret_cast<char*>(out.data());
-  size_t out_left = out.size() * sizeof(char16_t);
-  while (in_left > 0) {
-    if (iconv(cd, &in_at, &in_left, &out_at, &out_left) != static_cast<size_t>(-1))
-      break;
-    if (errno == E2BIG) {
-      Grow(out, out_at, out_left);
-      continue;
-    }
-    // A byte that does not start a character, or a sequence cut at the end.
-    if (out_left < sizeof(char16_t))
-      Grow(out, out_at, out_left);
-    *reinterpret_cast<char16_t*>(out_at) = kReplacement;
-    out_at += sizeof(char16_t);
-    out_left -= sizeof(char16_t);
-    ++in_at;
-    --in_left;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  iconv_close(cd);
-  out.resize(static_cast<size_t>(out_at - reinterpret_cast<char*>(out.data())) / sizeof(char16_t));
-  return out;
+  return DecodeReplacing(bytes, encoding == EucEncoding::Jis2004 ? "EUC-JISX0213" : "EUC-JP");
 }
 
 }  // namespace tsuzurion

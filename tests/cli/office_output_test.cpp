@@ -10,7 +10,7 @@
 
 #include "cli/cli.h"
 #include "platform/executable_path.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

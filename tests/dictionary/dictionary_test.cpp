@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/executable_path.h"
-#include "platform/text_codec.h"
 #include "romaji/romaji.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/mecab_reading.h"
 #include "platform/morpheme.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

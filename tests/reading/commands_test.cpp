@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

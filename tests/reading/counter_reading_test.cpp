@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/names_mode.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

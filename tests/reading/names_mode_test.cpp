@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
 #include "reading/commands.h"
 #include "tests/reading/names_fakes.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

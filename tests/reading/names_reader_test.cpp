@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
 #include "tests/reading/names_fakes.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/passport.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

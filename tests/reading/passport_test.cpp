@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
 #include "reading/commands.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

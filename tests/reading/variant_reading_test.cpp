@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/unread_characters.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

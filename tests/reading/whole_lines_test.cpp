@@ -12,9 +12,9 @@
 
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
-#include "platform/text_codec.h"
 #include "reading/commands.h"
 #include "reading/reading_service.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/text_codec.h"
 #include "romaji/output_style.h"
 #include "romaji/romaji.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {

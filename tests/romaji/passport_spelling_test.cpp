@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/text_codec.h"
 #include "romaji_fixture.h"
+#include "text/codec.h"
 
 namespace tsuzurion::testing {
 namespace {

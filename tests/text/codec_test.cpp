@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,49 @@ TEST(Cp932Test, DecodesKanjiAndNecSpecialsAndMarksInvalidBytes) {
   EXPECT_EQ(EncodeCp932(u"東京①A"),
             "\x93\x8C\x8B\x9E\x87\x40"
             "A");
+}
+
+// The strict codec refuses what the lenient decoder would replace, in each legacy encoding.
+TEST(CodecTest, RoundTripsOrRefuses) {
+  struct Case {
+    const char* name;
+    const char* encoding;
+    std::string bytes;
+    bool decodes;
+    std::u16string text;
+  };
+  const Case kCases[] = {
+      {"cp932 kanji", "CP932", "\x93\x8C\x8B\x9E", true, u"東京"},
+      {"cp932 cut lead byte", "CP932", "A\x82", false, u""},
+      {"euc-jp kanji", "EUC-JP", "\xC5\xEC\xB5\xFE", true, u"東京"},
+      {"euc-jp bad byte", "EUC-JP", "\xC5\xEC\xFF", false, u""},
+      // JIS X 0213 plane 2 through a three-byte sequence: a surrogate pair.
+      {"euc-jis-2004 plane 2", "EUC-JISX0213", "\x8F\xA1\xA1", true, u"\U00020089"},
+      {"euc-jis-2004 kana with mark", "EUC-JISX0213", "\xa4\xf7", true, u"か\u309A"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StrictCodec codec(c.encoding);
+    ASSERT_TRUE(codec.ok());
+    std::u16string text;
+    EXPECT_EQ(codec.Decode(c.bytes, text), c.decodes);
+    if (!c.decodes)
+      continue;
+    EXPECT_EQ(text, c.text);
+    std::string bytes;
+    EXPECT_TRUE(codec.Encode(text, bytes));
+    EXPECT_EQ(bytes, c.bytes);
+  }
+  StrictCodec cp932("CP932");
+  std::string bytes;
+  EXPECT_FALSE(cp932.Encode(u"\U00020BB7", bytes));  // not in code page 932
+  EXPECT_FALSE(StrictCodec("NO-SUCH-ENCODING").ok());
+  std::u16string text;
+  EXPECT_FALSE(StrictCodec("NO-SUCH-ENCODING").Decode("A", text));
+}
+
+TEST(CodecTest, ReplacingDecoderWithoutConverterKeepsAscii) {
+  EXPECT_EQ(DecodeReplacing("A\x93\x8C", "NO-SUCH-ENCODING"), u"A\uFFFD\uFFFD");
 }
 
 TEST(SystemTextTest, ValidUtf8ElseCp932) {

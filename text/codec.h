@@ -1,4 +1,5 @@
-// Text codecs at the program's edges: UTF-8 <-> UTF-16, code page 932 via iconv, and the
+// Text codecs at the program's edges: UTF-8 <-> UTF-16, the legacy Japanese encodings through
+// iconv (code page 932, EUC-JP, EUC-JIS-2004; the only place that calls iconv), and the
 // "system code page" rule used for user.txt and the settings file (valid UTF-8 is read as UTF-8,
 // anything else as code page 932).
 #pragma once
@@ -21,29 +22,41 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 // Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
-// Decodes code page 932 (Windows Shift_JIS with the NEC and IBM extensions) through iconv.
-// A byte sequence that is invalid there becomes U+FFFD and decoding goes on.
+// Decodes `bytes` from `encoding` (an iconv name: "CP932", "EUC-JP", "EUC-JISX0213"). A byte
+// that starts no valid character there, or a sequence cut at the end, becomes U+FFFD and decoding
+// goes on. Without a converter for `encoding`, ASCII is kept and every other byte is U+FFFD.
+std::u16string DecodeReplacing(std::string_view bytes, const char* encoding);
+
+// Decodes code page 932 (Windows Shift_JIS with the NEC and IBM extensions), replacing as above.
 std::u16string DecodeCp932(std::string_view bytes);
 
 // Encodes as code page 932; characters it cannot hold become '?'.
 std::string EncodeCp932(std::u16string_view text);
 
-// Code page 932 without replacement, for text every character of which must survive (CSV
-// batches). Keeps its iconv descriptors for many calls; one object per thread.
-class Cp932Codec {
+// One encoding without replacement, for text every character of which must survive. Keeps its
+// iconv descriptors for many calls; one object per thread.
+class StrictCodec {
  public:
-  Cp932Codec();
-  ~Cp932Codec();
-  Cp932Codec(const Cp932Codec&) = delete;
-  Cp932Codec& operator=(const Cp932Codec&) = delete;
-  // False when `bytes` holds a sequence that is not code page 932 (or no converter exists).
+  explicit StrictCodec(const char* encoding);
+  ~StrictCodec();
+  StrictCodec(const StrictCodec&) = delete;
+  StrictCodec& operator=(const StrictCodec&) = delete;
+  // False when no converter for the encoding exists.
+  bool ok() const;
+  // False when `bytes` holds a sequence that is not in the encoding (or no converter exists).
   bool Decode(std::string_view bytes, std::u16string& text);
-  // False when `text` holds a character that code page 932 cannot hold.
+  // False when `text` holds a character that the encoding cannot hold.
   bool Encode(std::u16string_view text, std::string& bytes);
 
  private:
   void* decoder_;
   void* encoder_;
+};
+
+// Code page 932 without replacement (CSV batches).
+class Cp932Codec : public StrictCodec {
+ public:
+  Cp932Codec() : StrictCodec("CP932") {}
 };
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

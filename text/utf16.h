@@ -1,5 +1,5 @@
-// UTF-16 code units and code points: surrogate tests, the code point at a position, and appending
-// one. Header-only, so the small libraries that link nothing else can use it too.
+// UTF-16 code units and code points: surrogate tests, the code point at or before a position,
+// and appending one. Header-only, so the small libraries that link nothing else can use it too.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,14 @@ constexpr std::pair<char32_t, std::size_t> CodePointAt(std::u16string_view text,
   if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
     return {0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2};
   return {c, 1};
+}
+
+// The code point that ends just before text[i] (i > 0); an unpaired surrogate comes back as it is.
+constexpr char32_t CodePointBefore(std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i - 1];
+  if (IsLowSurrogate(c) && i >= 2 && IsHighSurrogate(text[i - 2]))
+    return 0x10000 + ((char32_t{text[i - 2]} - 0xD800) << 10) + (c - 0xDC00);
+  return c;
 }
 
 inline void AppendCodePoint(std::u16string& out, char32_t cp) {

@@ -1,11 +1,11 @@
-#include "platform/text_codec.h"
+#include "text/codec.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/utf16.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
@@ -80,6 +80,14 @@ class Iconv {
   iconv_t cd_;
 };
 
+// Appends the UTF-16LE code units in [begin, end).
+void AppendUtf16Le(const char* begin, const char* end, std::u16string& out) {
+  for (const char* p = begin; p + 1 < end; p += 2) {
+    out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
+                                        (static_cast<unsigned char>(p[1]) << 8)));
+  }
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -143,15 +151,15 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string DecodeCp932(std::string_view bytes) {
+std::u16string DecodeReplacing(std::string_view bytes, const char* encoding) {
   std::u16string out;
-  Iconv conv("UTF-16LE", "CP932");
+  Iconv conv("UTF-16LE", encoding);
   if (!conv.ok()) {
-    // No CP932 converter: keep ASCII, mark the rest.
     for (unsigned char b : bytes)
       out.push_back(b < 0x80 ? b : kReplacement);
     return out;
   }
+  // Refilled on E2BIG; this size holds most texts in one pass.
   std::string buffer(bytes.size() * 2 + 16, '\0');
   char* in = const_cast<char*>(bytes.data());
   size_t in_left = bytes.size();
@@ -159,10 +167,7 @@ std::u16string DecodeCp932(std::string_view bytes) {
     char* dst = buffer.data();
     size_t dst_left = buffer.size();
     const size_t rc = iconv(conv.get(), &in, &in_left, &dst, &dst_left);
-    for (const char* p = buffer.data(); p + 1 < dst; p += 2) {
-      out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                          (static_cast<unsigned char>(p[1]) << 8)));
-    }
+    AppendUtf16Le(buffer.data(), dst, out);
     if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
       // EILSEQ or EINVAL: one byte that starts no valid character.
       out.push_back(kReplacement);
@@ -172,6 +177,10 @@ std::u16string DecodeCp932(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::u16string DecodeCp932(std::string_view bytes) {
+  return DecodeReplacing(bytes, "CP932");
 }
 
 std::string EncodeCp932(std::u16string_view text) {
@@ -232,30 +241,30 @@ bool ConvertAll(iconv_t cd, std::string_view in, std::string& out) {
 
 }  // namespace
 
-Cp932Codec::Cp932Codec()
-    : decoder_(iconv_open("UTF-16LE", "CP932")), encoder_(iconv_open("CP932", "UTF-16LE")) {}
+StrictCodec::StrictCodec(const char* encoding)
+    : decoder_(iconv_open("UTF-16LE", encoding)), encoder_(iconv_open(encoding, "UTF-16LE")) {}
 
-Cp932Codec::~Cp932Codec() {
+StrictCodec::~StrictCodec() {
   if (static_cast<iconv_t>(decoder_) != kNoIconv)
     iconv_close(static_cast<iconv_t>(decoder_));
   if (static_cast<iconv_t>(encoder_) != kNoIconv)
     iconv_close(static_cast<iconv_t>(encoder_));
 }
 
-bool Cp932Codec::Decode(std::string_view bytes, std::u16string& text) {
+bool StrictCodec::ok() const {
+  return static_cast<iconv_t>(decoder_) != kNoIconv && static_cast<iconv_t>(encoder_) != kNoIconv;
+}
+
+bool StrictCodec::Decode(std::string_view bytes, std::u16string& text) {
   text.clear();
   std::string units;
   if (!ConvertAll(static_cast<iconv_t>(decoder_), bytes, units))
     return false;
-  text.resize(units.size() / 2);
-  for (size_t i = 0; i < text.size(); ++i) {
-    text[i] = static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
-                                    (static_cast<unsigned char>(units[2 * i + 1]) << 8));
-  }
+  AppendUtf16Le(units.data(), units.data() + units.size(), text);
   return true;
 }
 
-bool Cp932Codec::Encode(std::u16string_view text, std::string& bytes) {
+bool StrictCodec::Encode(std::u16string_view text, std::string& bytes) {
   bytes.clear();
   std::string units(text.size() * 2, '\0');
   for (size_t i = 0; i < text.size(); ++i) {

@@ -1,0 +1,49 @@
+// Character classes of Japanese text on code points: kanji, the marks that stand with them
+// (々 〆 〇), ideographs in the wider sense (radicals and the Suzhou numerals too), hiragana,
+// katakana and the kana marks. One definition each, for every folder.
+#pragma once
+
+namespace tsuzurion {
+
+// A CJK unified ideograph (with extension A and the supplementary planes 2 and 3) or a
+// compatibility ideograph: a kanji.
+constexpr bool IsKanji(char32_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// 々 (repeat the kanji before), 〆 (shime) and 〇 (zero): written among kanji and read like them.
+constexpr bool IsKanjiMark(char32_t c) {
+  return c >= 0x3005 && c <= 0x3007;
+}
+
+// A kanji, a kanji mark, a Kangxi or supplementary radical, or a Suzhou numeral: a character that
+// needs a reading and has none as typed.
+constexpr bool IsIdeograph(char32_t c) {
+  return IsKanji(c) || IsKanjiMark(c) || (c >= 0x2E80 && c <= 0x2FDF) ||
+         (c >= 0x3021 && c <= 0x3029) || (c >= 0x3038 && c <= 0x303A);
+}
+
+// The hiragana letters ぁ..ゖ, without the marks.
+constexpr bool IsHiragana(char32_t c) {
+  return c >= 0x3041 && c <= 0x3096;
+}
+
+// The katakana letters ァ..ヺ, without the marks.
+constexpr bool IsKatakana(char32_t c) {
+  return c >= 0x30A1 && c <= 0x30FA;
+}
+
+// ゝ ゞ ヽ ヾ: repeat the kana before.
+constexpr bool IsKanaIterationMark(char32_t c) {
+  return c == U'ゝ' || c == U'ゞ' || c == U'ヽ' || c == U'ヾ';
+}
+
+// Any kana that is read: the letters, ー, the iteration marks, the digraphs ゟ and ヿ and the small
+// katakana for Ainu (ㇰ..ㇿ). Not the separate voicing marks, not ・.
+constexpr bool IsKana(char32_t c) {
+  return IsHiragana(c) || IsKatakana(c) || c == U'ー' || IsKanaIterationMark(c) || c == U'ゟ' ||
+         c == U'ヿ' || (c >= 0x31F0 && c <= 0x31FF);
+}
+
+}  // namespace tsuzurion
