@@ -70,7 +70,9 @@ def parse_args(argv):
     parser.add_argument("--long-vowel", action="store_true")
     parser.add_argument("--n-apostrophe", action="store_true")
     parser.add_argument("--dictionary", help="a user dictionary, at this path on every worker")
-    parser.add_argument("--blocksize", default="16MB", help="bytes of input per partition")
+    parser.add_argument("--blocksize", default="16MB",
+                        help="bytes of input per partition; none: one partition per file (for "
+                             "cells holding line breaks)")
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--scheduler", help="address of a running scheduler (tcp://host:8786)")
     where.add_argument("--workers", type=int, default=4,
@@ -91,8 +93,9 @@ def main(argv=None):
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True)
         client = Client(cluster)
     try:
+        blocksize = None if args.blocksize.lower() == "none" else args.blocksize
         files = romanize(args.inputs, args.output, args.column, options, args.reading_column,
-                         args.romaji_column, args.status_column, args.blocksize)
+                         args.romaji_column, args.status_column, blocksize)
         print(f"wrote {len(files)} partitions to {args.output}", file=sys.stderr)
     finally:
         client.close()
