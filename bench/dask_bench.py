@@ -61,7 +61,7 @@ def main():
         for workers in args.workers:
             with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                               dashboard_address=None) as cluster, Client(cluster) as client:
-                client.run(lambda: __import__("tsuzurion").shared_converter(**OPTIONS))
+                client.run(lambda: __import__("tsuzurion").shared_converter(**OPTIONS) and None)
                 out = work / f"out-{workers}"
                 start = time.perf_counter()
                 files = job.romanize(str(source), str(out), column="氏名", options=OPTIONS,
