@@ -287,7 +287,9 @@ std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view cand
   const auto high = std::upper_bound(
       low, end, candidate,
       [this](std::u16string_view c, const Record& r) { return c < CandidateOf(r); });
-  return std::span<const Record>(&*low, static_cast<size_t>(high - low));
+  // Offsets, not &*low: an empty index has no element to point at.
+  return records_.subspan(static_cast<size_t>(low - records_.begin()),
+                          static_cast<size_t>(high - low));
 }
 
 std::vector<NameReading> NameIndex::Lookup(std::u16string_view candidate) const {
