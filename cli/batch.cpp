@@ -57,7 +57,7 @@ class LineConverter {
     }
     result.out.append(line);
     result.out += '\t';
-    result.out += Utf16ToUtf8(record_.reading);
+    result.out += Utf16ToUtf8(ReadingColumnText(record_.reading, options_));
     result.out += '\t';
     result.out += Utf16ToUtf8(record_.romaji);
     if (options_.alternatives) {
@@ -101,6 +101,8 @@ int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& 
     if (!MakeConverters(sources, 1, converter, reporter))
       return kExitServiceUnavailable;
     converter[0]->Convert(Utf8ToUtf16(line.bytes), request, result);
+    if (romanize && options.name_parts)
+      result.romaji = InNameOrder(result.romaji, options.style.order);
     if (!out.Write(Utf16ToUtf8(romanize ? result.romaji : result.reading)))
       return kExitUsage;
     for (const std::u16string& message : result.messages)

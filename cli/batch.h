@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/convert_record.h"
 #include "cli/stream_io.h"
@@ -14,6 +15,8 @@ namespace tsuzurion {
 
 enum class TextEncoding { Auto, Utf8, Cp932 };
 enum class OnError { Stop, Skip, Keep };
+// The columns --csv appends, in the order --columns gives.
+enum class AddedColumn { Reading, Romaji, Status, Alternatives };
 
 struct BatchOptions {
   ConvertOptions convert;
@@ -30,6 +33,17 @@ struct BatchOptions {
   // --bom / --no-bom: whether UTF-8 output starts with a byte-order mark. Unset: when the input
   // had one, or was CP932 and --output-encoding utf-8 was asked for (as Excel needs).
   std::optional<bool> bom;
+  // The columns appended after the record's own; the options' parser fills in the default
+  // (reading, romaji, and status with a status column).
+  std::vector<AddedColumn> columns;
+  std::string alternatives_column = "ほかの読み";
+  // --name-columns: the romaji column is two, the family and the given name.
+  bool name_columns = false;
+  std::string family_column = "姓ローマ字";
+  std::string given_column = "名ローマ字";
+  // --kana-column: the column that holds each record's kana (a header name or a 1-based
+  // number); empty: none.
+  std::string kana_column;
 };
 
 // Each returns the exit status; messages go through `reporter`.

@@ -75,6 +75,9 @@ constexpr char kUsage[] =
     "                         upper case (default) or title case\n"
     "  --order family-given|given-family  （--names と）姓名の順（既定: 姓 名） /\n"
     "                         (with --names) the order of family and given name\n"
+    "  --spaced               単語の間に空白（東京都に行きました → TOUKYOUTO NI IKIMASHITA）。\n"
+    "                         --passport と --names は自分の空白のまま / a blank between words;\n"
+    "                         passport and names mode keep their own blanks\n"
     "  --ascii                記号を ASCII に: 、→,  。→.  「」『』→\"  ・→空白  ー→- /\n"
     "                         Japanese marks as ASCII, for forms that accept only ASCII\n"
     "\n"
@@ -85,8 +88,27 @@ constexpr char kUsage[] =
     "  --reading-column NAME  よみの列の見出し（既定: よみ） / header of the reading column\n"
     "  --romaji-column NAME   ローマ字の列の見出し（既定: ローマ字） / header of the romaji "
     "column\n"
+    "  --kana-column NAME|NUMBER  "
+    "よみをこの列（フリガナ）から取り、漢字から推測しない。カタカナ・\n"
+    "                         ひらがな、全角・半角、空白入りのまま。--passport の長音は漢字の列の\n"
+    "                         解析がよみと合う語ではその語の区切りで、ほかはかなの規則で決める。\n"
+    "                         空の欄は推測する（例: 氏名 大谷翔平・フリガナ オオタニ ショウヘイ →\n"
+    "                         OTANI SHOHEI） / take the reading from this column (katakana or\n"
+    "                         hiragana, full- or half-width, with blanks) instead of guessing\n"
+    "  --check-kana           （--kana-column と）推測のまま、ファイルのかなと違う行の状態の列を\n"
+    "                         kana-differs にする（空白・かなの字形は見ない） / keep the guess "
+    "and\n"
+    "                         mark rows whose kana differ from the file's as kana-differs\n"
+    "  --name-columns[=FAMILY,GIVEN]  （--names と）ローマ字を姓と名の 2 列に（見出しの既定:\n"
+    "                         姓ローマ字,名ローマ字。名前が 1 つの欄は前の列に） / (with --names)\n"
+    "                         the romaji as two columns, family and given name\n"
+    "  --reading-output hiragana|katakana  よみの列の文字（既定: hiragana。katakana で全角\n"
+    "                         カタカナのフリガナ列に。--lines でも） / the reading column's kana\n"
+    "  --columns LIST         足す列とその順（reading,romaji,status,alternatives から。既定:\n"
+    "                         reading,romaji と --status-column の status。alternatives は\n"
+    "                         --names と、見出し ほかの読み） / the appended columns, in order\n"
     "  --status-column[=NAME] 状態の列を足す（空 / unread-kanji / no-reading / alternatives /\n"
-    "                         error; 見出しの既定: 状態） / append a status column\n"
+    "                         kana-differs / error; 見出しの既定: 状態） / append a status column\n"
     "  --encoding utf-8|cp932 入力の文字コード（既定: UTF-8 として正しければ UTF-8、でなければ "
     "CP932） /\n"
     "                         input encoding (default: UTF-8 if the input is valid UTF-8, else "
@@ -138,6 +160,8 @@ struct Options {
   std::optional<std::string> input;
   std::optional<std::string> output;
   bool order = false;
+  bool check_kana = false;
+  bool reading_output = false;
   bool help = false;
   bool version = false;
   bool paths = false;
@@ -153,6 +177,67 @@ Problem ParseEncoding(const std::string& value, TextEncoding& encoding) {
   } else {
     return "文字コードは utf-8 か cp932 です: " + value + " (encoding must be utf-8 or cp932)";
   }
+  return std::nullopt;
+}
+
+// --columns: names from reading, romaji, status and alternatives, each once, in the order given.
+Problem ParseColumns(const std::string& value, std::vector<AddedColumn>& columns) {
+  constexpr std::pair<std::string_view, AddedColumn> kNames[] = {
+      {"reading", AddedColumn::Reading},
+      {"romaji", AddedColumn::Romaji},
+      {"status", AddedColumn::Status},
+      {"alternatives", AddedColumn::Alternatives},
+  };
+  columns.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = value.find(',', start);
+    const std::string_view name = std::string_view(value).substr(start, comma - start);
+    const auto* known = std::find_if(std::begin(kNames), std::end(kNames),
+                                     [&](const auto& entry) { return entry.first == name; });
+    if (known == std::end(kNames))
+      return "--columns は reading, romaji, status, alternatives を「,」で並べます: " + value +
+             " (a comma-separated list of reading, romaji, status, alternatives)";
+    if (std::find(columns.begin(), columns.end(), known->second) != columns.end())
+      return "--columns に同じ列が 2 度あります: " + std::string(name) + " (a column twice)";
+    columns.push_back(known->second);
+    if (comma == std::string::npos)
+      return std::nullopt;
+    start = comma + 1;
+  }
+}
+
+// The appended columns once every option is read: the default list, the status column's header
+// and what the options need of each other.
+Problem SettleColumns(Options& opts) {
+  BatchOptions& b = opts.batch;
+  const bool listed = !b.columns.empty();
+  if (!listed) {
+    b.columns = {AddedColumn::Reading, AddedColumn::Romaji};
+    // --check-kana writes its marks in the status column.
+    if (b.status_column || opts.check_kana)
+      b.columns.push_back(AddedColumn::Status);
+  }
+  const auto has = [&](AddedColumn column) {
+    return std::find(b.columns.begin(), b.columns.end(), column) != b.columns.end();
+  };
+  if (has(AddedColumn::Status) && !b.status_column)
+    b.status_column = "状態";
+  if (listed && b.status_column && !has(AddedColumn::Status))
+    return "--status-column には --columns にも status が要ります (--columns lacks status)";
+  if (opts.check_kana && !has(AddedColumn::Status))
+    return "--check-kana は状態の列に書きます: --columns に status を入れます"
+           " (--check-kana needs the status column)";
+  if (opts.check_kana && b.kana_column.empty())
+    return "--check-kana は --kana-column と使います (--check-kana needs --kana-column)";
+  if (has(AddedColumn::Alternatives)) {
+    if (!opts.names)
+      return "alternatives の列は --names と使います (the alternatives column needs --names)";
+    b.convert.alternatives = true;
+  }
+  if (b.name_columns && !opts.names)
+    return "--name-columns は --names と使います (--name-columns needs --names)";
+  b.convert.name_parts = b.name_columns || opts.order;
   return std::nullopt;
 }
 
@@ -220,6 +305,46 @@ const Flag kFlags[] = {
      [](Options& o, const std::string& v) -> Problem {
        return o.batch.status_column = v.empty() ? "状態" : v, o.csv_option = true, Problem{};
      }},
+    {"--kana-column", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       return o.batch.kana_column = v, o.csv_option = true, Problem{};
+     }},
+    {"--check-kana", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.convert.kana = KanaUse::Check, o.check_kana = true, o.csv_option = true,
+              Problem{};
+     }},
+    {"--name-columns", kConvertCommand, Value::Optional,
+     [](Options& o, const std::string& v) -> Problem {
+       o.batch.name_columns = o.csv_option = true;
+       if (v.empty())
+         return std::nullopt;
+       const size_t comma = v.find(',');
+       if (comma == std::string::npos || comma == 0 || comma + 1 == v.size() ||
+           v.find(',', comma + 1) != std::string::npos)
+         return "--name-columns=姓,名 のように見出しを 2 つ指定します: " + v +
+                " (give two headers, FAMILY,GIVEN)";
+       o.batch.family_column = v.substr(0, comma);
+       o.batch.given_column = v.substr(comma + 1);
+       return std::nullopt;
+     }},
+    {"--reading-output", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       if (v == "hiragana")
+         o.batch.convert.reading_output = ReadingOutput::Hiragana;
+       else if (v == "katakana")
+         o.batch.convert.reading_output = ReadingOutput::Katakana;
+       else
+         return "--reading-output は hiragana か katakana です: " + v +
+                " (use hiragana or katakana)";
+       o.reading_output = true;
+       return std::nullopt;
+     }},
+    {"--columns", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       o.csv_option = true;
+       return ParseColumns(v, o.batch.columns);
+     }},
     {"--encoding", kConvertCommand, Value::Required,
      [](Options& o, const std::string& v) {
        return o.csv_option = true, ParseEncoding(v, o.batch.encoding);
@@ -268,6 +393,10 @@ const Flag kFlags[] = {
          return std::nullopt;
        return "--order は family-given か given-family です: " + v +
               " (use family-given or given-family)";
+     }},
+    {"--spaced", kConvertCommand, Value::None,
+     [](Options& o, const std::string&) -> Problem {
+       return o.batch.convert.spaced = true, Problem{};
      }},
     {"--ascii", kRomanizing, Value::None,
      [](Options& o, const std::string&) -> Problem {
@@ -384,8 +513,15 @@ Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
     return "--jobs は --lines か --csv と使います (--jobs needs --lines or --csv)";
   if (opts.order && !opts.names)
     return "--order は --names と使います (--order needs --names)";
+  if (opts.reading_output && !opts.lines && !opts.csv)
+    return "--reading-output は --lines か --csv と使います (--reading-output needs --lines or "
+           "--csv)";
   if (opts.batch.convert.alternatives && !(opts.lines && opts.names))
     return "--alternatives は --lines --names と使います (--alternatives needs --lines --names)";
+  if (opts.csv) {
+    if (Problem problem = SettleColumns(opts))
+      return problem;
+  }
   return std::nullopt;
 }
 

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "cli/kana_field.h"
+#include "reading/unread_characters.h"
+
 namespace tsuzurion {
 
 std::string_view CodeName(RecordCode code) {
@@ -14,6 +17,8 @@ std::string_view CodeName(RecordCode code) {
       return "no-reading";
     case RecordCode::Alternatives:
       return "alternatives";
+    case RecordCode::KanaDiffers:
+      return "kana-differs";
   }
   return "";
 }
@@ -28,20 +33,100 @@ ConvertRequest RequestOf(const ConvertOptions& options, bool romanize) {
   request.names = options.names;
   request.ranked_alternatives = options.alternatives;
   request.style = options.style;
+  request.spaced = options.spaced;
   return request;
 }
 
+std::u16string ReadingColumnText(std::u16string_view reading, const ConvertOptions& options) {
+  if (options.reading_output == ReadingOutput::Katakana)
+    return ReadingAsKatakana(reading);
+  return std::u16string(reading);
+}
+
+std::u16string InNameOrder(std::u16string_view romaji, NameOrder order) {
+  if (order == NameOrder::FamilyGiven)
+    return std::u16string(romaji);
+  const size_t end = romaji.find_last_not_of(u"\r\n") + 1;
+  const NameParts parts = SplitName(romaji.substr(0, end));
+  return OrderedName(parts.family, parts.given, order) + std::u16string(romaji.substr(end));
+}
+
+namespace {
+
+RecordCode CodeOf(RowStatus status) {
+  switch (status) {
+    case RowStatus::None:
+      return RecordCode::None;
+    case RowStatus::NoReading:
+      return RecordCode::NoReading;
+    case RowStatus::Alternatives:
+      return RecordCode::Alternatives;
+    case RowStatus::UnreadKanji:
+      return RecordCode::UnreadKanji;
+  }
+  return RecordCode::None;
+}
+
+// The name's parts, and the romaji in the order asked.
+void FinishName(const ConvertOptions& options, RecordResult& result) {
+  result.family.clear();
+  result.given.clear();
+  if (!options.name_parts)
+    return;
+  NameParts parts = SplitName(result.romaji);
+  if (options.style.order != NameOrder::FamilyGiven)
+    result.romaji = OrderedName(parts.family, parts.given, options.style.order);
+  result.family = std::move(parts.family);
+  result.given = std::move(parts.given);
+}
+
+}  // namespace
+
 void ConvertRecord(Converter& converter, std::u16string_view text, const ConvertOptions& options,
-                   RecordResult& result) {
+                   RecordResult& result, PassportDecisions* kept) {
   ConvertResult converted = converter.Convert(text, RequestOf(options));
   result.reading = std::move(converted.reading);
   result.romaji = std::move(converted.romaji);
-  result.code = converted.status;
+  result.code = CodeOf(converted.status);
   result.alternatives.clear();
   for (size_t i = 0; options.alternatives && i < converted.alternatives.size(); ++i)
     result.alternatives += (i ? u"/" : u"") + converted.alternatives[i];
   result.unread = std::move(converted.unread);
   result.stop = converted.stop;
+  if (kept)
+    *kept = std::move(converted.decisions);
+  FinishName(options, result);
+}
+
+void ConvertRecordWithKana(Converter& converter, std::u16string_view text, std::u16string_view kana,
+                           const ConvertOptions& options, RecordResult& result) {
+  if (IsBlankField(kana)) {
+    ConvertRecord(converter, text, options, result);
+    return;
+  }
+  if (options.kana == KanaUse::Check) {
+    ConvertRecord(converter, text, options, result);
+    if (result.code != RecordCode::NoReading && !result.stop && !SameKana(result.reading, kana))
+      result.code = RecordCode::KanaDiffers;
+    return;
+  }
+  PassportDecisions analysis;
+  if (options.passport.on) {
+    ConvertRecord(converter, text, options, result, &analysis);
+    if (result.stop)
+      return;
+  } else {
+    result.alternatives.clear();
+  }
+  result.reading = KanaFieldReading(kana);
+  const RomajiResult romaji =
+      options.passport.on ? PassportRomaji(result.reading, &analysis, options.passport.style)
+                          : RomajiConvertChecked(result.reading, options.romaji);
+  result.romaji = ApplyOutputStyle(NarrowConvert(romaji.text), options.style);
+  result.stop = romaji.stop;
+  result.unread = FindUnreadCharacters(result.reading);
+  result.code = result.unread.empty() ? RecordCode::None : RecordCode::UnreadKanji;
+  FinishName(options, result);
 }
 
 }  // namespace tsuzurion

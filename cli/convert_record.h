@@ -14,6 +14,15 @@
 
 namespace tsuzurion {
 
+// What a record's kana from the file (--kana-column) is for.
+enum class KanaUse {
+  Reading,  // the reading: no guess from the kanji (but passport mode's word boundaries)
+  Check,    // a check of the guess: a record whose guess says other kana is marked
+};
+
+// How the reading column of --lines and --csv is written.
+enum class ReadingOutput { Hiragana, Katakana };
+
 struct ConvertOptions {
   RomajiOptions romaji;
   bool names = false;  // names mode
@@ -21,10 +30,26 @@ struct ConvertOptions {
   bool alternatives = false;
   PassportSetting passport;  // on: long vowels decided per morpheme, the options forced
   OutputStyle style;         // case and ASCII of the finished romaji
+  KanaUse kana = KanaUse::Reading;
+  // A blank between the words of the analysis in the romaji; passport and names mode keep their
+  // own blanks.
+  bool spaced = false;
+  // Names mode: the romaji split into family and given name (RecordResult::family, given) and put
+  // in style.order.
+  bool name_parts = false;
+  ReadingOutput reading_output = ReadingOutput::Hiragana;
 };
 
-// A piece without a reading stops the record's reading and romaji before it.
-using RecordCode = RowStatus;
+// What a status column says about a record: the converter's status, or that the file's kana
+// and the guess disagree. A piece without a reading stops the record's reading and romaji
+// before it.
+enum class RecordCode {
+  None,
+  NoReading,
+  Alternatives,
+  UnreadKanji,
+  KanaDiffers,  // KanaUse::Check: the guessed reading and the file's kana disagree
+};
 
 // The code as written in a status column ("" for None).
 std::string_view CodeName(RecordCode code);
@@ -35,6 +60,8 @@ struct RecordResult {
   RecordCode code = RecordCode::None;
   // With ConvertOptions::alternatives: the record's other readings, best first, '/' between them.
   std::u16string alternatives;
+  // With ConvertOptions::name_parts: the romaji's family and given name (one name: family).
+  std::u16string family, given;
   // With UnreadKanji: the characters left in the reading as typed, each once.
   std::u16string unread;
   // A user dictionary entry passed a bound: the run stops (the dictionary, not the record, is
@@ -45,7 +72,21 @@ struct RecordResult {
 // The converter's request for a record (or, with `romanize` false, the reading alone).
 ConvertRequest RequestOf(const ConvertOptions& options, bool romanize = true);
 
+// `kept`, when given, receives passport mode's long-vowel decisions over the reading.
 void ConvertRecord(Converter& converter, std::u16string_view text, const ConvertOptions& options,
-                   RecordResult& result);
+                   RecordResult& result, PassportDecisions* kept = nullptr);
+
+// ConvertRecord for a record whose kana the file gives, used as options.kana says. With
+// KanaUse::Reading the reading is the kana's; in passport mode the analysis of `text` still
+// decides the long vowels of the words whose kana it gives alike, the kana rule the rest. A blank
+// kana field leaves the guess.
+void ConvertRecordWithKana(Converter& converter, std::u16string_view text, std::u16string_view kana,
+                           const ConvertOptions& options, RecordResult& result);
+
+// The reading as the reading column writes it.
+std::u16string ReadingColumnText(std::u16string_view reading, const ConvertOptions& options);
+
+// A name's romaji (a line break after it kept) in `order`: TARO SATO for SATO TARO.
+std::u16string InNameOrder(std::u16string_view romaji, NameOrder order);
 
 }  // namespace tsuzurion

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +16,16 @@
 namespace tsuzurion {
 namespace {
 
-// A record of --csv: the record as it came (re-encoded when the encodings differ), then its
-// reading, its romaji and (with a status column) its code; or, for a bad record, what
-// --on-error says.
+// A record of --csv: the record as it came (re-encoded when the encodings differ), then the
+// columns asked for (reading, romaji or the family and given name, status, other readings); or,
+// for a bad record, what --on-error says.
 class CsvConverter {
  public:
-  CsvConverter(const BatchOptions& options, size_t column, const CsvEncodings& encodings)
-      : options_(options), column_(column), codec_(encodings.in, encodings.out) {}
+  CsvConverter(const BatchOptions& options, const CsvLayout& layout, const CsvEncodings& encodings)
+      : options_(options),
+        column_(layout.column),
+        kana_column_(layout.kana_column),
+        codec_(encodings.in, encodings.out) {}
 
   bool Convert(Converter& converter, const csv::Record& record, size_t number,
                BatchResult& result) {
@@ -31,34 +36,38 @@ class CsvConverter {
     std::string problem;
     if (record.unterminated_quote) {
       problem = RecordMessage(number, record, "引用符が閉じていません", "unterminated quote");
-    } else if (record.fields.size() <= column_) {
+    } else if (const size_t needed = std::max(column_, kana_column_.value_or(0));
+               record.fields.size() <= needed) {
       problem = RecordMessage(number, record, "変換する列がありません",
-                              "no column " + std::to_string(column_ + 1) + ", the record has " +
+                              "no column " + std::to_string(needed + 1) + ", the record has " +
                                   std::to_string(record.fields.size()) + " fields");
     } else if (!codec_.Decode(csv::FieldValue(record.RawField(column_)), text_) ||
+               (kana_column_ &&
+                !codec_.Decode(csv::FieldValue(record.RawField(*kana_column_)), kana_)) ||
                !(codec_.SameEncoding() ? codec_.Valid(record.raw)
                                        : codec_.Decode(record.raw, whole_))) {
       // Every field counts, converted or not: a record is text in the input's encoding.
       problem = RecordMessage(number, record, "入力の文字コードにないバイトがあります",
                               std::string("bytes that are not ") + EncodingName(codec_.in()));
     } else {
-      ConvertRecord(converter, text_, options_.convert, converted_);
+      if (kana_column_)
+        ConvertRecordWithKana(converter, text_, kana_, options_.convert, converted_);
+      else
+        ConvertRecord(converter, text_, options_.convert, converted_);
       if (converted_.stop) {
         result.messages.push_back(Utf16ToUtf8(DictionaryStopMessage(*converted_.stop)));
         result.Raise(kExitDictionaryStopped);
         return false;
       }
       std::string passed;
-      if (!codec_.Encode(converted_.reading, reading_) ||
-          !codec_.Encode(converted_.romaji, romaji_) ||
-          (!codec_.SameEncoding() && !codec_.Encode(whole_, passed))) {
+      if (!EncodeAdded() || (!codec_.SameEncoding() && !codec_.Encode(whole_, passed))) {
         problem = RecordMessage(
             number, record, "出力の文字コードで書けない文字があります",
             std::string("a character that cannot be written in ") + EncodingName(codec_.out()));
       } else {
         Report(number, record, result);
         result.out += codec_.SameEncoding() ? record.raw : passed;
-        Append(result.out, reading_, romaji_, CodeName(converted_.code));
+        Append(result.out, CodeName(converted_.code));
         result.out += record.line_end;
         return true;
       }
@@ -67,6 +76,19 @@ class CsvConverter {
   }
 
  private:
+  // The converted record's added fields in the output's encoding; false when one cannot be.
+  bool EncodeAdded() {
+    const RecordResult& r = converted_;
+    if (options_.name_columns) {
+      if (!codec_.Encode(r.family, family_) || !codec_.Encode(r.given, given_))
+        return false;
+    } else if (!codec_.Encode(r.romaji, romaji_)) {
+      return false;
+    }
+    return codec_.Encode(ReadingColumnText(r.reading, options_.convert), reading_) &&
+           codec_.Encode(r.alternatives, alternatives_);
+  }
+
   // The messages of a converted record: a piece without a reading, kanji left unread.
   void Report(size_t number, const csv::Record& record, BatchResult& result) const {
     if (converted_.code == RecordCode::NoReading) {
@@ -100,8 +122,14 @@ class CsvConverter {
           break;
         }
         result.out += kept_;
-        if (!record.unterminated_quote)
-          Append(result.out, {}, {}, "error");
+        if (!record.unterminated_quote) {
+          reading_.clear();
+          romaji_.clear();
+          family_.clear();
+          given_.clear();
+          alternatives_.clear();
+          Append(result.out, "error");
+        }
         result.out += record.line_end;
         break;
     }
@@ -109,24 +137,44 @@ class CsvConverter {
     return true;
   }
 
-  // The appended fields, each after a comma; the status code only with a status column.
-  void Append(std::string& out, std::string_view reading, std::string_view romaji,
-              std::string_view code) const {
-    out += ',';
-    csv::AppendField(out, reading);
-    out += ',';
-    csv::AppendField(out, romaji);
-    if (options_.status_column) {
+  // The added fields, each after a comma, as the header lists them.
+  void Append(std::string& out, std::string_view code) const {
+    const auto field = [&out](std::string_view value) {
       out += ',';
-      out += code;
+      csv::AppendField(out, value);
+    };
+    for (const AddedColumn column : options_.columns) {
+      switch (column) {
+        case AddedColumn::Reading:
+          field(reading_);
+          break;
+        case AddedColumn::Romaji:
+          if (options_.name_columns) {
+            field(family_);
+            field(given_);
+          } else {
+            field(romaji_);
+          }
+          break;
+        case AddedColumn::Status:
+          if (options_.status_column) {
+            out += ',';
+            out += code;
+          }
+          break;
+        case AddedColumn::Alternatives:
+          field(alternatives_);
+          break;
+      }
     }
   }
 
   const BatchOptions& options_;
   size_t column_;
+  std::optional<size_t> kana_column_;
   CsvCodec codec_;
-  std::u16string text_, whole_;
-  std::string reading_, romaji_, kept_;
+  std::u16string text_, kana_, whole_;
+  std::string reading_, romaji_, family_, given_, alternatives_, kept_;
   RecordResult converted_;
 };
 
@@ -171,7 +219,7 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     return kExitUsage;
   std::vector<std::unique_ptr<CsvConverter>> converters;
   for (size_t w = 0; w < options.jobs; ++w)
-    converters.push_back(std::make_unique<CsvConverter>(options, layout.column, encodings));
+    converters.push_back(std::make_unique<CsvConverter>(options, layout, encodings));
   return PumpBatches(stream, converters, options.header ? 2 : 1, out, reporter, sources);
 }
 

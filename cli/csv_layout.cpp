@@ -66,6 +66,15 @@ CsvLayout Problem(std::string message) {
 
 CsvLayout WithoutHeader(const BatchOptions& options) {
   CsvLayout layout;
+  if (!options.kana_column.empty()) {
+    const std::optional<size_t> number = ColumnNumber(options.kana_column);
+    if (!number) {
+      return Problem(
+          "--no-header では --kana-column に列の番号 (1 から) を指定します"
+          " (--kana-column needs a number with --no-header)");
+    }
+    layout.kana_column = *number - 1;
+  }
   if (options.column.empty())
     return layout;
   const std::optional<size_t> number = ColumnNumber(options.column);
@@ -76,6 +85,34 @@ CsvLayout WithoutHeader(const BatchOptions& options) {
   }
   layout.column = *number - 1;
   return layout;
+}
+
+// The headers of the appended columns, in order.
+std::vector<const std::string*> AddedHeaders(const BatchOptions& options) {
+  std::vector<const std::string*> headers;
+  for (const AddedColumn column : options.columns) {
+    switch (column) {
+      case AddedColumn::Reading:
+        headers.push_back(&options.reading_column);
+        break;
+      case AddedColumn::Romaji:
+        if (options.name_columns) {
+          headers.push_back(&options.family_column);
+          headers.push_back(&options.given_column);
+        } else {
+          headers.push_back(&options.romaji_column);
+        }
+        break;
+      case AddedColumn::Status:
+        if (options.status_column)
+          headers.push_back(&*options.status_column);
+        break;
+      case AddedColumn::Alternatives:
+        headers.push_back(&options.alternatives_column);
+        break;
+    }
+  }
+  return headers;
 }
 
 }  // namespace
@@ -171,6 +208,12 @@ CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, 
       return Problem(NoSuchColumn(options.column, names));
     layout.column = *column;
   }
+  if (!options.kana_column.empty()) {
+    const std::optional<size_t> column = FindColumn(names, options.kana_column);
+    if (!column)
+      return Problem(NoSuchColumn(options.kana_column, names));
+    layout.kana_column = *column;
+  }
   layout.header = first.raw;
   if (!codec.SameEncoding()) {
     std::u16string text;
@@ -181,10 +224,7 @@ CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, 
           std::string("a character that cannot be written in ") + EncodingName(codec.out())));
     }
   }
-  for (const std::string* name : {&options.reading_column, &options.romaji_column,
-                                  options.status_column ? &*options.status_column : nullptr}) {
-    if (!name)
-      continue;
+  for (const std::string* name : AddedHeaders(options)) {
     std::string encoded;
     if (!codec.Encode(Utf8ToUtf16(*name), encoded)) {
       return Problem("見出しの名前を出力の文字コードで書けません: " + *name + " (the column name " +

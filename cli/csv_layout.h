@@ -61,6 +61,7 @@ CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::stri
 // What the header (or --no-header) decides.
 struct CsvLayout {
   size_t column = 0;                   // the column to convert, from 0
+  std::optional<size_t> kana_column;   // the column of the records' kana, from 0
   std::string header;                  // the header line to write; empty without a header
   std::optional<std::string> problem;  // a usage error: nothing is to be converted
 };

@@ -4,6 +4,7 @@
 
 #include "reading/names_mode.h"
 #include "reading/unread_characters.h"
+#include "reading/word_spacing.h"
 #include "text/utf16.h"
 
 namespace tsuzurion {
@@ -118,6 +119,21 @@ RomajiOptions RomajiOptionsOf(const ConvertRequest& request) {
   return RomajiOptions{request.long_vowel_repeats ? 1 : 0, request.n_apostrophe ? 1 : 0};
 }
 
+// The reading to romanize: `spaced`, filled with a blank between the words of the piece's
+// analysis, where the request asks for it (and the service offers one); else the reading.
+const std::u16string& ReadingToRomanize(const ConvertRequest& request, IFELanguage& service,
+                                        const std::u16string& piece, const std::u16string& reading,
+                                        std::u16string& spaced) {
+  if (!request.spaced || request.names)
+    return reading;
+  MorphemeAnalyzer* analyzer = service.Morphemes();
+  std::vector<Morpheme> morphemes;
+  if (!analyzer || !analyzer->Analyze(piece, morphemes))
+    return reading;
+  spaced = SpacedReading(reading, morphemes);
+  return spaced;
+}
+
 }  // namespace
 
 std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
@@ -206,6 +222,7 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
   const RomajiOptions options = RomajiOptionsOf(request);
   std::u16string piece;
   std::u16string reading;
+  std::u16string spaced;
   for (size_t at = 0, end = 0; at < text.size(); at = end) {
     if (at > 0 && progress && !progress(at, text.size())) {
       result.outcome = ConvertOutcome::Cancelled;
@@ -234,8 +251,10 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
     if (!request.romanize)
       continue;
     RomajiResult converted =
-        request.passport ? PassportRomaji(reading, &piece_decisions_, request.passport_style)
-                         : RomajiConvertChecked(reading, options);
+        request.passport
+            ? PassportRomaji(reading, &piece_decisions_, request.passport_style)
+            : RomajiConvertChecked(ReadingToRomanize(request, service, piece, reading, spaced),
+                                   options);
     if (converted.stop) {
       result.outcome = ConvertOutcome::DictionaryStopped;
       result.stop = converted.stop;

@@ -49,6 +49,9 @@ struct ConvertRequest {
   // the dictionary's order; the reading chosen is the same).
   bool ranked_alternatives = false;
   OutputStyle style;  // case and ASCII of the finished romaji
+  // A blank between the words of the analysis in the romaji (東京都 に 行きました); passport and
+  // names mode keep their own blanks.
+  bool spaced = false;
 };
 
 // How a conversion ended.

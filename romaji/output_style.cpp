@@ -93,6 +93,19 @@ std::u16string ApplyOutputStyle(std::u16string text, const OutputStyle& style) {
   return text;
 }
 
+NameParts SplitName(std::u16string_view romaji) {
+  constexpr std::u16string_view kBlanks = u" \t";
+  const size_t start = romaji.find_first_not_of(kBlanks);
+  if (start == std::u16string_view::npos)
+    return {};
+  romaji = romaji.substr(start, romaji.find_last_not_of(kBlanks) - start + 1);
+  const size_t gap = romaji.find_first_of(kBlanks);
+  if (gap == std::u16string_view::npos)
+    return {std::u16string(romaji), {}};
+  return {std::u16string(romaji.substr(0, gap)),
+          std::u16string(romaji.substr(romaji.find_first_not_of(kBlanks, gap)))};
+}
+
 std::u16string OrderedName(std::u16string_view family, std::u16string_view given, NameOrder order) {
   std::u16string_view first = family, second = given;
   if (order == NameOrder::GivenFamily)

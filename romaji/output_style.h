@@ -41,6 +41,14 @@ std::u16string AsciiPunctuation(std::u16string text);
 // Case and ASCII of `style` over a narrowed romaji text.
 std::u16string ApplyOutputStyle(std::u16string text, const OutputStyle& style);
 
+// A full name's romaji in its two parts.
+struct NameParts {
+  std::u16string family, given;
+};
+// Split at its first run of blanks (SATO TARO → SATO, TARO); a text without a blank is one name,
+// the family part. Blanks around the name are dropped.
+NameParts SplitName(std::u16string_view romaji);
+
 // A family and a given name joined by one blank in `order`; an empty part leaves no blank.
 std::u16string OrderedName(std::u16string_view family, std::u16string_view given, NameOrder order);
 

@@ -81,11 +81,34 @@ check "a CSV record comes out before the input ends" "1" "$(( $(date +%s) - firs
 
 # An Excel-style CSV: code page 932, CRLF, a quoted line break, a header.
 csv=$(mktemp)
-trap 'rm -f "$csv"' EXIT
 printf '社員番号,氏名,住所\r\n1,山田太郎,"東京都千代田区\r\n1-1"\r\n2,"佐藤, 花子",大阪\r\n' |
   iconv -f UTF-8 -t CP932 >"$csv"
 check "CP932 CSV" "$(printf '社員番号,氏名,住所,よみ,ローマ字\r\n1,山田太郎,"東京都千代田区\r\n1-1",やまだたろう,YAMADATAROU\r\n2,"佐藤, 花子",大阪,"さとう, はなこ","SATOU, HANAKO"\r\nX')" \
   "$("$cli" convert --csv --column 氏名 --jobs 3 --no-dictionary <"$csv" | iconv -f CP932 -t UTF-8; printf X)"
+
+# The HR office's Excel export: the reading the employee gave in フリガナ, family and given name
+# apart, and the rows whose kanji the analyser reads otherwise marked.
+hr=$(mktemp)
+trap 'rm -f "$csv" "$hr"' EXIT
+printf '氏名,フリガナ,部署\r\n大谷翔平,オオタニ ショウヘイ,営業\r\n佐藤太郎,ｻﾄｳ ﾀﾛｳ,総務\r\n子牛,コウシ,x\r\n' |
+  iconv -f UTF-8 -t CP932 >"$hr"
+check "office CSV from the kana column" "$(printf '\xEF\xBB\xBF氏名,フリガナ,部署,よみ,姓ローマ字,名ローマ字,状態\r\n大谷翔平,オオタニ ショウヘイ,営業,おおたに しょうへい,Otani,Shohei,\r\n佐藤太郎,ｻﾄｳ ﾀﾛｳ,総務,さとう たろう,Sato,Taro,\r\n子牛,コウシ,x,こうし,Koushi,,\r\nX')" \
+  "$("$cli" convert --csv "$hr" --column 氏名 --kana-column フリガナ --names --passport \
+    --name-columns --case title --status-column --output-encoding utf-8 --no-dictionary; printf X)"
+# 子牛 is こ + うし to the analyser, so its う is no long vowel; the kana rule alone says KOSHI.
+check "kana rule alone" "KOSHI" "$(printf 'コウシ' | "$cli" romaji --passport)"
+check "office CSV checked against the kana column" "$(printf 'kana-differs\nalternatives\n\nX')" \
+  "$("$cli" convert --csv "$hr" --column 氏名 --kana-column 2 --check-kana --names \
+    --columns status --output-encoding utf-8 --no-dictionary | tail -n +2 | tr -d '\r' |
+    cut -d, -f4; printf X)"
+
+check "convert --spaced" "TOUKYOUTO NI IKIMASHITA" \
+  "$(printf '東京都に行きました' | "$cli" convert --spaced --no-dictionary)"
+check "convert --lines --spaced" "$(printf '本を読んでいる。\tほんをよんでいる。\tHON O YONDEIRU｡')" \
+  "$(printf '本を読んでいる。\n' | "$cli" convert --lines --spaced --no-dictionary)"
+check "passport mode keeps its own blanks" \
+  "$(printf '東京都に行きました' | "$cli" convert --passport --no-dictionary)" \
+  "$(printf '東京都に行きました' | "$cli" convert --spaced --passport --no-dictionary)"
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

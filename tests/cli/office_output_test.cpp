@@ -10,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "platform/executable_path.h"
+#include "tests/reading/names_fakes.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -363,6 +364,141 @@ TEST_F(OfficeOutputTest, FailingWritesNeverReplaceTheFile) {
       EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
   }
+}
+
+// The fake service reads a field as itself, so the guess of 名前 is its own kana. The rows: the
+// same kana in another form, a data-entry slip, half-width kana, a blank kana field (the guess
+// stays), and a kanji typed into the kana column.
+constexpr char16_t kStaff[] =
+    u"名前,フリガナ,部署\r\n"
+    u"さとう たろう,サトウ　タロウ,1\r\n"
+    u"おおや しょうへい,オオタニ ショウヘイ,2\r\n"
+    u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3\r\n"
+    u"たかはし,,4\r\n"
+    u"すずき,鈴木,5\r\n";
+
+TEST_F(OfficeOutputTest, KanaColumnAndAppendedColumns) {
+  const std::u16string head = u"名前,フリガナ,部署";
+  struct Case {
+    std::vector<std::string> args;
+    std::u16string output;
+  };
+  const Case kCases[] = {
+      {{"--kana-column", "フリガナ", "--status-column"},
+       head + u",よみ,ローマ字,状態\r\n"
+              u"さとう たろう,サトウ　タロウ,1,さとう　たろう,SATOU TAROU,\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,おおたに しょうへい,OOTANI SHOUHEI,\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,やまだ はなこ,YAMADA HANAKO,\r\n"
+              u"たかはし,,4,たかはし,TAKAHASHI,\r\n"
+              u"すずき,鈴木,5,鈴木,鈴木,unread-kanji\r\n"},
+      // The guess stays; only the slip is marked (blanks and kana forms do not count).
+      {{"--kana-column", "2", "--check-kana"},
+       head + u",よみ,ローマ字,状態\r\n"
+              u"さとう たろう,サトウ　タロウ,1,さとう たろう,SATOU TAROU,\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,おおや しょうへい,OOYA "
+              u"SHOUHEI,kana-differs\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,やまだ,YAMADA,kana-differs\r\n"
+              u"たかはし,,4,たかはし,TAKAHASHI,\r\n"
+              u"すずき,鈴木,5,すずき,SUZUKI,kana-differs\r\n"},
+      {{"--kana-column", "フリガナ", "--passport", "--reading-output", "katakana", "--columns",
+        "romaji,reading"},
+       head + u",ローマ字,よみ\r\n"
+              u"さとう たろう,サトウ　タロウ,1,SATO TARO,サトウ　タロウ\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,OTANI SHOHEI,オオタニ ショウヘイ\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,YAMADA HANAKO,ヤマダ ハナコ\r\n"
+              u"たかはし,,4,TAKAHASHI,タカハシ\r\n"
+              u"すずき,鈴木,5,鈴木,鈴木\r\n"},
+      // A name without a blank fills the first column.
+      {{"--names", "--kana-column", "フリガナ", "--name-columns", "--case", "title", "--columns",
+        "romaji"},
+       head + u",姓ローマ字,名ローマ字\r\n"
+              u"さとう たろう,サトウ　タロウ,1,Satou,Tarou\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,Ootani,Shouhei\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,Yamada,Hanako\r\n"
+              u"たかはし,,4,Takahashi,\r\n"
+              u"すずき,鈴木,5,鈴木,\r\n"},
+      {{"--names", "--name-columns=Family,Given", "--order", "given-family", "--columns",
+        "status,romaji"},
+       head + u",状態,Family,Given\r\n"
+              u"さとう たろう,サトウ　タロウ,1,,SATOU,TAROU\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,,OOYA,SHOUHEI\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,,YAMADA,\r\n"
+              u"たかはし,,4,,TAKAHASHI,\r\n"
+              u"すずき,鈴木,5,,SUZUKI,\r\n"},
+      {{"--names", "--order", "given-family", "--columns", "romaji"},
+       head + u",ローマ字\r\n"
+              u"さとう たろう,サトウ　タロウ,1,TAROU SATOU\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,SHOUHEI OOYA\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,YAMADA\r\n"
+              u"たかはし,,4,TAKAHASHI\r\n"
+              u"すずき,鈴木,5,SUZUKI\r\n"},
+      {{"--columns", "reading"},
+       head + u",よみ\r\nさとう たろう,サトウ　タロウ,1,さとう たろう\r\n"
+              u"おおや しょうへい,オオタニ ショウヘイ,2,おおや しょうへい\r\n"
+              u"やまだ,ﾔﾏﾀﾞ ﾊﾅｺ,3,やまだ\r\nたかはし,,4,たかはし\r\nすずき,鈴木,5,すずき\r\n"},
+  };
+  MemoryNamesSource names(u"", u"");
+  for (const Case& c : kCases) {
+    for (const bool cp932 : {false, true}) {
+      SCOPED_TRACE(::testing::PrintToString(c.args) + (cp932 ? " CP932" : " UTF-8"));
+      std::vector<std::string> args = {"convert", "--csv", "--jobs", "2"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      CliEnvironment env{.err_is_terminal = false, .input_size = {}, .cores = 2};
+      env.names = &names;
+      const CliRun r = Cli(args, Encoded(kStaff, cp932), env);
+      EXPECT_EQ(r.out, Encoded(c.output, cp932));
+      EXPECT_LE(r.status, kExitNoReading) << r.err;
+    }
+  }
+}
+
+TEST_F(OfficeOutputTest, KanaColumnProblems) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, message;
+    int status;
+  };
+  const Case kCases[] = {
+      {{"--kana-column", "よみがな"},
+       "名前,フリガナ\nあ,ア\n",
+       "見出しの列: 1 名前, 2 フリガナ",
+       kExitUsage},
+      {{"--no-header", "--kana-column", "フリガナ"},
+       "あ,ア\n",
+       "--kana-column needs a number",
+       kExitUsage},
+      // A record without the kana column is a bad record, as one without the converted column.
+      {{"--kana-column", "2"},
+       "名前,フリガナ\nあ\n",
+       "no column 2, the record has 1 fields",
+       kExitUsage},
+      {{"--check-kana"}, "名前\nあ\n", "--check-kana needs --kana-column", kExitUsage},
+      {{"--kana-column", "2", "--check-kana", "--columns", "romaji"},
+       "n,k\nあ,ア\n",
+       "--check-kana needs the status column",
+       kExitUsage},
+      {{"--status-column", "--columns", "romaji"}, "n\nあ\n", "--columns lacks status", kExitUsage},
+      {{"--columns", "romaji,kana"}, "n\nあ\n", "a comma-separated list", kExitUsage},
+      {{"--columns", "romaji,romaji"}, "n\nあ\n", "a column twice", kExitUsage},
+      {{"--columns", ""}, "n\nあ\n", "a comma-separated list", kExitUsage},
+      {{"--columns", "alternatives"}, "n\nあ\n", "needs --names", kExitUsage},
+      {{"--name-columns"}, "n\nあ\n", "--name-columns needs --names", kExitUsage},
+      {{"--names", "--name-columns=姓"}, "n\nあ\n", "give two headers", kExitUsage},
+      {{"--reading-output", "romaji"}, "n\nあ\n", "use hiragana or katakana", kExitUsage},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"convert", "--csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun r = Cli(args, c.input);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  // --kana-column is a CSV option; --reading-output is --lines' too.
+  EXPECT_EQ(Cli({"convert", "--kana-column", "2"}, "あ").status, kExitUsage);
+  const CliRun lines = Cli({"convert", "--lines", "--reading-output", "katakana"}, "あい\n");
+  EXPECT_EQ(lines.out, "あい\tアイ\tAI\n");
+  EXPECT_EQ(Cli({"convert", "--reading-output", "katakana"}, "あ").status, kExitUsage);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text_codec.h"
+#include "text/codec.h"
 #include "tests/reading/names_fakes.h"
 
 namespace tsuzurion {

@@ -95,6 +95,26 @@ TEST(OutputStyleTest, StylesCombineAndNamesOrder) {
   }
 }
 
+TEST(OutputStyleTest, SplitsAFullNameAtItsFirstBlanks) {
+  struct Case {
+    std::u16string romaji, family, given;
+  };
+  const Case kCases[] = {
+      {u"SATO TARO", u"SATO", u"TARO"},
+      {u"  OTANI\t SHOHEI ", u"OTANI", u"SHOHEI"},
+      {u"SATOTARO", u"SATOTARO", u""},  // one name: the first part
+      {u"ONO NO KOMACHI", u"ONO", u"NO KOMACHI"},
+      {u" ", u"", u""},
+      {u"", u"", u""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.romaji));
+    const NameParts parts = SplitName(c.romaji);
+    EXPECT_EQ(parts.family, c.family);
+    EXPECT_EQ(parts.given, c.given);
+  }
+}
+
 TEST(OutputStyleTest, ParsesTheCommandLineNames) {
   LetterCase letter_case{};
   EXPECT_TRUE(ParseLetterCase(u"title", letter_case));
