@@ -61,6 +61,8 @@ check "title" convert --case t
 check "upper title" romaji --case ""
 check "given-family" convert --names --order g
 check "--ascii" convert --asc
+check "katakana" convert --csv --reading-output k
+check "--kana-column" convert --csv --kana-c
 # Every subcommand the tool lists is offered.
 subs=$(complete_words "")
 for sub in romaji reading convert; do
