@@ -20,6 +20,7 @@ ConvertRequest RequestOf(CommandHost& host, bool romanize) {
   request.passport = passport.on;
   request.passport_style = passport.style;
   request.names = host.NamesMode();
+  request.style = host.Style();
   return request;
 }
 
@@ -92,7 +93,7 @@ CommandOutcome RomanizeReadingPane(CommandHost& host) {
     host.ShowMessage(DictionaryStopMessage(*converted.stop), kMessageCaption);
     return CommandOutcome::DictionaryStopped;
   }
-  host.SetPaneText(Pane::Text3, NarrowConvert(converted.text));
+  host.SetPaneText(Pane::Text3, ApplyOutputStyle(NarrowConvert(converted.text), host.Style()));
   return CommandOutcome::Done;
 }
 

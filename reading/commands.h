@@ -11,6 +11,7 @@
 
 #include "reading/converter.h"
 #include "reading/passport.h"
+#include "romaji/output_style.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
@@ -28,6 +29,8 @@ class CommandHost {
   virtual PassportSetting Passport() { return {}; }
   // Names mode at this moment; off unless the host offers it.
   virtual bool NamesMode() { return false; }
+  // The style of the result pane's romaji at this moment; the default unless the host offers one.
+  virtual OutputStyle Style() { return {}; }
   // Where a batch conversion or a reading in passport mode leaves its long-vowel decisions, for
   // the romanization of the reading pane after the user's edits; nullptr when the host keeps
   // none (the kana rule then decides alone).

@@ -22,6 +22,7 @@ namespace {
 constexpr char16_t kSection[] = u"Data";
 constexpr char16_t kNamesKey[] = u"NAMES";
 constexpr char16_t kPassportKey[] = u"PASSPORT";
+constexpr char16_t kAsciiKey[] = u"ASCII";
 constexpr char16_t kPassportStyleKey[] = u"PASSPORTSTYLE";
 constexpr int kBufferChars = 512;
 constexpr int kBufferSize = kBufferChars - 1;
@@ -302,6 +303,9 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics,
   PassportStyle style = PassportStyle::Omit;
   if (ParsePassportStyle(GetIniString(kSection, kPassportStyleKey), style))
     window.SetPassportStyleValue(style);
+  const std::u16string ascii = GetIniString(kSection, kAsciiKey);
+  if (!ascii.empty())
+    window.SetAsciiValue(OptionValue(ascii) == 1 ? 1 : 0);
 }
 
 void SaveWindowSettings(const PlacedWindow& window) {
@@ -329,6 +333,8 @@ void SaveWindowSettings(const PlacedWindow& window) {
     keys.emplace_back(kPassportKey, OptionText(window.PassportValue()));
     keys.emplace_back(kPassportStyleKey, PassportStyleName(window.PassportStyleValue()));
   }
+  if (window.AsciiValue() == 1 || has_key(kAsciiKey))
+    keys.emplace_back(kAsciiKey, window.AsciiValue() == 1 ? u"1" : u"0");
   std::vector<std::pair<std::string, std::string>> encoded;
   for (const auto& [key, value] : keys)
     encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));

@@ -1,5 +1,5 @@
-// Settings: the settings file (section "Data", keys X, Y, CYOON, N and names mode's NAMES; where it
-// lives: locations.h),
+// Settings: the settings file (section "Data", keys X, Y, CYOON, N and the added options' NAMES,
+// PASSPORT, PASSPORTSTYLE and ASCII; where it lives: locations.h),
 // the reading and writing of one key (GetIniString, PutIniString), the usable screen height, and
 // the restore and save steps of the main window against a small window interface (no Qt here).
 #pragma once
@@ -50,6 +50,9 @@ class PlacedWindow {
   virtual PassportStyle PassportStyleValue() const { return PassportStyle::Omit; }
   virtual void SetPassportValue(int /*value*/) {}
   virtual void SetPassportStyleValue(PassportStyle /*style*/) {}
+  // ASCII marks in the result (a check box value: 0 off, 1 on); a window without it keeps off.
+  virtual int AsciiValue() const { return 0; }
+  virtual void SetAsciiValue(int /*value*/) {}
 };
 
 // Number text of a position (single precision, at most seven significant digits).

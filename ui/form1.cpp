@@ -181,7 +181,11 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   Check2 = MakeCheck(Frame1, u"Nと子音が続くときはN\u2019とする", TwipsRect(240, 480, 2895, 180));
   // Options beyond the first two take a second column, one row each; passport mode's style box
   // beside its check box is taller than a row, so the frame grows by half a row.
-  CheckNames = MakeCheck(Frame1, u"人名・地名として読む", TwipsRect(3480, 240, 2895, 180));
+  CheckNames = MakeCheck(Frame1, u"人名・地名として読む", TwipsRect(3480, 240, 2055, 180));
+  CheckAscii = MakeCheck(Frame1, u"記号をASCIIに", TwipsRect(5640, 240, 1815, 180));
+  CheckAscii->setToolTip(
+      QStringLiteral("、。「」『』・ー と全角の空白を , . \" 空白 - 空白 にします。"
+                     "ASCII の文字しか受け付けないフォームのために。"));
   CheckPassport = MakeCheck(Frame1, u"パスポート式", TwipsRect(3480, 480, 1455, 180));
   ComboPassport = new QComboBox(Frame1);
   ComboPassport->setGeometry(TwipsRect(4980, 405, 2475, 330));
@@ -191,7 +195,7 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   connect(CheckPassport, &QCheckBox::stateChanged, this, &Form1::ShowPassportMode);
   // 180 twips hold neither the indicator nor a line of text: each box grows about its middle to
   // the taller of the two and a pixel above and below, which keeps the rows 240 twips apart.
-  for (QCheckBox* check : {Check1, Check2, CheckNames, CheckPassport}) {
+  for (QCheckBox* check : {Check1, Check2, CheckNames, CheckAscii, CheckPassport}) {
     const int indicator = check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
     GrowAboutMiddle(*check, std::max(indicator, check->fontMetrics().height()) + 2);
   }
@@ -212,14 +216,15 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
                {Check1, "Check1"},
                {Check2, "Check2"},
                {CheckNames, "CheckNames"},
+               {CheckAscii, "CheckAscii"},
                {CheckPassport, "CheckPassport"},
                {ComboPassport, "ComboPassport"}};
   for (const auto& n : names)
     n.widget->setObjectName(QLatin1String(n.name));
 
-  QWidget* const tab_order[] = {Text1,      Text2,         Command1,      Text3,   Command2,
-                                Command3,   Command4,      Command5,      Check1,  Check2,
-                                CheckNames, CheckPassport, ComboPassport, Command7};
+  QWidget* const tab_order[] = {Text1,      Text2,      Command1,      Text3,         Command2,
+                                Command3,   Command4,   Command5,      Check1,        Check2,
+                                CheckNames, CheckAscii, CheckPassport, ComboPassport, Command7};
   for (size_t i = 1; i < std::size(tab_order); ++i)
     setTabOrder(tab_order[i - 1], tab_order[i]);
 
@@ -231,6 +236,7 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
   // The options this program added change the result at once; the first two wait for a command.
   connect(CheckNames, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
+  connect(CheckAscii, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
   connect(CheckPassport, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
   connect(ComboPassport, &QComboBox::currentIndexChanged, this, &Form1::RomanizeAgain);
   Text2->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -303,6 +309,20 @@ void Form1::SetPaneText(Pane pane, const std::u16string& text) {
 
 RomajiOptions Form1::Options() {
   return RomajiOptions{Check1Value(), Check2Value()};
+}
+
+OutputStyle Form1::Style() {
+  OutputStyle style;
+  style.ascii = AsciiValue() == 1;
+  return style;
+}
+
+int Form1::AsciiValue() const {
+  return CheckAscii->isChecked() ? 1 : 0;
+}
+
+void Form1::SetAsciiValue(int value) {
+  CheckAscii->setChecked(value == 1);
 }
 
 PassportSetting Form1::Passport() {

@@ -50,6 +50,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   RomajiOptions Options() override;
   PassportSetting Passport() override;
   bool NamesMode() override { return NamesValue() == 1; }
+  OutputStyle Style() override;
   PassportDecisions* KeptDecisions() override { return &kept_; }
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
   // Once a command has run for a moment and looks set to take more than about a second, a
@@ -69,6 +70,8 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void SetCheck2Value(int value) override;
   int NamesValue() const override;
   void SetNamesValue(int value) override;
+  int AsciiValue() const override;
+  void SetAsciiValue(int value) override;
 
   // The reading pane's context menu at `at` (viewport coordinates): with names mode on, the other
   // readings of the name there come first, and choosing one puts it in place of the name's
@@ -92,6 +95,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   QCheckBox* Check1;
   QCheckBox* Check2;
   QCheckBox* CheckNames;     // names mode
+  QCheckBox* CheckAscii;     // ASCII marks in the result
   QCheckBox* CheckPassport;  // パスポート式
   QComboBox* ComboPassport;  // its spelling of long vowels
 

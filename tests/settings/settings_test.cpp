@@ -493,6 +493,67 @@ TEST_F(SettingsFile, NamesModeKeyIsKeptOnlyOnceItWasOn) {
   }
 }
 
+// A window with the ASCII box, as the main window has.
+class AsciiWindow : public FakeWindow {
+ public:
+  int AsciiValue() const override { return ascii; }
+  void SetAsciiValue(int value) override {
+    log.push_back("ascii " + std::to_string(value));
+    ascii = value;
+  }
+  int ascii = 0;
+};
+
+TEST_F(SettingsFile, AsciiKeyIsKeptOnlyOnceItWasOn) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    int ascii;  // set before saving
+    const char* after;
+    std::vector<std::string> restored;  // what the restore step of `before` sets after the position
+  };
+  const Case kCases[] = {
+      {"never on: the file keeps its four keys",
+       "[Data]\nX=1\nY=2\n",
+       0,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n",
+       {}},
+      {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nASCII=1\n", {}},
+      {"on in the file",
+       "[Data]\nX=1\nY=2\nASCII=1\n",
+       1,
+       "[Data]\nX=1\nY=2\nASCII=1\nCYOON=0\nN=0\n",
+       {"ascii 1"}},
+      {"turned off again",
+       "[Data]\nX=1\nY=2\nascii=1\n",
+       0,
+       "[Data]\nX=1\nY=2\nascii=0\nCYOON=0\nN=0\n",
+       {"ascii 1"}},
+      // Only 1 is on.
+      {"hand-edited",
+       "[Data]\nX=1\nY=2\nASCII=2\n",
+       0,
+       "[Data]\nX=1\nY=2\nASCII=0\nCYOON=0\nN=0\n",
+       {"ascii 0"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.before) {
+      WriteFile(Path(), *c.before);
+      AsciiWindow restored;
+      RestoreWindowSettings(restored, kScreen);
+      std::vector<std::string> expected = {"left 1", "top 2"};
+      expected.insert(expected.end(), c.restored.begin(), c.restored.end());
+      EXPECT_EQ(restored.log, expected);
+    }
+    AsciiWindow window;
+    window.left = 1, window.top = 2, window.ascii = c.ascii;
+    SaveWindowSettings(window);
+    EXPECT_EQ(ReadFile(Path()), c.after);
+  }
+}
+
 // A window with passport mode, as the main window has.
 class PassportWindow : public FakeWindow {
  public:

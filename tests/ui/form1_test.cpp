@@ -127,6 +127,7 @@ class Form1Test : public QObject {
   void PassportModeAndItsStyleSteerTheConversion();
   void PassportSettingsComeBackAtTheNextStart();
   void AddedOptionsRomanizeTheReadingPaneAgain();
+  void AsciiBoxWritesTheResultsMarksInAscii();
   void PassportModeGreysTheOptionsItIgnores();
   void LongConversionShowsProgressAndCancelKeepsThePanes();
   void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
@@ -161,7 +162,8 @@ void Form1Test::LayoutMatchesTheTable() {
       {"Check2", "QCheckBox", u"Nと子音が続くときはN\u2019とする", "Frame1", 240, 480, 2895, 180},
       // Names mode and passport mode: the second column of the frame, which grows by half a row
       // for the style box.
-      {"CheckNames", "QCheckBox", u"人名・地名として読む", "Frame1", 3480, 240, 2895, 180},
+      {"CheckNames", "QCheckBox", u"人名・地名として読む", "Frame1", 3480, 240, 2055, 180},
+      {"CheckAscii", "QCheckBox", u"記号をASCIIに", "Frame1", 5640, 240, 1815, 180},
       {"CheckPassport", "QCheckBox", u"パスポート式", "Frame1", 3480, 480, 1455, 180},
       {"ComboPassport", "QComboBox", u"", "Frame1", 4980, 405, 2475, 330},
   };
@@ -195,7 +197,10 @@ void Form1Test::LayoutMatchesTheTable() {
   QCOMPARE(w.form->Check2->checkState(), Qt::Unchecked);
   QCOMPARE(w.form->CheckNames->checkState(), Qt::Unchecked);
   QVERIFY(w.form->Check1->geometry().bottom() < w.form->Check2->geometry().top());
-  QVERIFY(w.form->CheckNames->sizeHint().width() <= w.form->CheckNames->width());
+  for (QCheckBox* added : {w.form->CheckNames, w.form->CheckAscii, w.form->CheckPassport})
+    QVERIFY2(added->sizeHint().width() <= added->width(), qPrintable(added->objectName()));
+  QVERIFY(w.form->CheckNames->geometry().right() < w.form->CheckAscii->geometry().left());
+  QCOMPARE(w.form->CheckAscii->checkState(), Qt::Unchecked);
   QVERIFY(w.form->Check2->geometry().right() < w.form->CheckNames->geometry().left());
 }
 
@@ -215,9 +220,9 @@ void Form1Test::WindowIsFixedWithCloseBoxOnly() {
 
 void Form1Test::TabVisitsTheControlsInOrderAndNeverTypesATab() {
   // The style box is skipped while passport mode is off.
-  const char* const kOrder[] = {"Text2",         "Command1", "Text3",  "Command2", "Command3",
-                                "Command4",      "Command5", "Check1", "Check2",   "CheckNames",
-                                "CheckPassport", "Command7", "Text1"};
+  const char* const kOrder[] = {"Text2",      "Command1",      "Text3",    "Command2", "Command3",
+                                "Command4",   "Command5",      "Check1",   "Check2",   "CheckNames",
+                                "CheckAscii", "CheckPassport", "Command7", "Text1"};
   Window w;
   w.form->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form));
@@ -582,6 +587,8 @@ void Form1Test::AddedOptionsRomanizeTheReadingPaneAgain() {
       {"ComboPassport", true, false, "さとう", "SATOH"},
       {"CheckNames", false, false, "とうきょう", "TOUKYOU"},
       {"CheckNames", true, false, "とうきょう", "TOKYO"},
+      {"CheckAscii", false, false, "とうきょう、「おおさか」。", "TOUKYOU,\"OOSAKA\"."},
+      {"CheckAscii", true, false, "とうきょう・おおさか", "TOKYO OSAKA"},
       // The first two options have no handler of their own: the next command takes them.
       {"Check1", false, false, "らーめん", "old result"},
       {"Check2", false, false, "きんえん", "old result"},
@@ -602,6 +609,33 @@ void Form1Test::AddedOptionsRomanizeTheReadingPaneAgain() {
       QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, 6));
     QVERIFY2(w.form->Text3->toPlainText() == QString::fromUtf8(c.want3), qPrintable(where));
     QCOMPARE(w.form->Text2->toPlainText(), QString::fromUtf8(c.text2));
+  }
+}
+
+void Form1Test::AsciiBoxWritesTheResultsMarksInAscii() {
+  struct Case {
+    const char* button;
+    bool ascii;
+    const char* want3;
+  };
+  // The reading pane keeps the marks as the reading has them.
+  const Case kCases[] = {
+      {"Command1", false, "TOUKYOU\uFF64\uFF62OOSAKA\uFF63\uFF61RAAMEN"},
+      {"Command1", true, "TOUKYOU,\"OOSAKA\".RAAMEN"},
+      {"Command5", false, "TOUKYOU\uFF64\uFF62OOSAKA\uFF63\uFF61RAAMEN"},
+      {"Command5", true, "TOUKYOU,\"OOSAKA\".RAAMEN"},
+  };
+  const QString kText = QStringLiteral("とうきょう、「おおさか」。らーめん");
+  Window w;
+  w.form->Check1->setChecked(true);
+  for (const Case& c : kCases) {
+    w.form->CheckAscii->setChecked(c.ascii);
+    w.form->Text1->setPlainText(kText);
+    w.form->Text2->setPlainText(kText);
+    w.form->Text3->setPlainText(QStringLiteral("old result"));
+    QTest::mouseClick(w.form->findChild<QPushButton*>(QLatin1String(c.button)), Qt::LeftButton);
+    QCOMPARE(w.form->Text2->toPlainText(), kText);
+    QCOMPARE(w.form->Text3->toPlainText(), QString::fromUtf8(c.want3));
   }
 }
 
