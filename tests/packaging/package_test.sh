@@ -39,6 +39,9 @@ for needed in mecab-ipadic-utf8 fonts-ipafont-gothic skkdic-extra libmecab2 libq
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 echo "ok: Depends: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ ", $recommends," == *", bash-completion"[\ ,]* ]] || fail "Recommends lacks bash-completion: $recommends"
+echo "ok: Recommends: $recommends"
 
 dpkg-deb -x "$deb" "$work/root"
 share=$work/root/usr/share
