@@ -21,6 +21,10 @@ enum class AddedColumn { Reading, Romaji, Status, Alternatives };
 struct BatchOptions {
   ConvertOptions convert;
   unsigned jobs = 1;
+  // --max-record: a CSV record or a --lines line longer than this is an error that stops the run.
+  size_t max_record_bytes = size_t{64} << 20;
+  // reading and convert: the length beyond which a line is read in parts.
+  size_t line_window = size_t{16} << 20;
   // --csv
   bool header = true;
   std::string column;  // a header name or a 1-based number; empty: the first column
@@ -47,7 +51,9 @@ struct BatchOptions {
 };
 
 // Each returns the exit status; messages go through `reporter`.
-int StreamText(bool romanize, const ConvertOptions& options, Input& in, Output& out,
+// A line longer than `window` bytes is read in parts cut where the reading's pieces end, with
+// the same output as the whole, so that memory stays flat however long the line.
+int StreamText(bool romanize, const ConvertOptions& options, size_t window, Input& in, Output& out,
                Reporter& reporter, const ConverterSources& sources);
 int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
                  const ConverterSources& sources);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@ namespace tsuzurion {
 
 inline constexpr size_t kBatchBytes = 1 << 16;
 inline constexpr size_t kBatchRecords = 512;
+inline constexpr char kOutOfMemoryMessage[] = "メモリが足りません (out of memory)";
 
 // What a worker hands back for a batch: the bytes to write, the messages, and whether the run
 // stops after them.
@@ -39,8 +41,9 @@ struct BatchResult {
 };
 
 // Input cut into records by a Reader as it arrives. A Reader has Feed(bytes), Finish() (the input
-// ended) and Next(record) (false while no record is complete); its records tell their size in
-// input bytes with Bytes().
+// ended), Next(record) (false while no record is complete) and Stopped() (a record passed its
+// limit: no more come, and nothing more is read); its records tell their size in input bytes
+// with Bytes().
 template <class Reader>
 class RecordStream {
  public:
@@ -71,7 +74,7 @@ class RecordStream {
   // The next record, reading on as needed; false at the end of the input (or a read error).
   bool Next(Record& record) {
     while (!TryNext(record)) {
-      if (!more_)
+      if (!more())
         return false;
       ReadMore();
     }
@@ -88,7 +91,7 @@ class RecordStream {
     if (!more_ && !in_.failed())
       reader_.Finish();
   }
-  bool more() const { return more_; }
+  bool more() const { return more_ && !reader_.Stopped(); }
   bool failed() const { return in_.failed(); }
   bool WouldWait() { return in_.WouldWait(); }
   // Input bytes of the records taken so far (and of what came before them).
@@ -156,12 +159,20 @@ int PumpBatches(RecordStream<Reader>& stream,
     BatchResult result;
     result.records = batch.count;
     result.bytes = batch.bytes;
-    for (size_t i = 0; i < batch.count; ++i) {
-      if (!converters[worker]->Convert(*engines[worker], batch.records[i], batch.first_number + i,
-                                       result)) {
-        result.stop = true;
-        break;
+    try {
+      for (size_t i = 0; i < batch.count; ++i) {
+        if (!converters[worker]->Convert(*engines[worker], batch.records[i], batch.first_number + i,
+                                         result)) {
+          result.stop = true;
+          break;
+        }
       }
+    } catch (const std::bad_alloc&) {
+      // On a worker thread nothing would catch it: the run stops with its message instead.
+      result = BatchResult{};
+      result.messages.emplace_back(kOutOfMemoryMessage);
+      result.status = kExitUsage;
+      result.stop = true;
     }
     return result;
   };

@@ -69,6 +69,8 @@ constexpr char kUsage[] =
     "                    (with --lines --names) other readings, best first, in a 4th column\n"
     "  --jobs N          --lines と --csv を N 個の処理で並行して変換（既定: CPU の数） /\n"
     "                    convert --lines and --csv on N workers (default: the number of cores)\n"
+    "  --max-record MIB  --lines の 1 行、--csv の 1 レコードの上限（既定: 64 MiB） /\n"
+    "                    the longest line of --lines or record of --csv (default: 64 MiB)\n"
     "\n"
     "書式オプション（ユーザー辞書と半角化のあとに） / romaji style, applied last:\n"
     "  --case upper|title     大文字（既定: SATO TARO）か語頭だけ大文字（Sato Taro） /\n"
@@ -153,6 +155,7 @@ struct Options {
   bool csv = false;
   bool csv_option = false;  // an option that only --csv takes was given
   bool jobs = false;
+  bool max_record = false;
   bool names = false;
   bool quiet = false;
   bool no_dictionary = false;
@@ -380,6 +383,17 @@ const Flag kFlags[] = {
        o.batch.jobs = static_cast<unsigned>(n);
        return std::nullopt;
      }},
+    {"--max-record", kConvertCommand, Value::Required,
+     [](Options& o, const std::string& v) -> Problem {
+       o.max_record = true;
+       char* end = nullptr;
+       const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+       if (v.empty() || *end || n < 1 || n > 65536)
+         return "--max-record には 1 から 65536 (MiB) の数を指定します: " + v +
+                " (--max-record needs a number of MiB, 1-65536)";
+       o.batch.max_record_bytes = static_cast<size_t>(n) << 20;
+       return std::nullopt;
+     }},
     {"--case", kRomanizing, Value::Required,
      [](Options& o, const std::string& v) -> Problem {
        if (ParseLetterCase(Utf8ToUtf16(v), o.batch.convert.style.letter_case))
@@ -511,6 +525,8 @@ Problem ParseArgs(const std::vector<std::string>& args, Options& opts) {
     return "CSV のオプションは --csv と使います (that option needs --csv)";
   if (opts.jobs && !opts.lines && !opts.csv)
     return "--jobs は --lines か --csv と使います (--jobs needs --lines or --csv)";
+  if (opts.max_record && !opts.lines && !opts.csv)
+    return "--max-record は --lines か --csv と使います (--max-record needs --lines or --csv)";
   if (opts.order && !opts.names)
     return "--order は --names と使います (--order needs --names)";
   if (opts.reading_output && !opts.lines && !opts.csv)
@@ -695,7 +711,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   else if (opts.lines)
     status = ConvertLines(opts.batch, input, output, reporter, sources);
   else
-    status = StreamText(opts.subcommand == Subcommand::Convert, opts.batch.convert, input, output,
+    status = StreamText(opts.subcommand == Subcommand::Convert, opts.batch.convert,
+                        env.line_window ? env.line_window : opts.batch.line_window, input, output,
                         reporter, sources);
   // Names mode without its dictionary still ran on the analyser alone; said once, at the end,
   // when some line asked for the dictionary.

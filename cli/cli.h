@@ -29,6 +29,9 @@ inline constexpr int kExitUsage =
     2;  // bad option, bad input, missing dictionary, read or write error
 inline constexpr int kExitServiceUnavailable = 3;  // the reading service could not start
 
+// Said on standard error, as it is, when memory runs out.
+inline constexpr char kOutOfMemory[] = "tsuzurion-cli: メモリが足りません (out of memory)\n";
+
 // What the process knows about its terminal and files; tests leave the defaults.
 struct CliEnvironment {
   bool err_is_terminal = false;
@@ -37,6 +40,7 @@ struct CliEnvironment {
   Clock* clock = nullptr;                   // nullptr: the steady clock
   TerminalWidth terminal_width = {};        // columns of standard error's terminal; empty: 80
   NamesSource* names = nullptr;             // names mode's dictionary; nullptr: the installed one
+  size_t line_window = 0;  // reading and convert read a longer line in parts; 0: 16 MiB
   // Makes the file --output writes through; empty: the real one.
   std::function<std::unique_ptr<ReplacingFile>()> make_replacing_file = {};
 };

@@ -33,6 +33,11 @@ class CsvConverter {
       result.out += record.line_end;
       return true;
     }
+    if (record.too_long) {
+      result.messages.push_back(TooLongMessage(number, record, options_.max_record_bytes));
+      result.Raise(kExitUsage);
+      return false;
+    }
     std::string problem;
     if (record.unterminated_quote) {
       problem = RecordMessage(number, record, "引用符が閉じていません", "unterminated quote");
@@ -195,7 +200,9 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
   }
   const size_t skipped = encodings.bom ? kUtf8ByteOrderMark.size() : 0;
   RecordStream<csv::Reader> stream(
-      in, csv::Reader(encodings.bare_cr ? csv::LineEnds::Cr : csv::LineEnds::Lf),
+      in,
+      csv::Reader(encodings.bare_cr ? csv::LineEnds::Cr : csv::LineEnds::Lf,
+                  options.max_record_bytes),
       std::string_view(opening).substr(skipped), more, skipped);
   opening.clear();
   csv::Record first;

@@ -129,6 +129,12 @@ std::string RecordMessage(size_t number, const csv::Record& record, std::string_
          line + ": " + std::string(en) + ")";
 }
 
+std::string TooLongMessage(size_t number, const csv::Record& record, size_t limit) {
+  const std::string mib = std::to_string(limit >> 20);
+  return RecordMessage(number, record, "レコードが " + mib + " MiB を超えています",
+                       "longer than " + mib + " MiB; --max-record raises the limit");
+}
+
 bool CsvCodec::Decode(std::string_view bytes, std::u16string& text) {
   if (in_ == TextEncoding::Cp932)
     return cp932_.Decode(bytes, text);
@@ -192,6 +198,8 @@ CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, 
   if (!header)
     return WithoutHeader(options);
   const csv::Record& first = *header;
+  if (first.too_long)
+    return Problem(TooLongMessage(1, first, options.max_record_bytes));
   if (first.unterminated_quote)
     return Problem(RecordMessage(1, first, "引用符が閉じていません", "unterminated quote"));
   std::vector<std::u16string> names(first.fields.size());

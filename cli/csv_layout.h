@@ -20,6 +20,9 @@ const char* EncodingName(TextEncoding encoding);
 std::string RecordMessage(size_t number, const csv::Record& record, std::string_view ja,
                           std::string_view en);
 
+// The message for a record longer than `limit` bytes: whatever --on-error says, the run stops.
+std::string TooLongMessage(size_t number, const csv::Record& record, size_t limit);
+
 // The input's and the output's encoding, one object per thread.
 class CsvCodec {
  public:

@@ -42,7 +42,13 @@ void AppendField(std::string& out, std::string_view value) {
 }
 
 void Reader::Feed(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
+  for (size_t i = 0; i < bytes.size() && !stopped_;) {
+    if (current_.raw.size() > limit_) {
+      current_.too_long = true;
+      EndRecord("");
+      stopped_ = true;
+      return;
+    }
     // Inside a field, runs of ordinary bytes go in at once.
     if (!pending_cr_ && (state_ == State::Unquoted || state_ == State::Quoted)) {
       size_t run = i;
@@ -132,12 +138,20 @@ void Reader::EndRecord(std::string_view line_end) {
   current_.line_end.clear();
   current_.fields.clear();
   current_.unterminated_quote = false;
+  current_.too_long = false;
   current_.first_line = line_ = next_line;
   field_begin_ = 0;
   state_ = State::FieldStart;
 }
 
 void Reader::Finish() {
+  if (stopped_)
+    return;
+  if (current_.raw.size() > limit_) {
+    current_.too_long = stopped_ = true;
+    EndRecord("");
+    return;
+  }
   if (pending_cr_) {
     pending_cr_ = false;
     if (cr_ends_) {

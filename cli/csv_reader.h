@@ -22,6 +22,7 @@ struct Record {
   std::string line_end;             // "\r\n", "\n", or "" for a last record without one
   std::vector<Field> fields;        // at least one
   bool unterminated_quote = false;  // the input ended inside a quoted field
+  bool too_long = false;            // the record passed the reader's limit: `raw` is its front
   size_t first_line = 1;            // line of the input where the record starts
 
   std::string_view RawField(size_t i) const {
@@ -50,7 +51,11 @@ class Reader {
  public:
   using RecordType = Record;
 
-  explicit Reader(LineEnds line_ends = LineEnds::Lf) : cr_ends_(line_ends == LineEnds::Cr) {}
+  static constexpr size_t kUnbounded = static_cast<size_t>(-1);
+
+  // `limit`: a record longer than this many bytes is the last one, marked too long.
+  explicit Reader(LineEnds line_ends = LineEnds::Lf, size_t limit = kUnbounded)
+      : cr_ends_(line_ends == LineEnds::Cr), limit_(limit) {}
 
   // Takes the next bytes of the input; records they complete become available to Next.
   void Feed(std::string_view bytes);
@@ -59,6 +64,8 @@ class Reader {
   // Swaps the next complete record into `record` (whose buffers the reader uses again); false
   // when none is ready.
   bool Next(Record& record);
+  // A record passed the limit: no more records come.
+  bool Stopped() const { return stopped_; }
 
  private:
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
@@ -67,6 +74,8 @@ class Reader {
   void EndRecord(std::string_view line_end);
 
   bool cr_ends_;
+  size_t limit_;
+  bool stopped_ = false;
   State state_ = State::FieldStart;
   bool pending_cr_ = false;  // a CR outside quotes, waiting to see whether LF follows
   size_t field_begin_ = 0;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -62,11 +64,18 @@ int main(int argc, char** argv) {
     const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
     env.input_size = static_cast<std::uint64_t>(st.st_size - (at > 0 ? at : 0));
   }
-  return tsuzurion::RunCli(
-      args, std::cin, std::cout, std::cerr,
-      [] {
-        return tsuzurion::MakeReadingFactory(tsuzurion::MakeMeCabFactory(),
-                                             tsuzurion::DefaultVariantSource());
-      },
-      env);
+  try {
+    return tsuzurion::RunCli(
+        args, std::cin, std::cout, std::cerr,
+        [] {
+          return tsuzurion::MakeReadingFactory(tsuzurion::MakeMeCabFactory(),
+                                               tsuzurion::DefaultVariantSource());
+        },
+        env);
+  } catch (const std::bad_alloc&) {
+    // Said without allocating; a pending --output file goes, as on a signal.
+    tsuzurion::RemovePendingReplacement();
+    std::fputs(tsuzurion::kOutOfMemory, stderr);
+    return tsuzurion::kExitUsage;
+  }
 }

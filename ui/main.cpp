@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/mecab_reading.h"
 #include "reading/reading_service.h"
@@ -57,7 +58,13 @@ int main(int argc, char** argv) {
   form->show();
   tsuzurion::InstallCloseRequests(*form);
 
-  const int status = QApplication::exec();
-  tsuzurion::DestroyAllForms();
-  return status;
+  try {
+    const int status = QApplication::exec();
+    tsuzurion::DestroyAllForms();
+    return status;
+  } catch (const std::bad_alloc&) {
+    // Said without allocating; the settings file was written through a temporary one, if at all.
+    std::fputs("tsuzurion: メモリが足りません (out of memory)\n", stderr);
+    return 2;
+  }
 }

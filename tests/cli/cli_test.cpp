@@ -254,6 +254,89 @@ TEST_F(CliTest, SmallTsuBeforeALineBreakAddsNoLine) {
   }
 }
 
+// A line longer than the window is read in parts, with the output and the messages of the line
+// read whole.
+TEST_F(CliTest, LongLineReadInPartsGivesTheWholeLinesOutput) {
+  std::string line;
+  for (int i = 0; line.size() < 300000; ++i)
+    line += i % 7 == 0 ? "漢字" : i % 5 == 0 ? "😀がっこう。" : "しんぶんをよむ、";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Case kCases[] = {
+      {{"convert"}, line + "\n" + line},
+      {{"reading"}, "あ\n" + line + "\r\nい\n"},
+      {{"convert", "--case", "title"}, line + "\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun whole = Cli(c.args, c.input);
+    for (const size_t window : {size_t{4096}, size_t{65536}, size_t{100001}}) {
+      SCOPED_TRACE(window);
+      const CliRun parts =
+          Cli(c.args, c.input, true,
+              {.err_is_terminal = false, .input_size = {}, .cores = 1, .line_window = window});
+      EXPECT_EQ(parts.status, whole.status);
+      EXPECT_TRUE(parts.out == whole.out) << "the output differs";
+      EXPECT_EQ(parts.err, whole.err);
+    }
+  }
+}
+
+TEST_F(CliTest, RecordLongerThanTheLimitStopsTheRun) {
+  const std::string mib(1 << 20, 'a');
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output;
+    int status;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {{"--csv", "--max-record", "1"},
+       "n\nあ\n\"" + mib + "\nい\n",
+       "n,よみ,ローマ字\nあ,あ,A\n",
+       kExitUsage,
+       "記録 3 (3 行目): レコードが 1 MiB を超えています (record 3, line 3: longer than 1 MiB"},
+      // Whatever --on-error says.
+      {{"--csv", "--max-record", "1", "--on-error", "keep"},
+       "n\nあ\n" + mib + "x\nい\n",
+       "n,よみ,ローマ字\nあ,あ,A\n",
+       kExitUsage,
+       "record 3, line 3: longer than 1 MiB"},
+      {{"--csv", "--max-record", "1"}, mib + "x,y\nあ\n", "", kExitUsage, "record 1, line 1"},
+      {{"--lines", "--max-record", "1"},
+       "あ\n" + mib + "\nい\n",
+       "あ\tあ\tA\n",
+       kExitUsage,
+       "2 行目が 1 MiB を超えています (line 2 is longer than 1 MiB"},
+      // Up to the limit a record is converted as any other.
+      {{"--lines", "--max-record", "1"},
+       mib.substr(1) + "\n",
+       mib.substr(1) + "\t" + mib.substr(1) + "\t" + std::string(mib.size() - 1, 'a') + "\n",
+       kExitOk,
+       ""},
+      {{"--max-record", "1"}, "あ\n", "", kExitUsage, "--max-record needs --lines or --csv"},
+      {{"--lines", "--max-record", "0"}, "あ\n", "", kExitUsage, "1-65536"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    for (const char* jobs : {"1", "3"}) {
+      std::vector<std::string> with_jobs = args;
+      if (c.status != kExitUsage || c.output != "") {
+        with_jobs.push_back("--jobs");
+        with_jobs.push_back(jobs);
+      }
+      const CliRun r = Cli(with_jobs, c.input);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_TRUE(r.out == c.output) << r.out.substr(0, 200);
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+}
+
 // Names mode over the hand-written dictionaries of the reading tests; the echo service offers no
 // analyser, so a name takes its registered reading of lowest rank.
 TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {
