@@ -160,9 +160,6 @@ class PanesHost : public CommandHost {
 
 void BM_LinesThroughTheWindowCommand(benchmark::State& state) {
   const std::string path = InputFile(false);
-  InitRomajiTable();
-  strUserBefore.fill({});
-  strUserAfter.fill({});
   std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
   for (auto _ : state) {
     std::ifstream file(path, std::ios::binary);

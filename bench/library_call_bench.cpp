@@ -20,7 +20,6 @@ namespace {
 constexpr char kName[] = "佐藤";
 
 void Direct(benchmark::State& state, bool names) {
-  InitRomajiTable();
   const std::unique_ptr<IFELanguageFactory> factory =
       MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
   Converter converter(ConverterSources(*factory, DefaultNamesSource()));

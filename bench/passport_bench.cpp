@@ -63,7 +63,6 @@ PassportSetting SettingOf(const benchmark::State& state) {
 
 // The window's batch conversion of the whole corpus (the panes, the decisions kept).
 void BM_Corpus(benchmark::State& state) {
-  InitRomajiTable();
   std::unique_ptr<IFELanguageFactory> factory = LoadedFactory(state);
   if (!factory)
     return;
@@ -99,7 +98,6 @@ std::vector<std::u16string> Names(std::size_t count) {
 
 // Each name read and romanized alone, as convert --lines does with one worker.
 void BM_Names(benchmark::State& state) {
-  InitRomajiTable();
   std::unique_ptr<IFELanguageFactory> factory = LoadedFactory(state);
   if (!factory)
     return;

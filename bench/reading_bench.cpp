@@ -56,7 +56,6 @@ void ReportMemory(benchmark::State& state) {
 }
 
 void BM_BatchConvert(benchmark::State& state) {
-  InitRomajiTable();
   std::unique_ptr<IFELanguageFactory> factory =
       MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
   const std::u16string text = Utf8ToUtf16(g_corpus);

@@ -44,15 +44,16 @@ std::u16string MakeReading(std::size_t units) {
 }
 
 // OU, OO and UU shortened, and 97 name-like entries that spell readings the way a user wants.
-void FillDictionary() {
+tsuzurion::UserDictionary FullDictionary() {
+  tsuzurion::UserDictionary dictionary;
   static const char16_t* const kSyllables[] = {u"KA", u"TO", u"SA", u"NA", u"MI",  u"YA",
                                                u"HA", u"TA", u"MO", u"RI", u"SHI", u"KO"};
-  tsuzurion::strUserBefore[0] = u"OU";
-  tsuzurion::strUserAfter[0] = u"O";
-  tsuzurion::strUserBefore[1] = u"OO";
-  tsuzurion::strUserAfter[1] = u"O";
-  tsuzurion::strUserBefore[2] = u"UU";
-  tsuzurion::strUserAfter[2] = u"U";
+  dictionary.strUserBefore[0] = u"OU";
+  dictionary.strUserAfter[0] = u"O";
+  dictionary.strUserBefore[1] = u"OO";
+  dictionary.strUserAfter[1] = u"O";
+  dictionary.strUserBefore[2] = u"UU";
+  dictionary.strUserAfter[2] = u"U";
   std::mt19937 rng(7);
   for (int i = 3; i < tsuzurion::kUserDictionarySize; ++i) {
     std::u16string name;
@@ -61,25 +62,19 @@ void FillDictionary() {
     std::u16string spelled = name;
     for (std::size_t k = 1; k < spelled.size(); ++k)
       spelled[k] += u'a' - u'A';
-    tsuzurion::strUserBefore[i] = name;
-    tsuzurion::strUserAfter[i] = spelled;
+    dictionary.strUserBefore[i] = name;
+    dictionary.strUserAfter[i] = spelled;
   }
+  return dictionary;
 }
 
 constexpr std::size_t kPoolUnits = std::size_t{4} << 20;
 
-void ClearDictionary() {
-  for (auto& s : tsuzurion::strUserBefore)
-    s.clear();
-  for (auto& s : tsuzurion::strUserAfter)
-    s.clear();
-}
-
 // Each iteration takes the next slice of one long reading, so short readings are not the same
 // text over and over (which the branch predictor would learn).
 void RunPipeline(benchmark::State& state, bool with_dictionary) {
-  tsuzurion::InitRomajiTable();
-  with_dictionary ? FillDictionary() : ClearDictionary();
+  const tsuzurion::UserDictionary dictionary =
+      with_dictionary ? FullDictionary() : tsuzurion::UserDictionary{};
   const std::size_t units = static_cast<std::size_t>(state.range(0));
   const std::u16string pool = MakeReading(std::max<std::size_t>(units, kPoolUnits));
   std::vector<std::u16string> readings;
@@ -89,7 +84,7 @@ void RunPipeline(benchmark::State& state, bool with_dictionary) {
   const RomajiOptions options{.Check1 = 1, .Check2 = 1};
   std::size_t next = 0;
   for (auto _ : state) {
-    std::u16string out = NarrowConvert(RomajiConvert(readings[next], options));
+    std::u16string out = NarrowConvert(RomajiConvert(readings[next], options, dictionary));
     benchmark::DoNotOptimize(out.data());
     next = (next + 1) % readings.size();
   }
@@ -97,7 +92,6 @@ void RunPipeline(benchmark::State& state, bool with_dictionary) {
   state.counters["ns_per_unit"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  ClearDictionary();
 }
 
 void BM_RomajiConvertAndNarrow(benchmark::State& state) {

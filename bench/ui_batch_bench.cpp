@@ -23,7 +23,6 @@ QString Paste(int length) {
 void BM_BatchConvertThroughPanes(benchmark::State& state) {
   const auto factory = tsuzurion::MakeMeCabFactory();
   tsuzurion::Form1 form(*factory);
-  tsuzurion::InitRomajiTable();
   form.Text1->setPlainText(Paste(static_cast<int>(state.range(0))));
   form.Command1_Click();  // loads the dictionary
   if (form.Text3->toPlainText().isEmpty())

@@ -91,7 +91,7 @@ class LineConverter {
     }
     ConvertRecord(converter, Utf8ToUtf16(line), options_, record_);
     if (record_.stop) {
-      result.messages.push_back(Utf16ToUtf8(DictionaryStopMessage(*record_.stop)));
+      result.messages.push_back(Utf16ToUtf8(record_.stop_message));
       result.Raise(kExitDictionaryStopped);
       return false;
     }

@@ -31,11 +31,11 @@ const char* WhyNotAnEntry(UserLineKind kind) {
 
 // A reading holding every kana of the table, then every entry's search text: what a short
 // conversion could meet.
-std::u16string Sample() {
+std::u16string Sample(const UserDictionary& dictionary) {
   std::u16string sample;
-  for (const std::u16string& kana : strKana)
+  for (const std::u16string_view kana : strKana)
     sample += kana;
-  for (const std::u16string& before : strUserBefore) {
+  for (const std::u16string& before : dictionary.strUserBefore) {
     if (!before.empty())
       sample += u" " + before;
   }
@@ -104,15 +104,14 @@ int CheckDictionary(const std::vector<std::string>& args, std::ostream& out, std
   if (read.stopped_at_cap)
     out << "16 MiB を超えた部分は読みません / the file is read up to 16 MiB only\n";
 
-  InitRomajiTable();
-  LoadUserDictionaryFrom(path);
-  const RomajiResult sample = RomajiConvertChecked(Sample(), RomajiOptions{});
+  UserDictionary dictionary;
+  LoadUserDictionaryFrom(path, dictionary);
+  const RomajiResult sample = RomajiConvertChecked(Sample(dictionary), RomajiOptions{}, dictionary);
   if (sample.stop) {
     const auto slot = static_cast<std::size_t>(sample.stop->slot);
     out << (slot < slot_lines.size() ? slot_lines[slot] : 0) << ": "
-        << Utf16ToUtf8(DictionaryStopMessage(*sample.stop)) << '\n';
+        << Utf16ToUtf8(DictionaryStopMessage(*sample.stop, dictionary)) << '\n';
   }
-  ClearUserDictionary();
 
   out << "まとめ / summary: 項目 " << entries - unused << " 個 / " << entries - unused
       << " entries in use";

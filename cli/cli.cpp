@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -552,17 +553,22 @@ int OpenProblem(const std::string& path) {
   return error;
 }
 
-bool LoadDictionary(const Options& opts, std::ostream& err) {
+// The user dictionary the options ask for, into `dictionary`; false (with the message said) when a
+// file the user named cannot be read whole.
+bool LoadDictionary(const Options& opts, std::ostream& err,
+                    std::shared_ptr<const UserDictionary>& dictionary) {
   if (opts.no_dictionary) {
-    ClearUserDictionary();
+    dictionary = nullptr;
     return true;
   }
   if (!opts.dictionary) {
-    LoadUserDictionary();
+    dictionary = std::make_shared<const UserDictionary>(LoadUserDictionary());
     return true;
   }
   // A file the user named must be there and readable, whole.
-  const DictionaryRead read = LoadUserDictionaryFrom(*opts.dictionary);
+  auto loaded = std::make_shared<UserDictionary>();
+  const DictionaryRead read = LoadUserDictionaryFrom(*opts.dictionary, *loaded);
+  dictionary = std::move(loaded);
   if (read.status == DictionaryFileStatus::Read)
     return true;
   err << "tsuzurion-cli: " << DictionaryFileProblem(*opts.dictionary, read) << '\n';
@@ -675,9 +681,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                                         env.terminal_width);
   Reporter reporter(err, std::move(bar));
 
-  InitRomajiTable();
-  if (!LoadDictionary(opts, err))
+  if (!LoadDictionary(opts, err, opts.batch.convert.dictionary))
     return kExitUsage;
+  const UserDictionary& dictionary =
+      opts.batch.convert.dictionary ? *opts.batch.convert.dictionary : kNoUserDictionary;
 
   if (opts.subcommand == Subcommand::Romaji) {
     std::string bytes;
@@ -691,10 +698,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     const PassportSetting& passport = opts.batch.convert.passport;
     const RomajiResult converted =
-        passport.on ? PassportRomaji(Utf8ToUtf16(bytes), nullptr, passport.style)
-                    : RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji);
+        passport.on
+            ? PassportRomaji(Utf8ToUtf16(bytes), nullptr, passport.style, dictionary)
+            : RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji, dictionary);
     if (converted.stop) {
-      reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop)));
+      reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop, dictionary)));
       return finish(reporter, kExitDictionaryStopped);
     }
     output.Write(

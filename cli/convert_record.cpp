@@ -34,6 +34,7 @@ ConvertRequest RequestOf(const ConvertOptions& options, bool romanize) {
   request.ranked_alternatives = options.alternatives;
   request.style = options.style;
   request.spaced = options.spaced;
+  request.dictionary = options.dictionary;
   return request;
 }
 
@@ -93,6 +94,7 @@ void ConvertRecord(Converter& converter, std::u16string_view text, const Convert
     result.alternatives += (i ? u"/" : u"") + converted.alternatives[i];
   result.unread = std::move(converted.unread);
   result.stop = converted.stop;
+  result.stop_message = converted.stop ? converted.messages.back() : std::u16string();
   if (kept)
     *kept = std::move(converted.decisions);
   FinishName(options, result);
@@ -119,11 +121,15 @@ void ConvertRecordWithKana(Converter& converter, std::u16string_view text, std::
     result.alternatives.clear();
   }
   result.reading = KanaFieldReading(kana);
+  const UserDictionary& dictionary = options.dictionary ? *options.dictionary : kNoUserDictionary;
   const RomajiResult romaji =
-      options.passport.on ? PassportRomaji(result.reading, &analysis, options.passport.style)
-                          : RomajiConvertChecked(result.reading, options.romaji);
+      options.passport.on
+          ? PassportRomaji(result.reading, &analysis, options.passport.style, dictionary)
+          : RomajiConvertChecked(result.reading, options.romaji, dictionary);
   result.romaji = ApplyOutputStyle(NarrowConvert(romaji.text), options.style);
   result.stop = romaji.stop;
+  result.stop_message =
+      romaji.stop ? DictionaryStopMessage(*romaji.stop, dictionary) : std::u16string();
   result.unread = FindUnreadCharacters(result.reading);
   result.code = result.unread.empty() ? RecordCode::None : RecordCode::UnreadKanji;
   FinishName(options, result);

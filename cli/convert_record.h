@@ -3,6 +3,7 @@
 // mode is a member here and a branch in ConvertRecord.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ enum class ReadingOutput { Hiragana, Katakana };
 
 struct ConvertOptions {
   RomajiOptions romaji;
-  bool names = false;  // names mode
+  std::shared_ptr<const UserDictionary> dictionary;  // none when null
+  bool names = false;                                // names mode
   // Names mode: keep the other readings of the record's names, ranked.
   bool alternatives = false;
   PassportSetting passport;  // on: long vowels decided per morpheme, the options forced
@@ -67,6 +69,7 @@ struct RecordResult {
   // A user dictionary entry passed a bound: the run stops (the dictionary, not the record, is
   // at fault).
   std::optional<DictionaryStop> stop;
+  std::u16string stop_message;  // with stop: the sentence that names the entry
 };
 
 // The converter's request for a record (or, with `romanize` false, the reading alone).

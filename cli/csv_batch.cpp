@@ -60,7 +60,7 @@ class CsvConverter {
       else
         ConvertRecord(converter, text_, options_.convert, converted_);
       if (converted_.stop) {
-        result.messages.push_back(Utf16ToUtf8(DictionaryStopMessage(*converted_.stop)));
+        result.messages.push_back(Utf16ToUtf8(converted_.stop_message));
         result.Raise(kExitDictionaryStopped);
         return false;
       }

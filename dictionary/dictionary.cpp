@@ -231,25 +231,22 @@ std::string UserDictionaryPath() {
   return FindUserDictionary();
 }
 
-void ClearUserDictionary() {
-  strUserBefore.fill(std::u16string());
-  strUserAfter.fill(std::u16string());
+UserDictionary LoadUserDictionary() {
+  UserDictionary dictionary;
+  LoadUserDictionaryFrom(UserDictionaryPath(), dictionary);
+  return dictionary;
 }
 
-void LoadUserDictionary() {
-  LoadUserDictionaryFrom(UserDictionaryPath());
-}
-
-DictionaryRead LoadUserDictionaryFrom(const std::string& path) {
-  ClearUserDictionary();
+DictionaryRead LoadUserDictionaryFrom(const std::string& path, UserDictionary& dictionary) {
+  dictionary = {};
   std::size_t k = 0;
   // A slot's after text is set by every line until an entry takes the slot, so a line that is
   // not an entry leaves its after text in the next free slot.
-  return ReadDictionaryFile(path, [&k](std::size_t, const UserLine& line) {
+  return ReadDictionaryFile(path, [&k, &dictionary](std::size_t, const UserLine& line) {
     const bool entry = line.kind == UserLineKind::Entry;
-    strUserBefore[k] = entry ? line.before : std::u16string();
-    strUserAfter[k] = line.after;
-    return !entry || ++k < strUserBefore.size();
+    dictionary.strUserBefore[k] = entry ? line.before : std::u16string();
+    dictionary.strUserAfter[k] = line.after;
+    return !entry || ++k < dictionary.strUserBefore.size();
   });
 }
 

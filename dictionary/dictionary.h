@@ -1,11 +1,13 @@
-// The user dictionary user.txt: the two line parsers and the loader that fills strUserBefore /
-// strUserAfter (romaji/romaji.h). The file sits beside the executable or in the settings folder
+// The user dictionary user.txt: the two line parsers and the loader that makes a UserDictionary
+// value (romaji/romaji.h). The file sits beside the executable or in the settings folder
 // (settings/locations.h); it is read once, at start.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
+
+#include "romaji/romaji.h"
 
 namespace tsuzurion {
 
@@ -62,14 +64,12 @@ struct DictionaryRead {
 DictionaryRead ReadDictionaryFile(const std::string& path,
                                   const std::function<bool(std::size_t, const UserLine&)>& visit);
 
-// Empties both arrays: no dictionary.
-void ClearUserDictionary();
+// The dictionary at UserDictionaryPath(): the window loads it once, at start. No file: no
+// entries, silently.
+UserDictionary LoadUserDictionary();
 
-// Clears both arrays and fills them from UserDictionaryPath(). No file: stays empty, silently.
-void LoadUserDictionary();
-
-// Clears both arrays and fills them from `path`, and says how reading went (a read error keeps
-// the entries read before it).
-DictionaryRead LoadUserDictionaryFrom(const std::string& path);
+// The dictionary at `path` into `dictionary` (emptied first), and how reading went (a read error
+// keeps the entries read before it).
+DictionaryRead LoadUserDictionaryFrom(const std::string& path, UserDictionary& dictionary);
 
 }  // namespace tsuzurion

@@ -13,7 +13,6 @@
 #include "text/codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tsuzurion::InitRomajiTable();
   return 0;
 }
 
@@ -27,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               .Check2 = options_line.size() > 1 && options_line[1] == u'1'};
   std::size_t reading_start = input.find(u"\n\n", options_end);
   reading_start = reading_start == std::u16string::npos ? input.size() : reading_start;
-  ClearUserDictionary();
+  UserDictionary dictionary;
   std::size_t k = 0;
   for (std::size_t at = options_end + 1; at < reading_start && k < kUserDictionarySize;) {
     const std::size_t end = std::min(input.find(u'\n', at), reading_start);
     const UserLine line = ParseUserLine(input.substr(at, end - at));
     if (line.kind == UserLineKind::Entry) {
-      strUserBefore[k] = line.before;
-      strUserAfter[k++] = line.after;
+      dictionary.strUserBefore[k] = line.before;
+      dictionary.strUserAfter[k++] = line.after;
     }
     at = end + 1;
   }
@@ -42,14 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       reading_start + 2 <= input.size() ? input.substr(reading_start + 2) : u"";
 
   // The text as it reaches the dictionary.
-  auto entries_before = strUserBefore;
-  strUserBefore.fill({});
   const std::size_t undictionaried = RomajiConvert(reading, options).size();
-  strUserBefore = entries_before;
 
   // The step bounds hold the dictionary step to a second or two; libFuzzer's -timeout catches a
   // run past them, and a wall-clock check here would fail on a loaded machine.
-  const RomajiResult result = RomajiConvertChecked(reading, options);
+  const RomajiResult result = RomajiConvertChecked(reading, options, dictionary);
   // Per block of at least 4096 units, 16 times its length plus 4096.
   FUZZ_CHECK(result.text.size() <=
              (kDictionaryGrowthFactor + 1) * undictionaried + kDictionaryGrowthAllowance);
@@ -61,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The literal passes are quadratic; they are only asked about short readings.
   if (reading.size() > 200)
     return 0;
-  if (const auto literal = testing::LiteralRomajiConvert(reading, options)) {
+  if (const auto literal = testing::LiteralRomajiConvert(reading, options, dictionary)) {
     FUZZ_CHECK(*literal == result.text);
   }
   return 0;

@@ -60,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++k;
   }
 
-  const tsuzurion::DictionaryRead read = tsuzurion::LoadUserDictionaryFrom(path);
+  tsuzurion::UserDictionary loaded;
+  const tsuzurion::DictionaryRead read = tsuzurion::LoadUserDictionaryFrom(path, loaded);
   FUZZ_CHECK(read.status == tsuzurion::DictionaryFileStatus::Read);
   FUZZ_CHECK(read.utf8 == utf8);
-  FUZZ_CHECK(tsuzurion::strUserBefore == before);
-  FUZZ_CHECK(tsuzurion::strUserAfter == after);
+  FUZZ_CHECK(loaded.strUserBefore == before);
+  FUZZ_CHECK(loaded.strUserAfter == after);
   return 0;
 }

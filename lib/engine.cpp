@@ -1,10 +1,8 @@
 #include "lib/engine.h"
 
-#include <array>
-#include <atomic>
-#include <cstdint>
+#include <memory>
 #include <mutex>
-#include <shared_mutex>
+#include <optional>
 #include <vector>
 
 #include "cli/check_dictionary.h"
@@ -30,9 +28,7 @@ struct Shared {
 
   Shared()
       : readings(MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource())),
-        sources(*readings, DefaultNamesSource()) {
-    InitRomajiTable();
-  }
+        sources(*readings, DefaultNamesSource()) {}
 };
 
 Shared& TheShared() {
@@ -40,58 +36,16 @@ Shared& TheShared() {
   return shared;
 }
 
-// The pipeline reads the user dictionary from the process's two arrays, so each engine keeps
-// its own entries and puts them there before it converts. Conversions over the entries in place
-// run side by side; putting other entries in place waits for them.
-struct UserEntries {
-  std::array<std::u16string, kUserDictionarySize> before, after;
-  std::uint64_t id = 0;
-};
-
-struct InstalledDictionary {
-  std::shared_mutex mutex;
-  std::uint64_t id = 0;  // whose entries the arrays hold
-  std::atomic<std::uint64_t> next{1};
-};
-
-InstalledDictionary& Installed() {
-  static InstalledDictionary installed;
-  return installed;
-}
-
-UserEntries LoadEntries(const std::optional<std::string>& path) {
-  InstalledDictionary& installed = Installed();
-  const std::unique_lock lock(installed.mutex);
-  UserEntries entries;
-  entries.id = installed.next++;
-  installed.id = entries.id;
-  if (!path) {
-    ClearUserDictionary();
-  } else if (const DictionaryRead read = LoadUserDictionaryFrom(*path);
-             read.status != DictionaryFileStatus::Read) {
-    installed.id = 0;
+// The user dictionary at `path`, or none; throws when a named file cannot be read whole.
+std::optional<UserDictionary> LoadEntries(const std::optional<std::string>& path) {
+  if (!path)
+    return std::nullopt;
+  UserDictionary dictionary;
+  if (const DictionaryRead read = LoadUserDictionaryFrom(*path, dictionary);
+      read.status != DictionaryFileStatus::Read) {
     throw Error(Error::Kind::Dictionary, DictionaryFileProblem(*path, read));
   }
-  entries.before = strUserBefore;
-  entries.after = strUserAfter;
-  return entries;
-}
-
-template <typename Call>
-auto WithEntries(const UserEntries& entries, Call&& call) {
-  InstalledDictionary& installed = Installed();
-  {
-    const std::shared_lock lock(installed.mutex);
-    if (installed.id == entries.id)
-      return call();
-  }
-  const std::unique_lock lock(installed.mutex);
-  if (installed.id != entries.id) {
-    strUserBefore = entries.before;
-    strUserAfter = entries.after;
-    installed.id = entries.id;
-  }
-  return call();
+  return dictionary;
 }
 
 RomajiOptions RomajiOptionsOf(const Options& options) {
@@ -119,8 +73,8 @@ PassportSetting PassportOf(const Options& options) {
   return passport;
 }
 
-[[noreturn]] void ThrowStop(const DictionaryStop& stop) {
-  throw Error(Error::Kind::DictionaryStopped, Utf16ToUtf8(DictionaryStopMessage(stop)));
+[[noreturn]] void ThrowStop(const DictionaryStop& stop, const UserDictionary& dictionary) {
+  throw Error(Error::Kind::DictionaryStopped, Utf16ToUtf8(DictionaryStopMessage(stop, dictionary)));
 }
 
 // One thread's converter, and the analyser that gives the words of a text.
@@ -227,15 +181,21 @@ std::vector<Segment> SegmentsOf(IFELanguage& words, const std::u16string& text) 
 }  // namespace
 
 struct Engine::Impl {
+  const std::optional<UserDictionary> dictionary;
   ConvertRequest request;
   bool segments;
-  UserEntries dictionary;
   mutable WorkerPool pool;
 
+  // The request points into `dictionary` without owning it (no shared control block of the
+  // standard library's, whose type information the library would export).
   explicit Impl(const Options& options)
-      : request(RequestOf(options)),
-        segments(options.segments),
-        dictionary(LoadEntries(options.dictionary)) {}
+      : dictionary(LoadEntries(options.dictionary)),
+        request(RequestOf(options)),
+        segments(options.segments) {
+    if (dictionary)
+      request.dictionary = std::shared_ptr<const UserDictionary>(
+          std::shared_ptr<const UserDictionary>(), &*dictionary);
+  }
   Result Convert(Worker& worker, const std::u16string& text) const;
 };
 
@@ -248,17 +208,15 @@ Engine::~Engine() = default;
 
 Result Engine::Convert(const std::u16string& text) const {
   Borrowed worker(impl_->pool);
-  return WithEntries(impl_->dictionary, [&] { return impl_->Convert(*worker, text); });
+  return impl_->Convert(*worker, text);
 }
 
 std::vector<Result> Engine::ConvertMany(const std::vector<std::u16string>& texts) const {
   std::vector<Result> results;
   results.reserve(texts.size());
   Borrowed worker(impl_->pool);
-  WithEntries(impl_->dictionary, [&] {
-    for (const std::u16string& text : texts)
-      results.push_back(impl_->Convert(*worker, text));
-  });
+  for (const std::u16string& text : texts)
+    results.push_back(impl_->Convert(*worker, text));
   return results;
 }
 
@@ -268,7 +226,7 @@ Result Engine::Impl::Convert(Worker& worker, const std::u16string& text) const {
     throw Error(Error::Kind::Service,
                 converted.messages.empty() ? "" : Utf16ToUtf8(converted.messages.front()));
   if (converted.stop)
-    ThrowStop(*converted.stop);
+    ThrowStop(*converted.stop, *request.dictionary);
   Result result;
   result.status = StatusOf(converted.status);
   result.reading = Utf16ToUtf8(converted.reading);
@@ -287,16 +245,15 @@ std::vector<Segment> Engine::Segments(const std::u16string& text) const {
 
 std::string RomanizeReading(const Options& options, const std::u16string& reading) {
   TheShared();
-  const UserEntries entries = LoadEntries(options.dictionary);
+  const std::optional<UserDictionary> loaded = LoadEntries(options.dictionary);
+  const UserDictionary& dictionary = loaded ? *loaded : kNoUserDictionary;
   const PassportSetting passport = PassportOf(options);
-  return WithEntries(entries, [&] {
-    const RomajiResult converted = passport.on
-                                       ? PassportRomaji(reading, nullptr, passport.style)
-                                       : RomajiConvertChecked(reading, RomajiOptionsOf(options));
-    if (converted.stop)
-      ThrowStop(*converted.stop);
-    return Utf16ToUtf8(NarrowConvert(converted.text));
-  });
+  const RomajiResult converted =
+      passport.on ? PassportRomaji(reading, nullptr, passport.style, dictionary)
+                  : RomajiConvertChecked(reading, RomajiOptionsOf(options), dictionary);
+  if (converted.stop)
+    ThrowStop(*converted.stop, dictionary);
+  return Utf16ToUtf8(NarrowConvert(converted.text));
 }
 
 }  // namespace tsuzurion::api

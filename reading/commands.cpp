@@ -21,6 +21,7 @@ ConvertRequest RequestOf(CommandHost& host, bool romanize) {
   request.passport_style = passport.style;
   request.names = host.NamesMode();
   request.style = host.Style();
+  request.dictionary = host.Dictionary();
   return request;
 }
 
@@ -87,10 +88,13 @@ CommandOutcome RomanizeReadingPane(CommandHost& host) {
   const PassportDecisions* kept = host.KeptDecisions();
   if (kept != nullptr && kept->reading.empty())
     kept = nullptr;
-  const RomajiResult converted = passport.on ? PassportRomaji(reading, kept, passport.style)
-                                             : RomajiConvertChecked(reading, host.Options());
+  const std::shared_ptr<const UserDictionary> loaded = host.Dictionary();
+  const UserDictionary& dictionary = loaded ? *loaded : kNoUserDictionary;
+  const RomajiResult converted = passport.on
+                                     ? PassportRomaji(reading, kept, passport.style, dictionary)
+                                     : RomajiConvertChecked(reading, host.Options(), dictionary);
   if (converted.stop) {
-    host.ShowMessage(DictionaryStopMessage(*converted.stop), kMessageCaption);
+    host.ShowMessage(DictionaryStopMessage(*converted.stop, dictionary), kMessageCaption);
     return CommandOutcome::DictionaryStopped;
   }
   host.SetPaneText(Pane::Text3, ApplyOutputStyle(NarrowConvert(converted.text), host.Style()));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class CommandHost {
   virtual bool NamesMode() { return false; }
   // The style of the result pane's romaji at this moment; the default unless the host offers one.
   virtual OutputStyle Style() { return {}; }
+  // The user dictionary the host loaded; none unless the host offers one.
+  virtual std::shared_ptr<const UserDictionary> Dictionary() { return nullptr; }
   // Where a batch conversion or a reading in passport mode leaves its long-vowel decisions, for
   // the romanization of the reading pane after the user's edits; nullptr when the host keeps
   // none (the kana rule then decides alone).

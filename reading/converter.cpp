@@ -136,14 +136,15 @@ const std::u16string& ReadingToRomanize(const ConvertRequest& request, IFELangua
 
 }  // namespace
 
-std::u16string DictionaryStopMessage(const DictionaryStop& stop) {
+std::u16string DictionaryStopMessage(const DictionaryStop& stop, const UserDictionary& dictionary) {
   const auto slot = static_cast<std::size_t>(stop.slot);
   std::u16string number;
   for (const char c : std::to_string(stop.slot + 1))
     number.push_back(static_cast<char16_t>(c));
-  const std::u16string entry = slot < strUserBefore.size()
-                                   ? Quoted(strUserBefore[slot]) + u"=" + Quoted(strUserAfter[slot])
-                                   : std::u16string();
+  const std::u16string entry =
+      slot < dictionary.strUserBefore.size()
+          ? Quoted(dictionary.strUserBefore[slot]) + u"=" + Quoted(dictionary.strUserAfter[slot])
+          : std::u16string();
   const std::u16string why = stop.reason == ReplaceStatus::TooManySteps
                                  ? u"の置き換えが終わらない"
                                  : u"で変換結果が長くなりすぎる";
@@ -220,6 +221,7 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
   }
   IFELanguage& service = ServiceFor(request);
   const RomajiOptions options = RomajiOptionsOf(request);
+  const UserDictionary& dictionary = request.dictionary ? *request.dictionary : kNoUserDictionary;
   std::u16string piece;
   std::u16string reading;
   std::u16string spaced;
@@ -252,13 +254,13 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
       continue;
     RomajiResult converted =
         request.passport
-            ? PassportRomaji(reading, &piece_decisions_, request.passport_style)
+            ? PassportRomaji(reading, &piece_decisions_, request.passport_style, dictionary)
             : RomajiConvertChecked(ReadingToRomanize(request, service, piece, reading, spaced),
-                                   options);
+                                   options, dictionary);
     if (converted.stop) {
       result.outcome = ConvertOutcome::DictionaryStopped;
       result.stop = converted.stop;
-      result.messages.push_back(DictionaryStopMessage(*converted.stop));
+      result.messages.push_back(DictionaryStopMessage(*converted.stop, dictionary));
       break;
     }
     result.romaji += NarrowConvert(converted.text);

@@ -52,6 +52,8 @@ struct ConvertRequest {
   // A blank between the words of the analysis in the romaji (東京都 に 行きました); passport and
   // names mode keep their own blanks.
   bool spaced = false;
+  // The user dictionary applied after the rules; none when null. Shared, never changed.
+  std::shared_ptr<const UserDictionary> dictionary;
 };
 
 // How a conversion ended.
@@ -97,8 +99,8 @@ inline constexpr std::size_t kLongLineLength = 4096;
 // The message of a piece without a reading.
 inline constexpr char16_t kNoReadingMessage[] = u"変換文字が長すぎます";
 
-// The one sentence that tells the user which dictionary entry stopped the dictionary step.
-std::u16string DictionaryStopMessage(const DictionaryStop& stop);
+// The one sentence that tells the user which entry of `dictionary` stopped the dictionary step.
+std::u16string DictionaryStopMessage(const DictionaryStop& stop, const UserDictionary& dictionary);
 
 // Where the piece of `text` that starts at `from` ends: after its line break ("\n", "\r\n" or
 // "\r"), at the end of the text, or, within a long line, at a word boundary of `service`'s

@@ -312,17 +312,17 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
 }
 
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
-                            PassportStyle style) {
+                            PassportStyle style, const UserDictionary& dictionary) {
   // Half-width voiced letters fold two units into one; the positions are then the folded text's.
   if (HasHalfWidthKana(reading)) {
     const std::u16string kana = KatakanaToHiragana(reading);
-    return RomajiConvertPassport(kana, DecideFromKana(kana).marks, style);
+    return RomajiConvertPassport(kana, DecideFromKana(kana).marks, style, dictionary);
   }
   if (previous != nullptr && previous->reading == reading)
-    return RomajiConvertPassport(reading, previous->marks, style);
+    return RomajiConvertPassport(reading, previous->marks, style, dictionary);
   const PassportDecisions decisions =
       previous != nullptr ? FollowEdit(*previous, reading) : DecideFromKana(reading);
-  return RomajiConvertPassport(reading, decisions.marks, style);
+  return RomajiConvertPassport(reading, decisions.marks, style, dictionary);
 }
 
 }  // namespace tsuzurion

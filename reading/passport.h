@@ -56,6 +56,7 @@ FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
 // The romaji of a reading in passport mode, its decisions carried over from `previous` (nullptr:
 // the kana rule alone). Katakana is romanized as hiragana.
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
-                            PassportStyle style);
+                            PassportStyle style,
+                            const UserDictionary& dictionary = kNoUserDictionary);
 
 }  // namespace tsuzurion

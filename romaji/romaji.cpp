@@ -14,47 +14,6 @@ namespace tsuzurion {
 
 namespace {
 
-struct TableEntry {
-  std::u16string_view kana;
-  std::u16string_view romaji;
-};
-
-// clang-format off
-constexpr std::array<TableEntry, kRomajiTableSize> kTable = {{
-    // 0..49: basic syllables, rows あかさたなはまやらわ, columns A I U E O.
-    {u"あ", u"A"},   {u"い", u"I"},   {u"う", u"U"},   {u"え", u"E"},   {u"お", u"O"},
-    {u"か", u"KA"},  {u"き", u"KI"},  {u"く", u"KU"},  {u"け", u"KE"},  {u"こ", u"KO"},
-    {u"さ", u"SA"},  {u"し", u"SHI"}, {u"す", u"SU"},  {u"せ", u"SE"},  {u"そ", u"SO"},
-    {u"た", u"TA"},  {u"ち", u"CHI"}, {u"つ", u"TSU"}, {u"て", u"TE"},  {u"と", u"TO"},
-    {u"な", u"NA"},  {u"に", u"NI"},  {u"ぬ", u"NU"},  {u"ね", u"NE"},  {u"の", u"NO"},
-    {u"は", u"HA"},  {u"ひ", u"HI"},  {u"ふ", u"FU"},  {u"へ", u"HE"},  {u"ほ", u"HO"},
-    {u"ま", u"MA"},  {u"み", u"MI"},  {u"む", u"MU"},  {u"め", u"ME"},  {u"も", u"MO"},
-    {u"や", u"YA"},  {u"い", u"I"},   {u"ゆ", u"YU"},  {u"え", u"E"},   {u"よ", u"YO"},
-    {u"ら", u"RA"},  {u"り", u"RI"},  {u"る", u"RU"},  {u"れ", u"RE"},  {u"ろ", u"RO"},
-    {u"わ", u"WA"},  {u"い", u"I"},   {u"う", u"U"},   {u"え", u"E"},   {u"を", u"O"},
-    // 50: ん, written by the ん rule instead.
-    {u"ん", u"N"},
-    // 51..75: voiced and semi-voiced, rows がざだばぱ.
-    {u"が", u"GA"},  {u"ぎ", u"GI"},  {u"ぐ", u"GU"},  {u"げ", u"GE"},  {u"ご", u"GO"},
-    {u"ざ", u"ZA"},  {u"じ", u"JI"},  {u"ず", u"ZU"},  {u"ぜ", u"ZE"},  {u"ぞ", u"ZO"},
-    {u"だ", u"DA"},  {u"ぢ", u"JI"},  {u"づ", u"ZU"},  {u"で", u"DE"},  {u"ど", u"DO"},
-    {u"ば", u"BA"},  {u"び", u"BI"},  {u"ぶ", u"BU"},  {u"べ", u"BE"},  {u"ぼ", u"BO"},
-    {u"ぱ", u"PA"},  {u"ぴ", u"PI"},  {u"ぷ", u"PU"},  {u"ぺ", u"PE"},  {u"ぽ", u"PO"},
-    // 76..108: contracted, rows きしちにひみりぎじびぴ, columns ゃ ゅ ょ.
-    {u"きゃ", u"KYA"}, {u"きゅ", u"KYU"}, {u"きょ", u"KYO"},
-    {u"しゃ", u"SHA"}, {u"しゅ", u"SHU"}, {u"しょ", u"SHO"},
-    {u"ちゃ", u"CHA"}, {u"ちゅ", u"CHU"}, {u"ちょ", u"CHO"},
-    {u"にゃ", u"NYA"}, {u"にゅ", u"NYU"}, {u"にょ", u"NYO"},
-    {u"ひゃ", u"HYA"}, {u"ひゅ", u"HYU"}, {u"ひょ", u"HYO"},
-    {u"みゃ", u"MYA"}, {u"みゅ", u"MYU"}, {u"みょ", u"MYO"},
-    {u"りゃ", u"RYA"}, {u"りゅ", u"RYU"}, {u"りょ", u"RYO"},
-    {u"ぎゃ", u"GYA"}, {u"ぎゅ", u"GYU"}, {u"ぎょ", u"GYO"},
-    {u"じゃ", u"JA"},  {u"じゅ", u"JU"},  {u"じょ", u"JO"},
-    {u"びゃ", u"BYA"}, {u"びゅ", u"BYU"}, {u"びょ", u"BYO"},
-    {u"ぴゃ", u"PYA"}, {u"ぴゅ", u"PYU"}, {u"ぴょ", u"PYO"},
-}};
-// clang-format on
-
 constexpr int kBasicFirst = 0, kBasicLast = 49;
 constexpr int kVoicedFirst = 51, kVoicedLast = 75;
 constexpr int kContractedFirst = 76, kContractedLast = 108;
@@ -62,15 +21,6 @@ constexpr int kContractedFirst = 76, kContractedLast = 108;
 constexpr char16_t kN = u'ん';
 constexpr char16_t kSmallTsu = u'っ';
 constexpr char16_t kLongVowel = u'ー';
-
-template <std::size_t N>
-std::array<std::u16string, N> TableColumn(std::u16string_view TableEntry::*column) {
-  std::array<std::u16string, N> out;
-  for (std::size_t i = 0; i < N; ++i) {
-    out[i] = std::u16string(kTable[i].*column);
-  }
-  return out;
-}
 
 // The table passes as one scan. All search texts are kana and all replacements ASCII, so no
 // replacement can form or break an occurrence: the contracted pass, then the basic and voiced
@@ -91,7 +41,7 @@ constexpr KanaIndex BuildKanaIndex() {
   for (auto& row : index.contracted)
     row = {-1, -1, -1};
   auto add_single = [&](int i) {
-    auto& slot = index.single[kTable[i].kana[0] - kHiraganaBase];
+    auto& slot = index.single[strKana[i][0] - kHiraganaBase];
     if (slot < 0)
       slot = static_cast<std::int16_t>(i);  // the earlier entry already took it
   };
@@ -100,7 +50,7 @@ constexpr KanaIndex BuildKanaIndex() {
   for (int i = kVoicedFirst; i <= kVoicedLast; ++i)
     add_single(i);
   for (int i = kContractedFirst; i <= kContractedLast; ++i) {
-    const auto kana = kTable[i].kana;
+    const auto kana = strKana[i];
     for (std::size_t y = 0; y < kSmallY.size(); ++y) {
       if (kana[1] == kSmallY[y])
         index.contracted[kana[0] - kHiraganaBase][y] = static_cast<std::int16_t>(i);
@@ -186,7 +136,7 @@ std::u16string ApplyTablePasses(const std::u16string& text, const MarkedLongVowe
     if (entry < 0) {
       *w++ = text[i++];
     } else {
-      for (char16_t c : kTable[entry].romaji)
+      for (char16_t c : strRomaji[entry])
         *w++ = c;
       i += length;
     }
@@ -386,13 +336,14 @@ ReplaceResult ReplaceWithin(const std::u16string& text, const std::u16string& wo
 
 // Every entry in slot order over the whole text, each within the growth bound of the text as it
 // came to the dictionary.
-std::optional<DictionaryStop> ApplyEntries(std::u16string& text, std::size_t& steps_left) {
+std::optional<DictionaryStop> ApplyEntries(std::u16string& text, const UserDictionary& dictionary,
+                                           std::size_t& steps_left) {
   const std::size_t max_length = GrowthLimit(text.size());
-  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
-    if (strUserBefore[i].empty())
+  for (std::size_t i = 0; i < dictionary.strUserBefore.size(); ++i) {
+    if (dictionary.strUserBefore[i].empty())
       continue;
-    ReplaceResult r =
-        ReplaceWithin(text, strUserBefore[i], strUserAfter[i], max_length, steps_left);
+    ReplaceResult r = ReplaceWithin(text, dictionary.strUserBefore[i], dictionary.strUserAfter[i],
+                                    max_length, steps_left);
     if (r.status != ReplaceStatus::Done)
       return DictionaryStop{static_cast<int>(i), r.status};
     text = std::move(r.text);
@@ -406,20 +357,21 @@ constexpr std::size_t kDictionaryBlockUnits = 4096;
 // A match never spans a line break unless the search text holds one, and no replacement removes
 // one, so blocks of whole lines go through the entries independently with the same result; a
 // block stays in the processor's cache for all hundred entries.
-std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text) {
+std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text,
+                                                  const UserDictionary& dictionary) {
   const bool spans_lines =
-      std::any_of(strUserBefore.begin(), strUserBefore.end(),
+      std::any_of(dictionary.strUserBefore.begin(), dictionary.strUserBefore.end(),
                   [](const std::u16string& s) { return s.find(u'\n') != std::u16string::npos; });
   std::size_t steps_left = kDictionarySteps;
   if (spans_lines || text.size() <= kDictionaryBlockUnits)
-    return ApplyEntries(text, steps_left);
+    return ApplyEntries(text, dictionary, steps_left);
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find(u'\n', start + kDictionaryBlockUnits);
     end = end == std::u16string::npos ? text.size() : end + 1;
     std::u16string block = text.substr(start, end - start);
-    if (auto stop = ApplyEntries(block, steps_left))
+    if (auto stop = ApplyEntries(block, dictionary, steps_left))
       return stop;
     out += block;
     start = end;
@@ -429,18 +381,6 @@ std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text) {
 }
 
 }  // namespace
-
-std::array<std::u16string, kRomajiTableSize> strKana =
-    TableColumn<kRomajiTableSize>(&TableEntry::kana);
-std::array<std::u16string, kRomajiTableSize> strRomaji =
-    TableColumn<kRomajiTableSize>(&TableEntry::romaji);
-std::array<std::u16string, kUserDictionarySize> strUserBefore;
-std::array<std::u16string, kUserDictionarySize> strUserAfter;
-
-void InitRomajiTable() {
-  strKana = TableColumn<kRomajiTableSize>(&TableEntry::kana);
-  strRomaji = TableColumn<kRomajiTableSize>(&TableEntry::romaji);
-}
 
 ReplaceResult StringWordChangeWithin(const std::u16string& strSearchString,
                                      const std::u16string& strSearchWord,
@@ -526,12 +466,13 @@ std::u16string StringWordChange4(const std::u16string& strSearchString,
 namespace {
 
 // The pipeline after the table passes.
-RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& options) {
+RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& options,
+                          const UserDictionary& dictionary) {
   RomajiResult result{ForeignSoundChange(std::move(table_output)), std::nullopt};
   result.text = StringWordChange2(result.text, options);
   result.text = StringWordChange3(result.text);
   result.text = StringWordChange4(result.text, options);
-  result.stop = ApplyUserDictionary(result.text);
+  result.stop = ApplyUserDictionary(result.text, dictionary);
   if (result.stop)
     result.text.clear();
   return result;
@@ -539,19 +480,21 @@ RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& opti
 
 }  // namespace
 
-RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options) {
-  return FinishRomaji(ApplyTablePasses(KatakanaToHiragana(text)), options);
+RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options,
+                                  const UserDictionary& dictionary) {
+  return FinishRomaji(ApplyTablePasses(KatakanaToHiragana(text)), options, dictionary);
 }
 
 RomajiResult RomajiConvertPassport(const std::u16string& text, const LongVowelMarks& marks,
-                                   PassportStyle style) {
+                                   PassportStyle style, const UserDictionary& dictionary) {
   const std::u16string kana = KatakanaToHiragana(text);
   const MarkedLongVowels marked{kana.size() == marks.size() ? &marks : nullptr, style};
-  return FinishRomaji(ApplyTablePasses(kana, marked), kPassportRomajiOptions);
+  return FinishRomaji(ApplyTablePasses(kana, marked), kPassportRomajiOptions, dictionary);
 }
 
-std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options) {
-  return RomajiConvertChecked(text, options).text;
+std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options,
+                             const UserDictionary& dictionary) {
+  return RomajiConvertChecked(text, options, dictionary).text;
 }
 
 bool ParsePassportStyle(std::u16string_view text, PassportStyle& style) {

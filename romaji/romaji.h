@@ -16,17 +16,86 @@ namespace tsuzurion {
 inline constexpr int kRomajiTableSize = 109;
 inline constexpr int kUserDictionarySize = 100;
 
-// Romanization table, index 0 to 108; filled by InitRomajiTable.
-//   0..49   basic syllables (second table pass)    50      ん (no pass uses it)
-//   51..75  voiced and semi-voiced (third pass)     76..108 contracted syllables (first pass)
-extern std::array<std::u16string, kRomajiTableSize> strKana;
-extern std::array<std::u16string, kRomajiTableSize> strRomaji;
-void InitRomajiTable();
+// Romanization table, index 0 to 108, held as constant data: the pipeline replaces strKana(i)
+// by strRomaji(i), the contracted block first, then the basic and the voiced blocks.
+// clang-format off
+inline constexpr std::array<std::u16string_view, kRomajiTableSize> strKana = {
+    // 0..49: basic syllables, rows あかさたなはまやらわ, columns A I U E O.
+    u"あ", u"い", u"う", u"え", u"お",
+    u"か", u"き", u"く", u"け", u"こ",
+    u"さ", u"し", u"す", u"せ", u"そ",
+    u"た", u"ち", u"つ", u"て", u"と",
+    u"な", u"に", u"ぬ", u"ね", u"の",
+    u"は", u"ひ", u"ふ", u"へ", u"ほ",
+    u"ま", u"み", u"む", u"め", u"も",
+    u"や", u"い", u"ゆ", u"え", u"よ",
+    u"ら", u"り", u"る", u"れ", u"ろ",
+    u"わ", u"い", u"う", u"え", u"を",
+    // 50: ん, written by the ん rule instead.
+    u"ん",
+    // 51..75: voiced and semi-voiced, rows がざだばぱ.
+    u"が", u"ぎ", u"ぐ", u"げ", u"ご",
+    u"ざ", u"じ", u"ず", u"ぜ", u"ぞ",
+    u"だ", u"ぢ", u"づ", u"で", u"ど",
+    u"ば", u"び", u"ぶ", u"べ", u"ぼ",
+    u"ぱ", u"ぴ", u"ぷ", u"ぺ", u"ぽ",
+    // 76..108: contracted, rows きしちにひみりぎじびぴ, columns ゃ ゅ ょ.
+    u"きゃ", u"きゅ", u"きょ",
+    u"しゃ", u"しゅ", u"しょ",
+    u"ちゃ", u"ちゅ", u"ちょ",
+    u"にゃ", u"にゅ", u"にょ",
+    u"ひゃ", u"ひゅ", u"ひょ",
+    u"みゃ", u"みゅ", u"みょ",
+    u"りゃ", u"りゅ", u"りょ",
+    u"ぎゃ", u"ぎゅ", u"ぎょ",
+    u"じゃ", u"じゅ", u"じょ",
+    u"びゃ", u"びゅ", u"びょ",
+    u"ぴゃ", u"ぴゅ", u"ぴょ",
+};
+inline constexpr std::array<std::u16string_view, kRomajiTableSize> strRomaji = {
+    // 0..49: basic syllables, rows あかさたなはまやらわ, columns A I U E O.
+    u"A", u"I", u"U", u"E", u"O",
+    u"KA", u"KI", u"KU", u"KE", u"KO",
+    u"SA", u"SHI", u"SU", u"SE", u"SO",
+    u"TA", u"CHI", u"TSU", u"TE", u"TO",
+    u"NA", u"NI", u"NU", u"NE", u"NO",
+    u"HA", u"HI", u"FU", u"HE", u"HO",
+    u"MA", u"MI", u"MU", u"ME", u"MO",
+    u"YA", u"I", u"YU", u"E", u"YO",
+    u"RA", u"RI", u"RU", u"RE", u"RO",
+    u"WA", u"I", u"U", u"E", u"O",
+    // 50: ん, written by the ん rule instead.
+    u"N",
+    // 51..75: voiced and semi-voiced, rows がざだばぱ.
+    u"GA", u"GI", u"GU", u"GE", u"GO",
+    u"ZA", u"JI", u"ZU", u"ZE", u"ZO",
+    u"DA", u"JI", u"ZU", u"DE", u"DO",
+    u"BA", u"BI", u"BU", u"BE", u"BO",
+    u"PA", u"PI", u"PU", u"PE", u"PO",
+    // 76..108: contracted, rows きしちにひみりぎじびぴ, columns ゃ ゅ ょ.
+    u"KYA", u"KYU", u"KYO",
+    u"SHA", u"SHU", u"SHO",
+    u"CHA", u"CHU", u"CHO",
+    u"NYA", u"NYU", u"NYO",
+    u"HYA", u"HYU", u"HYO",
+    u"MYA", u"MYU", u"MYO",
+    u"RYA", u"RYU", u"RYO",
+    u"GYA", u"GYU", u"GYO",
+    u"JA", u"JU", u"JO",
+    u"BYA", u"BYU", u"BYO",
+    u"PYA", u"PYU", u"PYO",
+};
+// clang-format on
 
-// User dictionary, index 0 to 99; a slot is an entry when its before text is not empty.
-// Filled by LoadUserDictionary (dictionary/); empty until then.
-extern std::array<std::u16string, kUserDictionarySize> strUserBefore;
-extern std::array<std::u16string, kUserDictionarySize> strUserAfter;
+// The user dictionary, slot 0 to 99; a slot is an entry when its before text is not empty.
+// A value: LoadUserDictionary (dictionary/) makes one, a conversion is given one.
+struct UserDictionary {
+  std::array<std::u16string, kUserDictionarySize> strUserBefore;  // the texts searched for
+  std::array<std::u16string, kUserDictionarySize> strUserAfter;   // what replaces each
+  bool operator==(const UserDictionary&) const = default;
+};
+// The dictionary without entries.
+inline const UserDictionary kNoUserDictionary{};
 
 // The check box values that steer the rules, taken when a conversion runs. An option is on only
 // when its value is 1 (a check box in its third state, 2, counts as off).
@@ -114,12 +183,14 @@ struct RomajiResult {
 };
 
 // The pipeline over one reading: katakana to hiragana, three table passes, the foreign-sound
-// spellings, the ん, っ and ー rules, then every user dictionary entry in slot order. Does not
+// spellings, the ん, っ and ー rules, then every entry of `dictionary` in slot order. Does not
 // narrow. Memory and time stay bounded for any text and
 // dictionary: an entry that would pass the growth or step bound stops the dictionary step.
-RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options);
+RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options,
+                                  const UserDictionary& dictionary = kNoUserDictionary);
 // RomajiConvertChecked's text alone, for callers that report no stop.
-std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options);
+std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options,
+                             const UserDictionary& dictionary = kNoUserDictionary);
 
 // How passport mode writes a long O or U (a う or お that lengthens the vowel before it).
 enum class PassportStyle {
@@ -146,7 +217,8 @@ inline constexpr RomajiOptions kPassportRomajiOptions{};
 // fold first (KatakanaToHiragana) and decide on the folded text. A mark on any other unit is
 // ignored.
 RomajiResult RomajiConvertPassport(const std::u16string& text, const LongVowelMarks& marks,
-                                   PassportStyle style);
+                                   PassportStyle style,
+                                   const UserDictionary& dictionary = kNoUserDictionary);
 
 // Full-width to half-width folding of the Japanese locale.
 std::u16string NarrowConvert(const std::u16string& text);

@@ -249,8 +249,8 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
 
 void Form1::Form_Load() {
   RestoreWindowSettings(*this, ScreenMetricsOf(*this), VisibleAreasOf(*this));
-  InitRomajiTable();
-  LoadUserDictionary();
+  // The romanization table is constant data (romaji/romaji.h): nothing to fill.
+  dictionary_ = std::make_shared<const UserDictionary>(LoadUserDictionary());
 }
 
 void Form1::Form_QueryUnload() {

@@ -31,7 +31,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   std::u16string FormName() const override { return u"Form1"; }
   QWidget& Widget() override { return *this; }
 
-  // Restore the position and options, fill the romanization table, load the user dictionary.
+  // Load: restore the position and options, then load the user dictionary.
   void Form_Load();
   void Form_QueryUnload() override;
   // Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt; X, Y in twips.
@@ -51,6 +51,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   PassportSetting Passport() override;
   bool NamesMode() override { return NamesValue() == 1; }
   OutputStyle Style() override;
+  std::shared_ptr<const UserDictionary> Dictionary() override { return dictionary_; }
   PassportDecisions* KeptDecisions() override { return &kept_; }
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
   // Once a command has run for a moment and looks set to take more than about a second, a
@@ -117,6 +118,8 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   NamesSource& names_;
   // The passport decisions of the last batch conversion or reading, for the lower ▼.
   PassportDecisions kept_;
+  // The user dictionary, loaded once by Form_Load.
+  std::shared_ptr<const UserDictionary> dictionary_;
   QElapsedTimer command_clock_;  // valid while a long command runs
   qint64 last_step_ = 0;         // when the dialog last handled events, in ms of the command
   QProgressDialog* progress_ = nullptr;

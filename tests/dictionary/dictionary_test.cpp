@@ -37,22 +37,25 @@ std::string DataFile(const std::string& name) {
   return std::string(TSUZURION_TEST_DATA_DIR) + "/" + name;
 }
 
+// What the test loaded last; loading empties it first.
+UserDictionary loaded;
+
 // The loaded slots up to the last one that holds any text.
 Slots LoadedSlots() {
   Slots slots;
   std::size_t used = 0;
-  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
-    if (!strUserBefore[i].empty() || !strUserAfter[i].empty())
+  for (std::size_t i = 0; i < loaded.strUserBefore.size(); ++i) {
+    if (!loaded.strUserBefore[i].empty() || !loaded.strUserAfter[i].empty())
       used = i + 1;
   }
   for (std::size_t i = 0; i < used; ++i)
-    slots.emplace_back(U8(strUserBefore[i]), U8(strUserAfter[i]));
+    slots.emplace_back(U8(loaded.strUserBefore[i]), U8(loaded.strUserAfter[i]));
   return slots;
 }
 
 void FillWithJunk() {
-  strUserBefore.fill(u"JUNK");
-  strUserAfter.fill(u"JUNK");
+  loaded.strUserBefore.fill(u"JUNK");
+  loaded.strUserAfter.fill(u"JUNK");
 }
 
 // "K001"="V001" and on, as entries_100.txt holds them.
@@ -165,7 +168,7 @@ TEST(LoadUserDictionaryTest, FixtureFilesFillSlots) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
     FillWithJunk();
-    EXPECT_EQ(LoadUserDictionaryFrom(DataFile(c.file)).status, DictionaryFileStatus::Read);
+    EXPECT_EQ(LoadUserDictionaryFrom(DataFile(c.file), loaded).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), c.slots);
   }
 }
@@ -175,7 +178,7 @@ TEST(LoadUserDictionaryTest, HoldsAtMostOneHundredEntries) {
   for (const char* file : kFiles) {
     SCOPED_TRACE(file);
     FillWithJunk();
-    EXPECT_EQ(LoadUserDictionaryFrom(DataFile(file)).status, DictionaryFileStatus::Read);
+    EXPECT_EQ(LoadUserDictionaryFrom(DataFile(file), loaded).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), NumberedEntries(100));
   }
 }
@@ -183,7 +186,8 @@ TEST(LoadUserDictionaryTest, HoldsAtMostOneHundredEntries) {
 TEST(LoadUserDictionaryTest, MissingFileLeavesDictionaryEmpty) {
   TempDir dir;
   FillWithJunk();
-  EXPECT_EQ(LoadUserDictionaryFrom(dir.File("user.txt")).status, DictionaryFileStatus::Missing);
+  EXPECT_EQ(LoadUserDictionaryFrom(dir.File("user.txt"), loaded).status,
+            DictionaryFileStatus::Missing);
   EXPECT_EQ(LoadedSlots(), Slots{});
 }
 
@@ -218,7 +222,7 @@ TEST(LoadUserDictionaryTest, UnreadableFileGivesNoEntriesAndSaysWhy) {
     TempDir dir;
     c.make(dir.File("user.txt"));
     FillWithJunk();
-    const DictionaryRead read = LoadUserDictionaryFrom(dir.File("user.txt"));
+    const DictionaryRead read = LoadUserDictionaryFrom(dir.File("user.txt"), loaded);
     EXPECT_EQ(read.status, c.status);
     EXPECT_EQ(read.error, c.error);
     EXPECT_EQ(LoadedSlots(), Slots{});
@@ -273,7 +277,7 @@ TEST(LoadUserDictionaryTest, HugeFileKeepsEntriesReadBeforeStopping) {
     }
     WriteFile(path, head);
     ASSERT_EQ(truncate(path.c_str(), off_t{4} << 30), 0);
-    EXPECT_EQ(LoadUserDictionaryFrom(path).status, DictionaryFileStatus::Read);
+    EXPECT_EQ(LoadUserDictionaryFrom(path, loaded).status, DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), NumberedEntries(c.entries));
   }
 }
@@ -306,7 +310,8 @@ TEST(LoadUserDictionaryTest, LargeFileReadsOnAcrossTheFirstMebibyte) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteFile(dir.File("user.txt"), c.bytes);
-    EXPECT_EQ(LoadUserDictionaryFrom(dir.File("user.txt")).status, DictionaryFileStatus::Read);
+    EXPECT_EQ(LoadUserDictionaryFrom(dir.File("user.txt"), loaded).status,
+              DictionaryFileStatus::Read);
     EXPECT_EQ(LoadedSlots(), c.slots);
   }
 }
@@ -317,7 +322,7 @@ TEST(LoadUserDictionaryTest, ReadsUserTxtBesideTheExecutable) {
   OverrideExecutablePath(dir.File("tsuzurion"));
   EXPECT_EQ(UserDictionaryPath(), dir.File("user.txt"));
   FillWithJunk();
-  LoadUserDictionary();
+  loaded = LoadUserDictionary();
   EXPECT_EQ(LoadedSlots(), (Slots{{"SATOU", "SATO"}}));
 
   OverrideExecutablePath("/tsuzurion");
@@ -350,21 +355,21 @@ TEST(LoadUserDictionaryTest, EntriesApplyInFileOrderToRomaji) {
       {kExample, "この", "KOHNO"},
       {kExample, "いいだ", "IIDA"},
   };
-  InitRomajiTable();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file + " " + c.reading);
-    ASSERT_EQ(LoadUserDictionaryFrom(c.file).status, DictionaryFileStatus::Read);
-    EXPECT_EQ(U8(NarrowConvert(RomajiConvert(U16(c.reading), RomajiOptions{}))), c.result);
+    ASSERT_EQ(LoadUserDictionaryFrom(c.file, loaded).status, DictionaryFileStatus::Read);
+    EXPECT_EQ(U8(NarrowConvert(RomajiConvert(U16(c.reading), RomajiOptions{}, loaded))), c.result);
   }
-  LoadUserDictionaryFrom("");
+  LoadUserDictionaryFrom("", loaded);
 }
 
 TEST(LoadUserDictionaryTest, ExampleDictionaryHoldsOnlyItsExceptions) {
-  ASSERT_EQ(LoadUserDictionaryFrom(std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt").status,
+  ASSERT_EQ(LoadUserDictionaryFrom(std::string(TSUZURION_SOURCE_DIR) + "/examples/user.txt", loaded)
+                .status,
             DictionaryFileStatus::Read);
   // The old long-vowel lines are kept commented out, so they are no entries.
   EXPECT_EQ(LoadedSlots(), (Slots{{"OTANI", "OHTANI"}, {"KONO", "KOHNO"}}));
-  LoadUserDictionaryFrom("");
+  LoadUserDictionaryFrom("", loaded);
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ class FakeHost : public CommandHost {
     panes[Index(pane)] = text;
   }
   RomajiOptions Options() override { return options; }
+  std::shared_ptr<const UserDictionary> Dictionary() override { return dictionary; }
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override {
     log_.push_back("Message " + U8(text) + " / " + U8(caption));
     panes_at_message = {U8(panes[1]), U8(panes[2])};
@@ -92,6 +93,7 @@ class FakeHost : public CommandHost {
 
   std::u16string panes[3];
   RomajiOptions options;
+  std::shared_ptr<UserDictionary> dictionary;
   std::vector<std::string> panes_at_message;  // Text2 and Text3 while the box was up
 
  private:
@@ -101,7 +103,7 @@ class FakeHost : public CommandHost {
 
 class CommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitRomajiTable(); }
+  void SetUp() override {}
   void SetPanes(const std::u16string& text1, const std::u16string& text2 = u"old reading",
                 const std::u16string& text3 = u"OLD RESULT") {
     host.panes[0] = text1;
@@ -319,9 +321,10 @@ TEST_F(CommandsTest, PieceWithoutReadingStopsTheRunAndKeepsEarlierPieces) {
 // A dictionary entry that passes the growth bound stops the run like a piece without reading,
 // with one sentence naming the entry.
 TEST_F(CommandsTest, DictionaryPastItsBoundStopsTheRunAndNamesTheEntry) {
+  host.dictionary = std::make_shared<UserDictionary>();
   for (std::size_t i = 0; i < kUserDictionarySize; ++i) {
-    strUserBefore[i] = u"A";
-    strUserAfter[i] = u"AA";
+    host.dictionary->strUserBefore[i] = u"A";
+    host.dictionary->strUserAfter[i] = u"AA";
   }
   const std::string message =
       "Message ユーザー辞書の13番目の項目 \"A\"=\"AA\" "
@@ -346,17 +349,13 @@ TEST_F(CommandsTest, DictionaryPastItsBoundStopsTheRunAndNamesTheEntry) {
   EXPECT_EQ(log.back(), message);
 
   // A long entry is quoted cut, so the sentence stays short.
-  strUserAfter[0] = std::u16string(5000, u'X');
+  host.dictionary->strUserAfter[0] = std::u16string(5000, u'X');
   log.clear();
   RomanizeReadingPane(host);
   EXPECT_EQ(log.back(),
             "Message ユーザー辞書の1番目の項目 \"A\"=\"XXXXXXXXXXXXXXXXXXXXXXXX…\" "
             "で変換結果が長くなりすぎるため、辞書による置き換えを中止しました。 / "
             "tsuzurion");
-  for (std::size_t i = 0; i < kUserDictionarySize; ++i) {
-    strUserBefore[i].clear();
-    strUserAfter[i].clear();
-  }
 }
 
 TEST_F(CommandsTest, FirstPieceWithoutReadingLeavesBothPanesEmpty) {

@@ -115,7 +115,6 @@ TEST_F(NamesModeTest, BatchConversionRomanizesTheNamesReading) {
     RomajiOptions Options() override { return {}; }
     void ShowMessage(const std::u16string&, const std::u16string&) override {}
   } host;
-  InitRomajiTable();
   host.panes[0] = u"佐藤 陽菜";
   NamesReadingFactory names(inner_, source_);
   EXPECT_EQ(BatchConvert(host, names), CommandOutcome::Done);

@@ -15,9 +15,6 @@ namespace {
 class PassportNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitRomajiTable();
-    strUserBefore.fill({});
-    strUserAfter.fill({});
     static std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
     std::u16string error;
     service_ = factory->Create(error);

@@ -22,14 +22,7 @@ std::string Omitted(const PassportDecisions& d) {
   return U8(RomajiConvertPassport(d.reading, d.marks, PassportStyle::Omit).text);
 }
 
-class PassportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitRomajiTable();
-    strUserBefore.fill({});
-    strUserAfter.fill({});
-  }
-};
+class PassportTest : public ::testing::Test {};
 
 TEST_F(PassportTest, KanaRule) {
   struct Case {

@@ -59,11 +59,6 @@ class PaneHost : public CommandHost {
 
 class WholeLinesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitRomajiTable();
-    strUserBefore.fill({});
-    strUserAfter.fill({});
-  }
   static std::unique_ptr<IFELanguageFactory> Factory() { return MakeMeCabFactory(); }
 
   // Each line read whole, with one service object.

@@ -138,10 +138,12 @@ std::u16string LiteralRuleLongVowel(std::u16string text, const RomajiOptions& op
 
 std::optional<std::u16string> LiteralRomajiConvert(std::u16string text,
                                                    const RomajiOptions& options,
+                                                   const UserDictionary& dictionary,
                                                    LiteralLimits limits) {
   auto pass = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
-      text = *LiteralStringWordChange(text, strKana[i], strRomaji[i]);
+      text =
+          *LiteralStringWordChange(text, std::u16string(strKana[i]), std::u16string(strRomaji[i]));
     }
   };
   text = LiteralKatakanaToHiragana(text);
@@ -154,10 +156,11 @@ std::optional<std::u16string> LiteralRomajiConvert(std::u16string text,
   if (!tsu)
     return std::nullopt;
   text = LiteralRuleLongVowel(*tsu, options);
-  for (std::size_t i = 0; i < strUserBefore.size(); ++i) {
-    if (strUserBefore[i].empty())
+  for (std::size_t i = 0; i < dictionary.strUserBefore.size(); ++i) {
+    if (dictionary.strUserBefore[i].empty())
       continue;
-    auto next = LiteralStringWordChange(text, strUserBefore[i], strUserAfter[i], limits);
+    auto next = LiteralStringWordChange(text, dictionary.strUserBefore[i],
+                                        dictionary.strUserAfter[i], limits);
     if (!next)
       return std::nullopt;
     text = *next;

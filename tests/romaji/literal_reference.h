@@ -30,6 +30,7 @@ std::u16string LiteralForeignSounds(std::u16string text);
 // passes) over strKana/strRomaji and the dictionary arrays, each step literal.
 std::optional<std::u16string> LiteralRomajiConvert(std::u16string text,
                                                    const RomajiOptions& options,
+                                                   const UserDictionary& dictionary,
                                                    LiteralLimits limits = {});
 
 // Each occurrence of the original text replaced once, scanning left to right.

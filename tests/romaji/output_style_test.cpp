@@ -55,7 +55,6 @@ TEST(OutputStyleTest, AsciiPunctuationMapsTheMarks) {
 
 // Whatever the narrowing leaves of the Japanese marks, the ASCII style leaves none of.
 TEST(OutputStyleTest, AsciiLeavesNoNarrowedMark) {
-  InitRomajiTable();
   const std::u16string text =
       NarrowConvert(RomajiConvert(u"「さとう」、たろう。・ーあ『ほん』\u3000", RomajiOptions{}));
   const std::u16string ascii = AsciiPunctuation(text);

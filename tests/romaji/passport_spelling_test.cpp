@@ -66,9 +66,10 @@ TEST_F(PassportSpellingTest, KeepStyleIsTheDefaultSpellingWithThePassportOptions
 }
 
 TEST_F(PassportSpellingTest, UserDictionaryStillApplies) {
-  strUserBefore[0] = u"SATO";
-  strUserAfter[0] = u"SATOH";
-  EXPECT_EQ(RomajiConvertPassport(u"さとう", MarksOf(u"..^"), PassportStyle::Omit).text, u"SATOH");
+  dictionary.strUserBefore[0] = u"SATO";
+  dictionary.strUserAfter[0] = u"SATOH";
+  EXPECT_EQ(RomajiConvertPassport(u"さとう", MarksOf(u"..^"), PassportStyle::Omit, dictionary).text,
+            u"SATOH");
 }
 
 }  // namespace

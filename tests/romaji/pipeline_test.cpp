@@ -102,10 +102,10 @@ TEST_F(PipelineTest, AppliesTheDictionaryInSlotOrder) {
     SCOPED_TRACE(Trace(c.reading));
     ClearDictionary();
     for (const Entry& e : c.entries) {
-      strUserBefore[e.slot] = e.before;
-      strUserAfter[e.slot] = e.after;
+      dictionary.strUserBefore[e.slot] = e.before;
+      dictionary.strUserAfter[e.slot] = e.after;
     }
-    EXPECT_EQ(RomajiConvert(c.reading, {}), c.romaji);
+    EXPECT_EQ(RomajiConvert(c.reading, {}, dictionary), c.romaji);
   }
 }
 
@@ -130,13 +130,13 @@ TEST_F(PipelineTest, LongReadingsGetTheWholeTextDictionaryResult) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ClearDictionary();
-    std::u16string expected = RomajiConvert(reading, {});
+    std::u16string expected = RomajiConvert(reading, {}, dictionary);
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
-      strUserBefore[i] = c.entries[i].first;
-      strUserAfter[i] = c.entries[i].second;
+      dictionary.strUserBefore[i] = c.entries[i].first;
+      dictionary.strUserAfter[i] = c.entries[i].second;
       expected = StringWordChange(expected, c.entries[i].first, c.entries[i].second);
     }
-    EXPECT_EQ(RomajiConvert(reading, {}), expected);
+    EXPECT_EQ(RomajiConvert(reading, {}, dictionary), expected);
   }
 }
 
@@ -202,11 +202,11 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
     if (c.whole_step_bound && !kRunsWholeStepBounds)
       continue;
     ClearDictionary();
-    for (std::size_t i = 0; i < c.entries.size() && i < strUserBefore.size(); ++i) {
-      strUserBefore[i] = c.entries[i].first;
-      strUserAfter[i] = c.entries[i].second;
+    for (std::size_t i = 0; i < c.entries.size() && i < dictionary.strUserBefore.size(); ++i) {
+      dictionary.strUserBefore[i] = c.entries[i].first;
+      dictionary.strUserAfter[i] = c.entries[i].second;
     }
-    const RomajiResult r = RomajiConvertChecked(c.reading, {});
+    const RomajiResult r = RomajiConvertChecked(c.reading, {}, dictionary);
     if (c.slot < 0) {
       EXPECT_FALSE(r.stop);
       continue;
@@ -217,9 +217,9 @@ TEST_F(PipelineTest, DictionaryStepStopsAtTheEntryPastABound) {
     EXPECT_EQ(r.text, u"");
   }
   ClearDictionary();
-  strUserBefore[0] = u"AB";
-  strUserAfter[0] = u"BA";
-  EXPECT_EQ(RomajiConvert(a150 + b150, {}), b150 + a150);
+  dictionary.strUserBefore[0] = u"AB";
+  dictionary.strUserAfter[0] = u"BA";
+  EXPECT_EQ(RomajiConvert(a150 + b150, {}, dictionary), b150 + a150);
 }
 
 TEST_F(PipelineTest, ChunksStandAlone) {

@@ -104,15 +104,15 @@ TEST_F(RandomCompareTest, PipelineMatchesTheLiteralPipeline) {
     if (gen.Below(2) == 0) {
       for (std::size_t n = 1 + gen.Below(3); n > 0; --n) {
         const std::size_t slot = gen.Below(kUserDictionarySize);
-        strUserBefore[slot] = gen.Word(u"AOUNゃ'", 1, 2);
-        strUserAfter[slot] = gen.Word(u"AOHUN", 0, 3);
+        dictionary.strUserBefore[slot] = gen.Word(u"AOUNゃ'", 1, 2);
+        dictionary.strUserAfter[slot] = gen.Word(u"AOHUN", 0, 3);
       }
     }
     const std::u16string text = gen.Reading(kReadingTokens, 20);
     const RomajiOptions options = gen.Options();
     SCOPED_TRACE(Trace(text));
-    const std::u16string fast = RomajiConvert(text, options);
-    if (const auto literal = LiteralRomajiConvert(text, options, kShortLimits)) {
+    const std::u16string fast = RomajiConvert(text, options, dictionary);
+    if (const auto literal = LiteralRomajiConvert(text, options, dictionary, kShortLimits)) {
       ASSERT_EQ(fast, *literal);
       ++compared;
     }

@@ -1,5 +1,4 @@
-// Fixture for engine tests: a filled table and an empty user dictionary before and after each
-// test, so no test sees another's dictionary entries.
+// Fixture for engine tests: a user dictionary of the test's own, empty at its start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,17 +17,9 @@ inline constexpr bool kRunsWholeStepBounds = true;
 
 class RomajiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitRomajiTable();
-    ClearDictionary();
-  }
-  void TearDown() override { ClearDictionary(); }
-  static void ClearDictionary() {
-    for (auto& s : strUserBefore)
-      s.clear();
-    for (auto& s : strUserAfter)
-      s.clear();
-  }
+  void ClearDictionary() { dictionary = {}; }
+  // The entries a test sets; empty at the start of each test.
+  UserDictionary dictionary;
 };
 
 }  // namespace tsuzurion::testing

@@ -85,17 +85,9 @@ TEST_F(TableTest, EveryEntryIsHiraganaToUpperCaseAscii) {
     for (char16_t c : strRomaji[i]) {
       EXPECT_TRUE(c >= u'A' && c <= u'Z');
     }
-    distinct.insert(strKana[i]);
+    distinct.insert(std::u16string(strKana[i]));
   }
   EXPECT_EQ(distinct.size(), 109u - 5u);  // 36, 38, 46, 47, 48 repeat vowels
-}
-
-TEST_F(TableTest, InitRestoresOverwrittenEntries) {
-  strKana[3] = u"x";
-  strRomaji[108] = u"y";
-  InitRomajiTable();
-  EXPECT_EQ(strKana[3], u"え");
-  EXPECT_EQ(strRomaji[108], u"PYO");
 }
 
 TEST_F(TableTest, TablePassesThroughThePipeline) {
