@@ -85,7 +85,7 @@ FeStatus NamesReadingService::GetPhonetic(const std::u16string& piece, int start
     if (!line.empty() && !PlainlyNotAName(line)) {
       if (!index)
         index = &source_.Index();
-      parts = ReadName(line, *index, inner_->Morphemes(), order_);
+      parts = ReadName(line, *index, inner_->Morphemes(), order_, &source_.Kanji());
     }
     if (!parts) {
       ordinary.append(line).append(line_end);
@@ -128,8 +128,8 @@ std::optional<NameSpan> NameChoicesAt(const std::u16string& input, const std::u1
   const std::unique_ptr<IFELanguage> service = factory.Create(error);
   if (!service)
     return std::nullopt;
-  const std::optional<std::vector<NamePart>> parts =
-      ReadName(line, source.Index(), service->Morphemes());
+  const std::optional<std::vector<NamePart>> parts = ReadName(
+      line, source.Index(), service->Morphemes(), NameAlternatives::Ranked, &source.Kanji());
   if (!parts)
     return std::nullopt;
   std::optional<NameSpan> span =

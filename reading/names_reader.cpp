@@ -162,6 +162,69 @@ std::optional<NamePart> ChooseByAnalyser(std::u16string_view field, MorphemeAnal
   return part;
 }
 
+NamePart RankedPart(std::u16string_view name, std::vector<RankedReading> ranked, NameRole role) {
+  NamePart part{std::u16string(name), std::move(ranked.front().reading), {}, false};
+  part.guessed = ranked.front().guessed;
+  part.uncertain =
+      part.guessed || (ranked.size() > 1 && ranked[0].score - ranked[1].score < kClearLead);
+  part.role = role;
+  for (size_t i = 1; i < ranked.size(); ++i) {
+    if (!Contains(part.alternatives, ranked[i].reading) && ranked[i].reading != part.reading)
+      part.alternatives.push_back(std::move(ranked[i].reading));
+  }
+  return part;
+}
+
+// A field of kanji and the kana a name holds between them, which KANJIDIC may read.
+bool KanjiName(std::u16string_view field) {
+  return std::all_of(field.begin(), field.end(),
+                     [](char16_t c) { return IsKanji(c) || IsNameKana(c) || c == u'ヵ'; }) &&
+         !IsNameKana(field.front());
+}
+
+// The parts of one field of a name line, ranked; false when the sources do not cover it.
+bool ReadField(std::u16string_view field, const NameIndex& index, const KanjiTable& kanji,
+               MorphemeAnalyzer* analyzer, std::vector<NamePart>& parts) {
+  const NameEvidence evidence{index, kanji, analyzer, {}};
+  if (std::optional<FullName> full = SplitFullName(field, evidence)) {
+    NamePart family =
+        RankedPart(field.substr(0, full->split), std::move(full->family), NameRole::Family);
+    NamePart given = RankedPart(field.substr(full->split), std::move(full->given), NameRole::Given);
+    if (full->margin < kClearLead)
+      family.uncertain = given.uncertain = true;
+    parts.push_back(std::move(family));
+    // The blank a form puts between the two, in the reading and the romaji; nothing was typed.
+    parts.push_back(NamePart{u"", u" ", {}, true});
+    parts.push_back(std::move(given));
+    return true;
+  }
+  if (index.Contains(field)) {
+    std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
+    if (!ranked.empty()) {
+      parts.push_back(RankedPart(field, std::move(ranked), NameRole::Any));
+      return true;
+    }
+  }
+  const std::vector<std::u16string_view> names = SplitIntoNames(field, index);
+  if (!names.empty()) {
+    for (const std::u16string_view name : names) {
+      std::vector<RankedReading> ranked = RankReadings(name, NameRole::Any, evidence);
+      if (ranked.empty())
+        return false;
+      parts.push_back(RankedPart(name, std::move(ranked), NameRole::Any));
+    }
+    return true;
+  }
+  if (!kanji.Empty() && KanjiName(field)) {
+    std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
+    if (!ranked.empty()) {
+      parts.push_back(RankedPart(field, std::move(ranked), NameRole::Any));
+      return true;
+    }
+  }
+  return false;
+}
+
 // The first reading of `field` as ordinary text.
 std::u16string OrdinaryReading(std::u16string_view field, MorphemeAnalyzer* analyzer) {
   std::vector<Morpheme> morphemes;
@@ -192,7 +255,8 @@ bool PlainlyNotAName(std::u16string_view line) {
 
 std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const NameIndex& index,
                                               MorphemeAnalyzer* analyzer,
-                                              NameAlternatives alternatives) {
+                                              NameAlternatives alternatives,
+                                              const KanjiTable* kanji) {
   if (line.empty() || PlainlyNotAName(line))
     return std::nullopt;
   std::vector<NamePart> parts;
@@ -215,6 +279,12 @@ std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const Na
       parts.push_back(
           part ? std::move(*part)
                : NamePart{std::u16string(field), OrdinaryReading(field, analyzer), {}, false});
+      continue;
+    }
+    if (kanji) {
+      if (!ReadField(field, index, *kanji, analyzer, parts))
+        return std::nullopt;
+      any_name = true;
       continue;
     }
     const std::vector<std::u16string_view> names = SplitIntoNames(field, index);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/morpheme.h"
+#include "reading/name_ranking.h"
+#include "sources/kanji_table.h"
 #include "sources/names_index.h"
 
 namespace tsuzurion {
@@ -21,6 +23,9 @@ struct NamePart {
   std::u16string reading;
   std::vector<std::u16string> alternatives;
   bool blank = false;
+  bool guessed = false;           // no source lists it: read kanji by kanji
+  bool uncertain = false;         // its best reading, or the split before it, is not clearly ahead
+  NameRole role = NameRole::Any;  // Family or Given for the two parts of a split full name
 };
 
 inline constexpr int kNameBestPaths = 20;
@@ -38,12 +43,15 @@ enum class NameAlternatives {
 bool PlainlyNotAName(std::u16string_view line);
 
 // The parts of `line` read as a name, or nullopt when the line reads as ordinary text: plainly
-// not a name, or not wholly covered by the names of `index`. With an empty index (no dictionary)
-// the analyser alone decides: a part is a name when one of its best paths is a name of the
-// analyser's dictionary. `analyzer` may be null (the dictionary's first reading is taken).
+// not a name, or not wholly covered by the names of `index` (nor, with `kanji`, readable kanji by
+// kanji). Each field is one name or, when it reads as a family name and a given name written
+// without a blank, those two parts with a blank part between them. Readings are ranked by the
+// evidence of name_ranking.h. With an empty index (no dictionary) the analyser alone decides: a
+// part is a name when one of its best paths is a name of the analyser's dictionary. `analyzer`
+// may be null.
 std::optional<std::vector<NamePart>> ReadName(
     std::u16string_view line, const NameIndex& index, MorphemeAnalyzer* analyzer,
-    NameAlternatives alternatives = NameAlternatives::Ranked);
+    NameAlternatives alternatives = NameAlternatives::Ranked, const KanjiTable* kanji = nullptr);
 
 std::u16string JoinNameReadings(const std::vector<NamePart>& parts);
 

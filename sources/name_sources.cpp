@@ -27,6 +27,8 @@ LoadedNameSources Build(const std::vector<NamesFile>& files) {
     bool read = false;
     if (file.kind == kKanjiReadingsFile)
       read = AddKanjidicFile(file.path, loaded.indexed.kanji) == KanjiFileStatus::Read;
+    else if (file.kind == kSkkWords)
+      read = AddUtf8NamesFile(file.path, file.kind, loaded.indexed.names) == NamesFileStatus::Read;
     else if (file.kind == kEnamdictNames)
       read = AddEnamdictFile(file.path, loaded.indexed.names) == NamesFileStatus::Read;
     else

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
@@ -118,9 +121,17 @@ void NameIndex::Add(std::u16string_view candidate, uint32_t reading, uint8_t rea
     last_candidate_ = Intern(candidate);
     last_candidate_length_ = static_cast<uint32_t>(candidate.size());
   }
-  building_.push_back(Building{Record{last_candidate_, reading, types, rank,
-                                      static_cast<uint8_t>(candidate.size()), reading_length, kind},
-                               static_cast<uint32_t>(building_.size())});
+  const bool words = kind == kSkkWords;
+  const Record record{
+      last_candidate_,
+      reading,
+      types,
+      words ? uint16_t{kUnranked} : rank,
+      static_cast<uint8_t>(candidate.size()),
+      reading_length,
+      kind,
+      words ? static_cast<uint8_t>(std::min<int>(rank, kNoWordsRank - 1)) : kNoWordsRank};
+  building_.push_back(Building{record, static_cast<uint32_t>(building_.size())});
   max_candidate_length_ = std::max(max_candidate_length_, candidate.size());
 }
 
@@ -218,6 +229,7 @@ void NameIndex::Finish() {
       k.kinds |= b.record.kinds;
       k.types |= b.record.types;
       k.rank = std::min(k.rank, b.record.rank);
+      k.words_rank = std::min(k.words_rank, b.record.words_rank);
       continue;
     }
     kept.push_back(b);
@@ -231,8 +243,21 @@ void NameIndex::Finish() {
   building_ = {};
   owned_records_.clear();
   owned_records_.reserve(kept.size());
-  for (const Building& b : kept)
-    owned_records_.push_back(b.record);
+  max_candidate_length_ = 0;
+  for (size_t begin = 0; begin < kept.size();) {
+    size_t end = begin;
+    uint8_t kinds = 0;
+    while (end < kept.size() && CandidateOf(kept[end].record) == CandidateOf(kept[begin].record))
+      kinds |= kept[end++].record.kinds;
+    for (size_t i = begin; kinds != kSkkWords && i < end; ++i) {
+      if (kept[i].record.kinds == kSkkWords)
+        continue;  // a reading only the general list gives: a word, not a name
+      owned_records_.push_back(kept[i].record);
+      max_candidate_length_ =
+          std::max<size_t>(max_candidate_length_, kept[i].record.candidate_length);
+    }
+    begin = end;
+  }
   owned_pool_.shrink_to_fit();
   owned_first_.assign(kFirstTableSize, 0);
   for (const Record& r : owned_records_)
@@ -295,7 +320,7 @@ std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view cand
 std::vector<NameReading> NameIndex::Lookup(std::u16string_view candidate) const {
   std::vector<NameReading> readings;
   for (const Record& r : RecordsOf(candidate))
-    readings.push_back(NameReading{ReadingOf(r), r.rank, r.kinds, r.types});
+    readings.push_back(NameReading{ReadingOf(r), r.rank, r.kinds, r.types, r.words_rank});
   return readings;
 }
 
@@ -310,7 +335,7 @@ size_t NameIndex::MemoryBytes() const {
 
 namespace {
 
-NamesFileStatus ReadInto(const std::string& path, EucEncoding encoding,
+NamesFileStatus ReadInto(const std::string& path, std::optional<EucEncoding> encoding,
                          const std::function<size_t(std::u16string_view)>& add) {
   const DataFile file = ReadDataFile(path);
   switch (file.status) {
@@ -322,14 +347,19 @@ NamesFileStatus ReadInto(const std::string& path, EucEncoding encoding,
     default:
       return NamesFileStatus::Unreadable;
   }
-  return add(DecodeEuc(file.bytes, encoding)) == 0 ? NamesFileStatus::NoEntries
-                                                   : NamesFileStatus::Read;
+  const std::u16string text = encoding ? DecodeEuc(file.bytes, *encoding) : Utf8ToUtf16(file.bytes);
+  return add(text) == 0 ? NamesFileStatus::NoEntries : NamesFileStatus::Read;
 }
 
 }  // namespace
 
 NamesFileStatus AddNamesFile(const std::string& path, NameFileKind kind, NameIndex& index) {
   return ReadInto(path, EucEncoding::Jis2004,
+                  [&](std::u16string_view text) { return index.AddDictionary(text, kind); });
+}
+
+NamesFileStatus AddUtf8NamesFile(const std::string& path, NameFileKind kind, NameIndex& index) {
+  return ReadInto(path, std::nullopt,
                   [&](std::u16string_view text) { return index.AddDictionary(text, kind); });
 }
 

@@ -20,6 +20,7 @@ enum NameFileKind : uint8_t {
   kPlaceNames = 2,
   kEnamdictNames = 4,
   kKanjiReadingsFile = 8,  // KANJIDIC: kanji readings, no names
+  kSkkWords = 16,          // SKK's large general list (UTF-8): ranks of names the others list
 };
 
 // What kind of name a source lists a reading as, as bits.
@@ -37,12 +38,14 @@ inline constexpr uint16_t kListedAnyGiven = kListedGiven | kListedFemale | kList
 
 // The rank of a reading no SKK list gives.
 inline constexpr int kUnranked = 0xFFFF;
+inline constexpr uint8_t kNoWordsRank = 0xFF;
 
 struct NameReading {
   std::u16string_view reading;
-  int rank = kUnranked;  // 0 = the first candidate of that reading in an SKK list
-  uint8_t kinds = 0;     // NameFileKind bits
-  uint16_t types = 0;    // NameType bits
+  int rank = kUnranked;           // 0 = the first candidate of that reading in an SKK list
+  uint8_t kinds = 0;              // NameFileKind bits
+  uint16_t types = 0;             // NameType bits
+  int words_rank = kNoWordsRank;  // its rank in SKK's general list, which ranks names apart
 };
 
 class NameIndex {
@@ -55,7 +58,7 @@ class NameIndex {
     uint8_t candidate_length;
     uint8_t reading_length;
     uint8_t kinds;
-    uint8_t unused = 0;
+    uint8_t words_rank;  // the rank in the kSkkWords list, kNoWordsRank when it has none
   };
   static constexpr size_t kFirstTableSize = 0x10001;
 
@@ -73,7 +76,8 @@ class NameIndex {
   // Adds the entries of an ENAMDICT text that have a kana reading and are some kind of name of a
   // person or a place (companies, products and works are left out). Returns the number taken.
   size_t AddEnamdict(std::u16string_view text);
-  // Sorts what was added; Lookup answers only after it. Linear in the records after one sort.
+  // Sorts what was added; Lookup answers only after it. Linear in the records after one sort. A
+  // reading only kSkkWords lists is dropped: that list ranks names, it adds none.
   void Finish();
 
   // The readings of `candidate`, lowest rank first (the first added first on a tie); empty when
@@ -141,6 +145,8 @@ enum class NamesFileStatus { Read, Missing, Unreadable, NoEntries };
 // is skipped; a file that cannot be opened is Missing, one that is not a regular file, too large
 // or cannot be read through is Unreadable, one without a single entry NoEntries.
 NamesFileStatus AddNamesFile(const std::string& path, NameFileKind kind, NameIndex& index);
+// The same for an SKK file in UTF-8.
+NamesFileStatus AddUtf8NamesFile(const std::string& path, NameFileKind kind, NameIndex& index);
 // The same for an ENAMDICT file (EUC-JP).
 NamesFileStatus AddEnamdictFile(const std::string& path, NameIndex& index);
 

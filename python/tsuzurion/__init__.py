@@ -2,7 +2,7 @@
 
     >>> import tsuzurion
     >>> tsuzurion.Converter(names=True, passport="omit").convert("井上陽子").romaji
-    'INOUEYOKO'
+    'INOUE YOKO'
 
 A Converter is safe to share between threads; convert_many releases the GIL while it works.
 """

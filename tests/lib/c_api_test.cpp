@@ -27,7 +27,7 @@ TEST(LibraryCApi, ConvertsAndFrees) {
     tsuzurion_result_status status;
   };
   const Case kCases[] = {
-      {TSUZURION_NAMES, TSUZURION_PASSPORT_OMIT, "井上陽子", "いのうえようこ", "INOUEYOKO",
+      {TSUZURION_NAMES, TSUZURION_PASSPORT_OMIT, "井上陽子", "いのうえ ようこ", "INOUE YOKO",
        TSUZURION_RESULT_ALTERNATIVES},
       {0, TSUZURION_PASSPORT_OFF, "東京都", "とうきょうと", "TOUKYOUTO", TSUZURION_RESULT_OK},
       {0, TSUZURION_PASSPORT_OH, "大野", "おおの", "OHNO", TSUZURION_RESULT_OK},

@@ -5,7 +5,7 @@ set -uo pipefail
 program=$1
 fail() { echo "FAIL: $*"; exit 1; }
 got=$(printf '井上陽子\n佐藤\n\n' | "$program")
-expected=$(printf 'いのうえようこ\tINOUEYOKO\nさとう\tSATO\n\t')
+expected=$(printf 'いのうえ ようこ\tINOUE YOKO\nさとう\tSATO\n\t')
 [[ $got == "$expected" ]] || fail "names, passport omit: '$got'"
 got=$(printf '東京都\n' | "$program" --plain)
 [[ $got == "$(printf 'とうきょうと\tTOUKYOUTO')" ]] || fail "--plain: '$got'"

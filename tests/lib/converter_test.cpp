@@ -37,7 +37,7 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
     Status status;
   };
   const Case kCases[] = {
-      {Options{}, "井上陽子", "いのうえようこ", "INOUEYOKO", Status::Alternatives},
+      {Options{}, "井上陽子", "いのうえ ようこ", "INOUE YOKO", Status::Alternatives},
       {Plain(), "東京都に行きました", "とうきょうとにいきました", "TOUKYOUTONIIKIMASHITA",
        Status::Ok},
       {With(Passport::Omit), "東京都に行きました", "とうきょうとにいきました",

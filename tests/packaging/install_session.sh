@@ -30,9 +30,9 @@ if [[ -n ${TSUZURION_LIBRARY_PACKAGES:-} ]]; then
   cc -o "$build/convert" /usr/share/doc/libtsuzurion-dev/examples/convert.c \
     $(pkg-config --cflags --libs tsuzurion) || fail "the C example does not build with pkg-config"
   got=$(printf '井上陽子\n' | "$build/convert")
-  [[ $got == "$(printf 'いのうえようこ\tINOUEYOKO')" ]] || fail "the C example gave '$got'"
+  [[ $got == "$(printf 'いのうえ ようこ\tINOUE YOKO')" ]] || fail "the C example gave '$got'"
   got=$(cd "$build" && python3 -c 'import tsuzurion; print(tsuzurion.Converter(names=True, passport="omit").convert("井上陽子").romaji)')
-  [[ $got == INOUEYOKO ]] || fail "the Python module gave '$got'"
+  [[ $got == "INOUE YOKO" ]] || fail "the Python module gave '$got'"
   rm -rf "$build"
   echo "ok: a C program built with pkg-config tsuzurion and the Python module convert 井上陽子"
 fi

@@ -11,7 +11,7 @@ DATA = __import__("pathlib").Path(__file__).resolve().parent.parent / "lib" / "d
 # (options, CLI flags, text, reading, romaji, status)
 PLAIN = dict(names=False, passport=None)
 CASES = [
-    (dict(), ["--names", "--passport"], "井上陽子", "いのうえようこ", "INOUEYOKO", "alternatives"),
+    (dict(), ["--names", "--passport"], "井上陽子", "いのうえ ようこ", "INOUE YOKO", "alternatives"),
     (PLAIN, [], "東京都に行きました", "とうきょうとにいきました", "TOUKYOUTONIIKIMASHITA", "ok"),
     (dict(names=False), ["--passport"], "東京都に行きました", "とうきょうとにいきました",
      "TOKYOTONIIKIMASHITA", "ok"),
@@ -23,7 +23,7 @@ CASES = [
     (dict(names=False, passport="oh"), ["--passport=oh"], "大野", "おおの", "OHNO", "ok"),
     (dict(names=False, passport="keep"), ["--passport=keep"], "大野", "おおの", "OONO", "ok"),
     (dict(names=True, passport=None), ["--names"], "陽菜", "ひな", "HINA", "alternatives"),
-    (dict(names=True, passport=None), ["--names"], "大翔", "ひろと", "HIROTO", "ok"),
+    (dict(names=True, passport=None), ["--names"], "大翔", "ひろと", "HIROTO", "alternatives"),
     (dict(names=True, passport=None), ["--names"], "本町", "ほんまち", "HOMMACHI", "alternatives"),
     (dict(PLAIN, long_vowel=True), ["--long-vowel"], "ラーメン", "らーめん", "RAAMEN", "ok"),
     (dict(PLAIN, n_apostrophe=True), ["--n-apostrophe"], "きんえん", "きんえん", "KIN'EN", "ok"),
@@ -75,7 +75,7 @@ def test_result_parts():
     plain = tsuzurion.Converter(names=False, passport=None).convert("東京都に行きました")
     assert "".join(s.surface for s in plain.segments) == "東京都に行きました"
     assert plain.segments[0].known and plain.segments[0].part_of_speech
-    assert "INOUEYOKO" in repr(tsuzurion.Converter().convert("井上陽子"))
+    assert "INOUE YOKO" in repr(tsuzurion.Converter().convert("井上陽子"))
 
 
 @pytest.mark.parametrize("kana,kwargs,romaji", [

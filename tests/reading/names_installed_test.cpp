@@ -56,7 +56,8 @@ TEST(NamesInstalled, NamesReadTheWayTheyAreRegistered) {
       // Whole names, with and without the blank between them.
       {u"佐藤 陽菜", {u"さとう ひな"}},
       {u"鈴木　結衣", {u"すずき　ゆい"}},
-      {u"高橋大翔", {u"たかはしひろと", u"たかはしはると"}},
+      // A full name without its blank gets one.
+      {u"高橋大翔", {u"たかはし ひろと", u"たかはし はると"}},
       // Places whose 町 is ちょう.
       {u"花隈町", {u"はなくまちょう"}},
       {u"広尾町", {u"ひろおちょう"}},

@@ -1,0 +1,72 @@
+// The ranking of a name's readings: the readings the sources list for the kind of name it is
+// (family, given, place), each scored by the evidence at hand: whether a source lists it as that
+// kind, its place in the SKK lists, how many sources agree, how likely its kanji take those
+// readings in names (learned from the sources), and where the analyser's best paths put it. A
+// name no source lists gets readings guessed kanji by kanji. Also the split of a full name written
+// without a blank into its family name and given name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/morpheme.h"
+#include "sources/kanji_alignment.h"
+#include "sources/names_index.h"
+
+namespace tsuzurion {
+
+enum class NameRole { Family, Given, Place, Any };
+
+// Which kinds of evidence the ranking uses; all by default. The evaluation turns them off one at a
+// time to measure what each adds.
+struct RankingEvidence {
+  bool kind = true;        // a source lists the reading as this kind of name
+  bool skk_order = true;   // the reading's place among an SKK reading's candidates
+  bool agreement = true;   // how many sources list it
+  bool kanji = true;       // the learned per-kanji reading statistics
+  bool analyser = true;    // the analyser's best paths
+  bool guesses = true;     // readings built kanji by kanji for names no source lists
+  bool full_names = true;  // a full name listed whole decides its own split
+};
+
+struct RankedReading {
+  std::u16string reading;
+  double score = 0;
+  // Both the analyser's first person path and the SKK personal names give it: ranked before the
+  // rest whatever the scores (東海林 しょうじ); the score still compares splits.
+  bool agreed_person = false;
+  bool guessed = false;              // no source lists it: built kanji by kanji
+  std::vector<AlignedPiece> pieces;  // the kanji alignment, when one was found
+};
+
+// What a ranking needs: the sources, and the analyser (may be null).
+struct NameEvidence {
+  const NameIndex& index;
+  const KanjiTable& kanji;
+  MorphemeAnalyzer* analyzer = nullptr;
+  RankingEvidence use;
+};
+
+// The readings of `name` as a `role`, best first: the listed ones, then (when none fits the role or
+// none is listed) guesses. Empty when nothing reads it.
+std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
+                                        const NameEvidence& evidence);
+
+// A full name's two parts, each with its readings, best first.
+struct FullName {
+  size_t split = 0;  // code units of the family name
+  std::vector<RankedReading> family, given;
+  double score = 0;
+  double margin = 0;  // how far the best split's score is ahead of the next one
+};
+
+// The likeliest split of `field` into a family name and a given name, or nullopt when it reads
+// better as one name (佐藤, 陽翔, 大谷) or cannot be split (one character).
+std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvidence& evidence);
+
+// The best score a single reading of a role may have when it is not clearly ahead of the next.
+inline constexpr double kClearLead = 1.0;
+
+}  // namespace tsuzurion
