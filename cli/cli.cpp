@@ -33,6 +33,15 @@
 namespace tsuzurion {
 namespace {
 
+// The credit the EDRDG's licence asks for the dictionaries names mode reads.
+constexpr char kDictionaryCredit[] =
+    "Names mode reads ENAMDICT and KANJIDIC, the property of the\n"
+    "Electronic Dictionary Research and Development Group,\n"
+    "used in conformance with the Group's licence (CC BY-SA 3.0).\n";
+
+}  // namespace
+namespace {
+
 constexpr char kUsage[] =
     "使い方 / Usage:\n"
     "  tsuzurion-cli romaji  [--long-vowel] [--n-apostrophe] [--passport[=STYLE]]\n"
@@ -615,7 +624,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (opts.help)
       output.Write(kUsage);
     else if (opts.version)
-      output.Write("tsuzurion-cli " TSUZURION_VERSION "\n");
+      output.Write(std::string("tsuzurion-cli " TSUZURION_VERSION "\n") + kDictionaryCredit);
     else
       WritePaths(out);
     if (output.Flush())

@@ -14,6 +14,10 @@
 namespace tsuzurion {
 namespace {
 
+constexpr char kDictionaryCredit[] =
+    "人名・地名は ENAMDICT、漢字の読みは KANJIDIC による（© Electronic Dictionary Research and "
+    "Development Group、CC BY-SA 3.0）";
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(geometry);
@@ -134,6 +138,8 @@ frm_Version::frm_Version()
   Label1->setGeometry(
       credit.adjusted(0, 0, 0, std::max(0, Label1->sizeHint().height() - credit.height())));
   setFixedHeight(std::max(height(), Label1->geometry().bottom() + 1 + TwipsToPixels(60)));
+  // The dialog keeps its size: the credit shows when the pointer rests on the copyright line.
+  Label1->setToolTip(QString::fromUtf8(kDictionaryCredit));
 
   Line1 = new EngravedLine(this);
   Line1->setGeometry(rect());

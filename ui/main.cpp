@@ -39,7 +39,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("tsuzurion " TSUZURION_VERSION "\n", stdout);
+    std::fputs("tsuzurion " TSUZURION_VERSION
+               "\n"
+               "Names mode reads ENAMDICT and KANJIDIC, the property of the\n"
+               "Electronic Dictionary Research and Development Group,\n"
+               "used in conformance with the Group's licence (CC BY-SA 3.0).\n",
+               stdout);
     return 0;
   }
   QApplication app(argc, argv);

@@ -160,7 +160,10 @@ TEST_F(CliTest, HelpIsBilingual) {
 TEST_F(CliTest, VersionAndPaths) {
   const CliRun version = Cli({"--version"}, "");
   EXPECT_EQ(version.status, kExitOk);
-  EXPECT_EQ(version.out, "tsuzurion-cli " TSUZURION_VERSION "\n");
+  // The first line, then the credit the EDRDG's licence asks for.
+  EXPECT_TRUE(version.out.starts_with("tsuzurion-cli " TSUZURION_VERSION "\n"));
+  EXPECT_NE(version.out.find("Electronic Dictionary Research and Development Group"),
+            std::string::npos);
   EXPECT_FALSE(factory_made_);
   EXPECT_EQ(Cli({"--version", "convert"}, "").status, kExitUsage);
 
