@@ -24,7 +24,7 @@ libdir=$(dirname "$pcdir")
 check() {  # check PROGRAM HOW
   local got
   got=$(printf '井上陽子\n' | LD_LIBRARY_PATH=$libdir "$1")
-  [[ $got == "$(printf 'いのうえようこ\tINOUEYOKO')" ]] || fail "$2: the program gave '$got'"
+  [[ $got == "$(printf 'いのうえ ようこ\tINOUE YOKO')" ]] || fail "$2: the program gave '$got'"
 }
 
 # shellcheck disable=SC2046
