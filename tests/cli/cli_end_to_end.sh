@@ -97,7 +97,7 @@ check "office CSV from the kana column" "$(printf '\xEF\xBB\xBF氏名,フリガ�
     --name-columns --case title --status-column --output-encoding utf-8 --no-dictionary; printf X)"
 # 子牛 is こ + うし to the analyser, so its う is no long vowel; the kana rule alone says KOSHI.
 check "kana rule alone" "KOSHI" "$(printf 'コウシ' | "$cli" romaji --passport)"
-check "office CSV checked against the kana column" "$(printf 'kana-differs\nalternatives\n\nX')" \
+check "office CSV checked against the kana column" "$(printf 'kana-differs\nalternatives\nkana-differs\nX')" \
   "$("$cli" convert --csv "$hr" --column 氏名 --kana-column 2 --check-kana --names \
     --columns status --output-encoding utf-8 --no-dictionary | tail -n +2 | tr -d '\r' |
     cut -d, -f4; printf X)"
