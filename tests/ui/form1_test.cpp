@@ -837,8 +837,8 @@ void Form1Test::LongConversionShowsProgressAndCancelKeepsThePanes() {
   form.Text2->setPlainText(QStringLiteral("reading before"));
   form.Text3->setPlainText(QStringLiteral("result before"));
   QString label, title;
-  const ModalWatcher watcher(ModalWatcher::Dialog, [&label, &title](QWidget* w) {
-    if (auto* dialog = qobject_cast<QProgressDialog*>(w)) {
+  const ModalWatcher watcher(ModalWatcher::Dialog, [&label, &title](QWidget* modal) {
+    if (auto* dialog = qobject_cast<QProgressDialog*>(modal)) {
       label = dialog->labelText();
       title = dialog->windowTitle();
       dialog->cancel();
