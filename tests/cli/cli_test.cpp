@@ -10,35 +10,11 @@
 #include <sstream>
 
 #include "platform/executable_path.h"
+#include "tests/fakes/echo_reading.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
-
-// Reads hiragana as itself; a piece holding "×" has no reading.
-class EchoService : public IFELanguage {
- public:
-  FeStatus Open() override { return FeStatus::Ok; }
-  FeStatus Close() override { return FeStatus::Ok; }
-  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    reading = piece.find(u'×') == std::u16string::npos ? piece : u"";
-    return FeStatus::Ok;
-  }
-};
-
-class EchoFactory : public IFELanguageFactory {
- public:
-  explicit EchoFactory(bool available) : available_(available) {}
-  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
-    if (available_)
-      return std::make_unique<EchoService>();
-    error = u"読みのサービスを開始できません。";
-    return nullptr;
-  }
-
- private:
-  bool available_;
-};
 
 struct CliRun {
   int status;

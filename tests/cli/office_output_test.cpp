@@ -10,29 +10,12 @@
 
 #include "cli/cli.h"
 #include "platform/executable_path.h"
+#include "tests/fakes/echo_reading.h"
 #include "tests/reading/names_fakes.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
-
-// Reads hiragana and marks as themselves; a piece holding "×" has no reading.
-class EchoService : public IFELanguage {
- public:
-  FeStatus Open() override { return FeStatus::Ok; }
-  FeStatus Close() override { return FeStatus::Ok; }
-  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    reading = piece.find(u'×') == std::u16string::npos ? piece : u"";
-    return FeStatus::Ok;
-  }
-};
-
-class EchoFactory : public IFELanguageFactory {
- public:
-  std::unique_ptr<IFELanguage> Create(std::u16string&) override {
-    return std::make_unique<EchoService>();
-  }
-};
 
 // What a fake replacement saw, and where it fails.
 struct ReplacementLog {

@@ -5,28 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "tests/fakes/echo_reading.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
-
-// Reads a piece as itself: the tests feed kana.
-class EchoService : public IFELanguage {
- public:
-  FeStatus Open() override { return FeStatus::Ok; }
-  FeStatus Close() override { return FeStatus::Ok; }
-  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    reading = piece;
-    return FeStatus::Ok;
-  }
-};
-
-class EchoFactory : public IFELanguageFactory {
- public:
-  std::unique_ptr<IFELanguage> Create(std::u16string&) override {
-    return std::make_unique<EchoService>();
-  }
-};
 
 std::shared_ptr<const UserDictionary> OneEntry(const std::u16string& before,
                                                const std::u16string& after) {
