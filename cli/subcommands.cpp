@@ -1,0 +1,66 @@
+#include "cli/subcommands.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/batch.h"
+#include "reading/converter.h"
+#include "reading/names_source.h"
+#include "reading/passport.h"
+#include "romaji/output_style.h"
+#include "romaji/romaji.h"
+#include "text/codec.h"
+
+namespace tsuzurion {
+
+int RunRomaji(const CliOptions& opts, const UserDictionary& dictionary, Input& input,
+              RunOutput& run_output, Reporter& reporter) {
+  std::string bytes;
+  if (!input.ReadAll(bytes)) {
+    reporter.Say(kReadProblem);
+    return kExitUsage;
+  }
+  if (!IsValidUtf8(bytes)) {
+    reporter.Say("入力が正しい UTF-8 ではありません (input is not valid UTF-8)");
+    return kExitUsage;
+  }
+  const PassportSetting& passport = opts.batch.convert.passport;
+  const RomajiResult converted =
+      passport.on ? PassportRomaji(Utf8ToUtf16(bytes), nullptr, passport.style, dictionary)
+                  : RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji, dictionary);
+  if (converted.stop) {
+    reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop, dictionary)));
+    return run_output.Finish(reporter, kExitDictionaryStopped);
+  }
+  run_output.output().Write(
+      Utf16ToUtf8(ApplyOutputStyle(NarrowConvert(converted.text), opts.batch.convert.style)));
+  return run_output.Finish(reporter, kExitOk);
+}
+
+int RunConversion(CliOptions& opts, const CliEnvironment& env, const FactoryMaker& make_factory,
+                  Input& input, RunOutput& run_output, Reporter& reporter) {
+  std::unique_ptr<IFELanguageFactory> factory = make_factory();
+  NamesSource& names = env.names ? *env.names : DefaultNamesSource();
+  const ConverterSources sources(*factory, names);
+  opts.batch.convert.names = opts.names;
+  Output& output = run_output.output();
+  int status;
+  if (opts.csv)
+    status = ConvertCsv(opts.batch, input, output, reporter, sources);
+  else if (opts.lines)
+    status = ConvertLines(opts.batch, input, output, reporter, sources);
+  else
+    status = StreamText(opts.subcommand == Subcommand::Convert, opts.batch.convert,
+                        env.line_window ? env.line_window : opts.batch.line_window, input, output,
+                        reporter, sources);
+  // Names mode without its dictionary still ran on the analyser alone; said once, at the end,
+  // when some line asked for the dictionary.
+  if (opts.names && names.Loaded()) {
+    if (const std::optional<std::u16string> problem = names.TakeProblem())
+      reporter.Say(Utf16ToUtf8(*problem));
+  }
+  return run_output.Finish(reporter, status);
+}
+
+}  // namespace tsuzurion
