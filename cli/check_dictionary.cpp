@@ -1,6 +1,5 @@
 #include "cli/check_dictionary.h"
 
-#include <cstring>
 #include <ostream>
 
 #include "reading/converter.h"
@@ -43,24 +42,6 @@ std::u16string Sample(const UserDictionary& dictionary) {
 }
 
 }  // namespace
-
-std::string DictionaryFileProblem(const std::string& path, const DictionaryRead& read) {
-  const std::string reason = read.error != 0 ? std::strerror(read.error) : "";
-  switch (read.status) {
-    case DictionaryFileStatus::Missing:
-      return "辞書ファイルが見つかりません: " + path + " (dictionary file not found)";
-    case DictionaryFileStatus::NotRegularFile:
-      return "辞書ファイルが通常のファイルではありません: " + path +
-             " (not a regular file: a folder, FIFO or device)";
-    case DictionaryFileStatus::CannotOpen:
-      return "辞書ファイルを開けません: " + path + " (" + reason + ")";
-    case DictionaryFileStatus::ReadError:
-      return "辞書ファイルを最後まで読めませんでした: " + path + " (read error: " + reason + ")";
-    case DictionaryFileStatus::Read:
-      break;
-  }
-  return {};
-}
 
 int CheckDictionary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() > 1) {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli/check_dictionary.h"
 #include "cli/cli.h"
 
 namespace tsuzurion {

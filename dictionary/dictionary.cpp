@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "romaji/romaji.h"
@@ -248,6 +249,24 @@ DictionaryRead LoadUserDictionaryFrom(const std::string& path, UserDictionary& d
     dictionary.strUserAfter[k] = line.after;
     return !entry || ++k < dictionary.strUserBefore.size();
   });
+}
+
+std::string DictionaryFileProblem(const std::string& path, const DictionaryRead& read) {
+  const std::string reason = read.error != 0 ? std::strerror(read.error) : "";
+  switch (read.status) {
+    case DictionaryFileStatus::Missing:
+      return "辞書ファイルが見つかりません: " + path + " (dictionary file not found)";
+    case DictionaryFileStatus::NotRegularFile:
+      return "辞書ファイルが通常のファイルではありません: " + path +
+             " (not a regular file: a folder, FIFO or device)";
+    case DictionaryFileStatus::CannotOpen:
+      return "辞書ファイルを開けません: " + path + " (" + reason + ")";
+    case DictionaryFileStatus::ReadError:
+      return "辞書ファイルを最後まで読めませんでした: " + path + " (read error: " + reason + ")";
+    case DictionaryFileStatus::Read:
+      break;
+  }
+  return {};
 }
 
 }  // namespace tsuzurion

@@ -72,4 +72,8 @@ UserDictionary LoadUserDictionary();
 // keeps the entries read before it).
 DictionaryRead LoadUserDictionaryFrom(const std::string& path, UserDictionary& dictionary);
 
+// One line for the user (Japanese, with an English gloss): why the dictionary file at `path`
+// could not be used, from how reading it went; empty when it was read.
+std::string DictionaryFileProblem(const std::string& path, const DictionaryRead& read);
+
 }  // namespace tsuzurion

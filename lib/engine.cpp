@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "cli/check_dictionary.h"
 #include "dictionary/dictionary.h"
 #include "platform/mecab_reading.h"
 #include "reading/converter.h"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +228,33 @@ TEST(LoadUserDictionaryTest, UnreadableFileGivesNoEntriesAndSaysWhy) {
     EXPECT_EQ(read.error, c.error);
     EXPECT_EQ(LoadedSlots(), Slots{});
   }
+}
+
+// The user is told which file and, where the system gave one, its reason; a file read whole
+// gives no message at all.
+TEST(DictionaryFileProblemTest, NamesTheFileAndTheSystemsReason) {
+  struct Case {
+    DictionaryFileStatus status;
+    int error;
+    const char* says;  // besides the path
+  };
+  const Case kCases[] = {
+      {DictionaryFileStatus::Missing, 0, "見つかりません"},
+      {DictionaryFileStatus::NotRegularFile, 0, "通常のファイルではありません"},
+      {DictionaryFileStatus::CannotOpen, EACCES, "Permission denied"},
+      {DictionaryFileStatus::ReadError, EIO, "Input/output error"},
+  };
+  const std::string path = "/data/辞書 user.txt";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.says);
+    DictionaryRead read;
+    read.status = c.status;
+    read.error = c.error;
+    const std::string message = DictionaryFileProblem(path, read);
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+  EXPECT_EQ(DictionaryFileProblem(path, DictionaryRead{}), "");
 }
 
 TEST(ParseUserLineTest, TellsEntriesFromLinesThatAreNot) {
