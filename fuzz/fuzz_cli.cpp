@@ -1,9 +1,9 @@
 // The command-line tool in process. Input: the first line holds the arguments, separated by
 // blanks, where @dir, @dev, @missing and @file stand for a folder, /dev/null, a missing file and
 // a file holding the rest of the input; the rest is standard input. The reading service reads
-// kana as itself. Checks: the status is one the tool documents, standard output is UTF-8 (or,
-// with --csv, all UTF-8 or all CP932), and a dictionary named but unusable always ends in
-// status 2.
+// kana as itself, and a piece holding × as having no reading. Checks: the status is one the tool
+// documents, standard output is UTF-8 (or, with --csv, all UTF-8 or all CP932), and a dictionary
+// named but unusable always ends in status 2.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -15,30 +15,10 @@
 #include "cli/cli.h"
 #include "fuzz_check.h"
 #include "platform/executable_path.h"
+#include "tests/fakes/echo_reading.h"
 #include "text/codec.h"
 
-namespace {
-
 using namespace tsuzurion;
-
-class EchoService : public IFELanguage {
- public:
-  FeStatus Open() override { return FeStatus::Ok; }
-  FeStatus Close() override { return FeStatus::Ok; }
-  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    reading = piece;
-    return FeStatus::Ok;
-  }
-};
-
-class EchoFactory : public IFELanguageFactory {
- public:
-  std::unique_ptr<IFELanguage> Create(std::u16string&) override {
-    return std::make_unique<EchoService>();
-  }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 8192)

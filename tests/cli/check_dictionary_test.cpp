@@ -12,19 +12,12 @@
 
 #include "cli/cli.h"
 #include "platform/executable_path.h"
+#include "tests/fakes/echo_reading.h"
 
 namespace tsuzurion {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoService : public IFELanguageFactory {
- public:
-  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
-    error = u"no service";
-    return nullptr;
-  }
-};
 
 struct CliRun {
   int status;
@@ -45,7 +38,8 @@ class DictionaryCliTest : public ::testing::Test {
   CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = RunCli(args, in, out, err, [] { return std::make_unique<NoService>(); });
+    const int status = RunCli(args, in, out, err,
+                              [] { return std::make_unique<EchoFactory>(/*available=*/false); });
     return {status, out.str(), err.str()};
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }

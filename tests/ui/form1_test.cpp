@@ -29,7 +29,6 @@
 namespace tsuzurion {
 namespace {
 
-using testing::FakeFactory;
 using testing::ModalWatcher;
 
 QString Caption(const QWidget* widget) {
@@ -81,7 +80,7 @@ struct Window {
     SetEndProcessHook(nullptr);
   }
   testing::SettingsFolder folder;
-  FakeFactory factory;
+  TableFactory factory;
   RecordingSettings desktop;
   Form1* form;
   int ends = 0;
@@ -308,7 +307,7 @@ void Form1Test::StartPlacesTheWindowFromTheSettingsFile() {
     testing::SettingsFolder folder;
     if (c.file != nullptr)
       folder.Write(c.file);
-    FakeFactory factory;
+    TableFactory factory;
     Form1 form(factory);
     form.Form_Load();
     const QRect screen = form.screen()->availableGeometry();
@@ -345,7 +344,7 @@ void Form1Test::SavedPositionOpensOnTheMonitorsThere() {
     testing::SettingsFolder folder;
     folder.Write(
         QStringLiteral("[Data]\nX=%1\nY=%2\n").arg(saved.x() * 15).arg(saved.y() * 15).toLatin1());
-    FakeFactory factory;
+    TableFactory factory;
     Form1 form(factory);
     form.Form_Load();
     const QRect opened(form.pos(), form.size().grownBy(WindowFrameMargins(form)));
@@ -459,7 +458,7 @@ void Form1Test::NamesModeBoxIsKeptAcrossStarts() {
   for (const Case& c : kCases) {
     testing::SettingsFolder folder;
     folder.Write(c.file);
-    FakeFactory factory;
+    TableFactory factory;
     {
       Form1 form(factory);
       form.Form_Load();
@@ -479,7 +478,7 @@ void Form1Test::NamesModeBoxIsKeptAcrossStarts() {
 void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
   MemoryNamesSource names(u"はなこ /花子/\nさとう /佐藤/\n", u"ひなた /日向/\nひゅうが /日向/\n");
   testing::SettingsFolder folder;
-  FakeFactory factory;
+  TableFactory factory;
   factory.table[u"佐藤 日向"] = u"さとう にっこう";
   Form1 form(factory, names);
   form.Form_Load();
@@ -521,7 +520,7 @@ void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
 void Form1Test::NamesModeWithoutItsDictionaryBlocksNothing() {
   FileNamesSource missing({{"/nonexistent/SKK-JISYO.geo", kPlaceNames}});
   testing::SettingsFolder folder;
-  FakeFactory factory;
+  TableFactory factory;
   Form1 form(factory, missing);
   form.Form_Load();
   form.CheckNames->setChecked(true);
@@ -656,7 +655,7 @@ void Form1Test::PassportModeGreysTheOptionsItIgnores() {
   for (const Case& c : kCases) {
     testing::SettingsFolder folder;
     folder.Write(c.file);
-    FakeFactory factory;
+    TableFactory factory;
     Form1 form(factory);
     form.Form_Load();
     if (c.click)
@@ -675,7 +674,7 @@ void Form1Test::PassportModeGreysTheOptionsItIgnores() {
 void Form1Test::PassportSettingsComeBackAtTheNextStart() {
   testing::SettingsFolder folder;
   folder.Write("[Data]\nX=1500\nY=750\nCYOON=0\nN=0\nPASSPORT=1\nPASSPORTSTYLE=oh\n");
-  FakeFactory factory;
+  TableFactory factory;
   {
     Form1 form(factory);
     form.Form_Load();

@@ -17,7 +17,6 @@
 namespace tsuzurion {
 namespace {
 
-using testing::FakeFactory;
 using testing::ModalWatcher;
 using testing::SettingsFolder;
 
@@ -269,7 +268,7 @@ void ShutdownTest::EveryWayOutSavesAsItShould() {
     folder.Write(kBefore);
     int ends = 0;
     QByteArray at_end;
-    FakeFactory factory;
+    TableFactory factory;
     auto* form = new CountingForm1(factory);
     SetEndProcessHook([&] {
       ++ends;

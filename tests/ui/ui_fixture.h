@@ -1,5 +1,5 @@
-// Helpers for the window tests: a reading service that answers from a table, a watcher that
-// answers the next modal dialog or popup menu, and a settings folder of its own.
+// Helpers for the window tests: the table reading service as their fake, a watcher that answers
+// the next modal dialog or popup menu, and a settings folder of its own.
 #pragma once
 
 #include <QApplication>
@@ -7,53 +7,15 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/executable_path.h"
-#include "platform/ife_language.h"
+#include "tests/fakes/table_reading.h"
 
 namespace tsuzurion::testing {
-
-// Readings from a table; a piece not in the table reads as itself (hiragana input).
-class TableReading : public IFELanguage {
- public:
-  TableReading(const std::map<std::u16string, std::u16string>& table, unsigned long delay_us)
-      : table_(table), delay_us_(delay_us) {}
-  FeStatus Open() override { return FeStatus::Ok; }
-  FeStatus Close() override { return FeStatus::Ok; }
-  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    if (delay_us_)
-      QThread::usleep(delay_us_);
-    const auto it = table_.find(piece);
-    reading = it == table_.end() ? piece : it->second;
-    return FeStatus::Ok;
-  }
-
- private:
-  const std::map<std::u16string, std::u16string>& table_;
-  unsigned long delay_us_;
-};
-
-class FakeFactory : public IFELanguageFactory {
- public:
-  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
-    ++creates;
-    if (!error_text.empty()) {
-      error = error_text;
-      return nullptr;
-    }
-    return std::make_unique<TableReading>(table, delay_us);
-  }
-  std::map<std::u16string, std::u16string> table;
-  std::u16string error_text;  // not empty: the service cannot start
-  int creates = 0;
-  unsigned long delay_us = 0;  // time each piece takes
-};
 
 // While it lives, answers each modal dialog (or popup menu) that opens with `action`.
 class ModalWatcher {
