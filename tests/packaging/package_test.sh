@@ -60,9 +60,10 @@ for page in tsuzurion tsuzurion-cli; do
   zcat "$share/man/man1/$page.1.gz" | grep -q 'XDG_CONFIG_HOME' || fail "$page.1 names no XDG folder"
   zcat "$share/man/man1/$page.1.gz" | grep -q '^\.SH EXAMPLES' || fail "$page.1 has no EXAMPLES section"
 done
-# The command line's examples: an office CSV, a passport name and a pipe.
+# The command line's examples: an office CSV read with its kana column, a passport name and a
+# pipe.
 examples=$(zcat "$share/man/man1/tsuzurion-cli.1.gz" | sed -n '/^\.SH EXAMPLES/,/^\.SH/p')
-for shown in '\-\-csv' '\-\-passport' '| tsuzurion\-cli'; do
+for shown in '\-\-csv' '\-\-kana\-column' '\-\-passport' '| tsuzurion\-cli'; do
   grep -qF -- "$shown" <<<"$examples" || fail "tsuzurion-cli.1's examples show no $shown"
 done
 echo "ok: metainfo valid, desktop entry and manual pages complete"
