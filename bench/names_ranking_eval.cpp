@@ -15,10 +15,10 @@
 
 #include "platform/mecab_analyzer.h"
 #include "platform/mecab_reading.h"
-#include "text/codec.h"
 #include "reading/name_ranking.h"
 #include "romaji/romaji.h"
 #include "sources/name_sources.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
@@ -27,7 +27,7 @@ struct Case {
   std::u16string name, family, given, family_reading, given_reading;
 };
 
-std::u16string Upper(std::u16string text) {
+std::u16string Upper(const std::u16string& text) {
   std::u16string out;
   for (char16_t c : text) {
     if (c == u'\'')

@@ -129,6 +129,7 @@ std::vector<std::string> Sentences() {
 void MeCabParse(benchmark::State& state, Parse parse) {
   std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& arg : args)
     argv.push_back(arg.data());
   std::unique_ptr<MeCab::Model> model(

@@ -1,6 +1,7 @@
 #include "cli/progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -94,7 +95,7 @@ void ProgressBar::Update(std::uint64_t records, std::uint64_t bytes) {
   figures.records = records;
   if (rate > 0 && bytes < total_) {
     figures.megabytes_per_second = rate / 1e6;
-    figures.seconds_left = static_cast<long long>((total_ - bytes) / rate + 0.5);
+    figures.seconds_left = std::llround((total_ - bytes) / rate);
   }
   const unsigned asked = width_ ? width_() : 0;
   const std::string line = ProgressLine(figures, share, asked ? asked : kDefaultColumns);

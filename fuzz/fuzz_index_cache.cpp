@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file;
   if (size > 0 && data[0] % 2 == 0) {
     file = GoodCache();
-    const std::size_t at = size > 1 ? (data[1] * 7u) % file.size() : 0;
+    const std::size_t at = size > 1 ? (std::size_t{data[1]} * 7) % file.size() : 0;
     for (std::size_t i = 2; i < size && at + i - 2 < file.size(); ++i)
       file[at + i - 2] = static_cast<char>(data[i]);
   } else {

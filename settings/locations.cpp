@@ -89,7 +89,7 @@ std::optional<std::string> ConfigFolder() {
 
 std::string SettingsFilePath() {
   const LocationSystem& system = CurrentLocationSystem();
-  const std::string portable = PortableSettingsFilePath();
+  std::string portable = PortableSettingsFilePath();
   if (system.Exists(portable))
     return portable;
   // The folders the programs are installed into are the system's, even for root.

@@ -336,6 +336,7 @@ void SaveWindowSettings(const PlacedWindow& window) {
   if (window.AsciiValue() == 1 || has_key(kAsciiKey))
     keys.emplace_back(kAsciiKey, window.AsciiValue() == 1 ? u"1" : u"0");
   std::vector<std::pair<std::string, std::string>> encoded;
+  encoded.reserve(keys.size());
   for (const auto& [key, value] : keys)
     encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));
   PrepareSettingsFolder(path);

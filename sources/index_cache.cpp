@@ -104,6 +104,7 @@ void Append(std::string& out, Section& section, const void* data, size_t count, 
 
 std::vector<SourceStamp> StampsOf(const std::vector<std::string>& paths) {
   std::vector<SourceStamp> stamps;
+  stamps.reserve(paths.size());
   for (const std::string& path : paths)
     stamps.push_back({path, StampOf(path)});
   return stamps;

@@ -46,6 +46,7 @@ LoadedNameSources Build(const std::vector<NamesFile>& files) {
 
 LoadedNameSources LoadNames(const std::vector<NamesFile>& files, const std::string& cache_folder) {
   std::vector<SourceStamp> stamps;
+  stamps.reserve(files.size());
   for (const NamesFile& file : files)
     stamps.push_back({file.path + '\n' + std::to_string(file.kind), StampOf(file.path)});
   const std::string cache = cache_folder.empty() ? "" : cache_folder + "/" + kIndexCacheFile;

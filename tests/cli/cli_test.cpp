@@ -35,7 +35,7 @@ class CliTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  CliRun Cli(std::vector<std::string> args, const std::string& input, bool available = true,
+  CliRun Cli(const std::vector<std::string>& args, const std::string& input, bool available = true,
              const CliEnvironment& env = {.err_is_terminal = false, .input_size = {}, .cores = 3}) {
     std::istringstream in(input);
     std::ostringstream out, err;
@@ -322,7 +322,7 @@ TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {
   const std::string data = std::string(TSUZURION_SOURCE_DIR) + "/tests/reading/data/";
   FileNamesSource names(
       {{data + "names_persons.euc", kPersonNames}, {data + "names_places.euc", kPlaceNames}});
-  const auto cli = [&](std::vector<std::string> args, const std::string& input) {
+  const auto cli = [&](const std::vector<std::string>& args, const std::string& input) {
     std::istringstream in(input);
     std::ostringstream out, err;
     CliEnvironment env;
@@ -729,7 +729,7 @@ TEST_F(CliTest, InputFileAndProgressOnATerminal) {
     EXPECT_EQ(r.status, kExitOk);
     EXPECT_EQ(r.out.size() > input.size(), true);
     if (c.bar) {
-      EXPECT_NE(r.err.find("%"), std::string::npos);
+      EXPECT_NE(r.err.find('%'), std::string::npos);
       EXPECT_EQ(r.err.substr(r.err.size() - 4), "\r\x1b[K") << "erased at the end";
     } else {
       EXPECT_EQ(r.err, "");
@@ -739,7 +739,7 @@ TEST_F(CliTest, InputFileAndProgressOnATerminal) {
   const CliRun r =
       Cli({"convert", "--csv"}, input, true,
           {.err_is_terminal = true, .input_size = input.size(), .cores = 0, .clock = &clock});
-  EXPECT_NE(r.err.find("%"), std::string::npos);
+  EXPECT_NE(r.err.find('%'), std::string::npos);
   const CliRun missing = Cli({"convert", "--input", folder_.string() + "/none"}, "");
   EXPECT_EQ(missing.status, kExitUsage);
   EXPECT_NE(missing.err.find("cannot open input file"), std::string::npos);

@@ -65,7 +65,7 @@ class OfficeOutputTest : public ::testing::Test {
   }
 
   CliRun Cli(const std::vector<std::string>& args, const std::string& input,
-             CliEnvironment env = {.err_is_terminal = false, .input_size = {}, .cores = 2}) {
+             const CliEnvironment& env = {.err_is_terminal = false, .input_size = {}, .cores = 2}) {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int status = RunCli(

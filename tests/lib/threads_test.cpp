@@ -18,6 +18,7 @@ const std::vector<std::string> kTexts = {
 
 std::vector<std::string> Romaji(const std::vector<Result>& results) {
   std::vector<std::string> romaji;
+  romaji.reserve(results.size());
   for (const Result& r : results)
     romaji.push_back(r.romaji + "\t" + r.reading + "\t" + std::string(StatusName(r.status)));
   return romaji;
@@ -43,12 +44,14 @@ TEST(LibraryThreads, OneConverterServesManyThreadsAtOnce) {
     constexpr int kThreads = 6;
     std::vector<std::vector<std::string>> seen(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
         for (int round = 0; round < 3; ++round) {
           // Half the threads convert one text a call, the others a list.
           if (t % 2 == 0) {
             std::vector<Result> results;
+            results.reserve(kTexts.size());
             for (const std::string& text : kTexts)
               results.push_back(converter.Convert(text));
             seen[t] = Romaji(results);

@@ -34,7 +34,8 @@ class CountingForm1 : public Form1 {
 // A stand-in window that only records its close handler.
 class NamedForm : public QWidget, public Form {
  public:
-  NamedForm(std::u16string name, std::vector<std::u16string>& log) : name_(name), log_(log) {}
+  NamedForm(std::u16string name, std::vector<std::u16string>& log)
+      : name_(std::move(name)), log_(log) {}
   std::u16string FormName() const override { return name_; }
   QWidget& Widget() override { return *this; }
   void Form_QueryUnload() override { log_.push_back(name_); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/executable_path.h"
 #include "tests/fakes/table_reading.h"
@@ -21,7 +22,8 @@ namespace tsuzurion::testing {
 class ModalWatcher {
  public:
   enum Kind { Dialog, Popup };
-  ModalWatcher(Kind kind, std::function<void(QWidget*)> action) : kind_(kind), action_(action) {
+  ModalWatcher(Kind kind, std::function<void(QWidget*)> action)
+      : kind_(kind), action_(std::move(action)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(5);
   }
