@@ -1,5 +1,5 @@
 # Thin front for the scripts and the CMake presets.
-.PHONY: run test bench fuzz build package format clean
+.PHONY: run test bench fuzz build package format lint clean
 
 run:
 	scripts/run.sh
@@ -12,6 +12,10 @@ bench:
 
 package:
 	scripts/package.sh
+
+# clang-tidy over the compile database (not part of `make test`).
+lint:
+	scripts/lint.sh
 
 # Every fuzz target in parallel for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 180
