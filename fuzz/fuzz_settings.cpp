@@ -148,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++replacements;
     return true;
   });
-  const bool written = tsuzurion::WritePrivateProfileStrings(section.c_str(), keys, path);
+  const bool written =
+      static_cast<bool>(tsuzurion::WritePrivateProfileStrings(section.c_str(), keys, path));
   tsuzurion::SetPrivateProfileWriteHook({});
   const auto after = ReadAll(path);
   if (read_only)

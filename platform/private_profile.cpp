@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "platform/executable_path.h"
+#include "platform/new_file.h"
 
 namespace tsuzurion {
 namespace {
@@ -33,16 +35,23 @@ struct FileText {
   std::string text;
   struct stat st {};
   bool over_cap = false;  // the file holds more than kMaxProfileBytes
+  int error = 0;          // why the file could not be read
 };
 
 // Reads a regular file up to kMaxProfileBytes. A folder or any other kind of file is an error,
 // not a missing file.
 FileState ReadProfileFile(const std::string& path, FileText& out) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
-  if (fd < 0)
+  if (fd < 0) {
+    out.error = errno;
     return errno == ENOENT ? FileState::kMissing : FileState::kError;
+  }
   FileState state = FileState::kRead;
-  if (fstat(fd, &out.st) != 0 || !S_ISREG(out.st.st_mode)) {
+  if (fstat(fd, &out.st) != 0) {
+    out.error = errno;
+    state = FileState::kError;
+  } else if (!S_ISREG(out.st.st_mode)) {
+    out.error = S_ISDIR(out.st.st_mode) ? EISDIR : EINVAL;
     state = FileState::kError;
   } else {
     // One byte past the cap tells a file of exactly the cap from a larger one.
@@ -60,6 +69,7 @@ FileState ReadProfileFile(const std::string& path, FileText& out) {
       if (n < 0 && errno == EINTR)
         continue;
       if (n < 0) {
+        out.error = errno;
         state = FileState::kError;
         break;
       }
@@ -209,17 +219,18 @@ std::string Rewritten(std::string text, std::string_view section, std::string_vi
   return text;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+// 0 or the errno value of the write that failed.
+int WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      return false;
+      return n < 0 ? errno : EIO;
     data += n;
     size -= static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 std::string NamePart(const std::string& path) {
@@ -232,23 +243,19 @@ std::string TemporaryPrefix(const std::string& target) {
   return target + ".tmp";
 }
 
-// Creates a new file of a name no other file has, in the folder of `target`.
-int CreateUniqueFile(const std::string& target, std::string& name) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
+// Fresh temporary names of `target`, each one no other writer makes.
+NewFile::Namer TemporaryNamer(const std::string& target) {
+  return [prefix = TemporaryPrefix(target) + std::to_string(getpid()) + "-"] {
+    static std::atomic<unsigned> counter{0};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    name = TemporaryPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++counter) +
-           "-" + std::to_string(now.tv_nsec);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
-  }
-  return -1;
+    return prefix + std::to_string(++counter) + "-" + std::to_string(now.tv_nsec);
+  };
 }
 
 // Removes the temporary files of `target` whose writer is no longer running: what a crash or a
-// kill between creating and renaming one left behind.
+// kill left behind between creating and renaming a named one, or between naming and renaming an
+// unnamed one.
 void RemoveStaleTemporaries(const std::string& target) {
   DIR* dir = opendir(FolderOf(target).c_str());
   if (dir == nullptr)
@@ -281,63 +288,67 @@ bool SyncFolder(const std::string& folder) {
 }
 
 // `old` is the file replaced, whose mode, owner and group the new one takes; a new file takes
-// the defaults of the process.
-bool FillAndSync(int fd, const std::string& text, const struct stat* old) {
+// the defaults of the process. 0 or the errno value of the step that failed.
+int FillAndSync(int fd, const std::string& text, const struct stat* old) {
   if (old) {
     // Only a privileged process may give a file away; failing that the writer keeps it, in the
     // old group when it belongs to that group.
     if (fchown(fd, old->st_uid, old->st_gid) != 0)
       (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     if (fchmod(fd, old->st_mode & 07777) != 0)
-      return false;
+      return errno;
   }
   const size_t half = text.size() / 2;
-  if (!WriteAll(fd, text.data(), half))
-    return false;
+  if (const int error = WriteAll(fd, text.data(), half))
+    return error;
   if (WriteHook() && !WriteHook()())
-    return false;
-  return WriteAll(fd, text.data() + half, text.size() - half) && fsync(fd) == 0;
+    return EIO;
+  if (const int error = WriteAll(fd, text.data() + half, text.size() - half))
+    return error;
+  return fsync(fd) == 0 ? 0 : errno;
 }
 
-// Writes `text` to a new file beside `target` and renames it over `target`.
-bool ReplaceFile(const std::string& target, const std::string& text, const struct stat* old) {
+// Writes `text` to a new file beside `target` and renames it over `target`; 0 or an errno value.
+int ReplaceFile(const std::string& target, const std::string& text, const struct stat* old) {
   RemoveStaleTemporaries(target);
-  std::string temp;
-  const int fd = CreateUniqueFile(target, temp);
-  if (fd < 0)
-    return false;
-  bool ok = FillAndSync(fd, text, old);
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
+  NewFile file;
+  if (const int error = file.Create(FolderOf(target), 0666, TemporaryNamer(target)))
+    return error;
+  if (const int error = FillAndSync(file.fd(), text, old))
+    return error;
+  if (const int error = file.RenameOver(target))
+    return error;
   SyncFolder(FolderOf(target));  // the rename is done; a failed flush of the folder is no loss
-  return true;
+  return 0;
 }
 
 // A settings file reached through symbolic links is rewritten where the last link points, so
 // that the links survive the rename; a link to a file not there yet names the file to create.
-std::optional<std::string> WriteTarget(const std::string& path) {
-  std::string target = path;
+// Returns 0 or an errno value.
+int WriteTarget(const std::string& path, std::string& target) {
+  target = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-      return target;
+      return 0;
     std::string link(PATH_MAX, '\0');
     const ssize_t n = readlink(target.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<size_t>(n) >= link.size())
-      return std::nullopt;
+    if (n < 0)
+      return errno;
+    if (n == 0 || static_cast<size_t>(n) >= link.size())
+      return ENAMETOOLONG;
     link.resize(static_cast<size_t>(n));
     target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
   }
-  return std::nullopt;  // a loop
+  return ELOOP;
 }
 
-// A file without any write permission is read-only even for a process that could override it.
-bool ReadOnly(const std::string& target, const struct stat& st) {
-  return (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
+// Why the file may not be written, or 0. A file without any write permission is read-only even
+// for a process that could override it.
+int ReadOnlyError(const std::string& target, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0)
+    return EACCES;
+  return access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
@@ -386,31 +397,35 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
                                const std::string& path) {
   if (!key || !value)
     return false;
-  return WritePrivateProfileStrings(section, {{key, value}}, path);
+  return static_cast<bool>(WritePrivateProfileStrings(section, {{key, value}}, path));
 }
 
-bool WritePrivateProfileStrings(const char* section,
-                                const std::vector<std::pair<std::string, std::string>>& keys,
-                                const std::string& path) {
+ProfileWrite WritePrivateProfileStrings(
+    const char* section, const std::vector<std::pair<std::string, std::string>>& keys,
+    const std::string& path) {
   if (!section)
-    return false;
+    return {EINVAL};
   for (const auto& [key, value] : keys) {
     if (!Writable(section, key, value))
-      return false;
+      return {EINVAL};
   }
-  const std::optional<std::string> target = WriteTarget(path);
-  if (!target)
-    return false;
+  std::string target;
+  if (const int error = WriteTarget(path, target))
+    return {error};
   FileText file;
-  const FileState state = ReadProfileFile(*target, file);
-  if (state == FileState::kError || file.over_cap)
-    return false;
-  if (state == FileState::kRead && ReadOnly(*target, file.st))
-    return false;
+  const FileState state = ReadProfileFile(target, file);
+  if (state == FileState::kError)
+    return {file.error};
+  if (file.over_cap)
+    return {EFBIG};
+  if (state == FileState::kRead) {
+    if (const int error = ReadOnlyError(target, file.st))
+      return {error};
+  }
   std::string text = std::move(file.text);
   for (const auto& [key, value] : keys)
     text = Rewritten(std::move(text), section, key, value);
-  return ReplaceFile(*target, text, state == FileState::kRead ? &file.st : nullptr);
+  return {ReplaceFile(target, text, state == FileState::kRead ? &file.st : nullptr)};
 }
 
 void SetPrivateProfileWriteHook(std::function<bool()> hook) {

@@ -1,6 +1,7 @@
 // The private-profile (INI) layer: reads and writes one key of a section in a text file of
 // "[Section]" lines and "key=value" lines. Texts are bytes in the system code page. A write goes
-// to a new file beside the old one that is then renamed over it, so the old file stays whole.
+// to a new file beside the old one (platform/new_file.h) that is then renamed over it, so the old
+// file stays whole.
 #pragma once
 
 #include <cstddef>
@@ -42,11 +43,19 @@ int GetPrivateProfileStringFrom(const std::optional<std::string>& text, const ch
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& path);
 
+// The outcome of a write: true when it was done, else the errno value that says why not (EINVAL
+// for a text that could not be read back, EFBIG for a file over kMaxProfileBytes, EACCES for a
+// read-only file, ELOOP for a loop of links; else the system's own, such as ENOSPC or ENOTDIR).
+struct ProfileWrite {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+};
+
 // Several keys of one section set in one replacement of the file: a reader, or a crash at any
 // moment, sees the old file or the new one, never some keys new and others old.
-bool WritePrivateProfileStrings(const char* section,
-                                const std::vector<std::pair<std::string, std::string>>& keys,
-                                const std::string& path);
+ProfileWrite WritePrivateProfileStrings(
+    const char* section, const std::vector<std::pair<std::string, std::string>>& keys,
+    const std::string& path);
 
 // Test hook: called once the new file is half written, before it is completed and renamed over
 // the old one. Returning false makes the write fail there. An empty function removes the hook.

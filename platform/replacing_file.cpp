@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/new_file.h"
 
 namespace tsuzurion {
 namespace {
@@ -30,6 +34,25 @@ mode_t DefaultMode() {
   return 0666 & ~mask;
 }
 
+// Hidden temporary names beside the target: .<name>.<pid>-<count>-<nanoseconds>.
+NewFile::Namer TemporaryNamer(const std::string& target) {
+  const std::string prefix = FolderOf(target) + "/." + target.substr(target.rfind('/') + 1) + "." +
+                             std::to_string(getpid()) + "-";
+  return [prefix, count = 0u]() mutable {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return prefix + std::to_string(++count) + "-" + std::to_string(now.tv_nsec);
+  };
+}
+
+// Marks `name` as the file for RemovePendingReplacement to remove.
+void SetPending(const std::string& name) {
+  if (name.empty() || name.size() >= sizeof pending_name)
+    return;
+  std::memcpy(pending_name, name.c_str(), name.size() + 1);
+  pending = true;
+}
+
 class FileOnDisk : public ReplacingFile {
  public:
   ~FileOnDisk() override { Abandon(); }
@@ -40,18 +63,13 @@ class FileOnDisk : public ReplacingFile {
     if (stat(target.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
       return EISDIR;
     const bool replaces = stat(target.c_str(), &old) == 0;
-    const std::string folder = FolderOf(target);
-    std::string name = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
-    if (name.size() >= sizeof pending_name)
+    if (target.size() + 40 >= sizeof pending_name)
       return ENAMETOOLONG;
-    fd_ = mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
-      return errno;
-    temp_ = name;
+    if (const int error = file_.Create(FolderOf(target), 0600, TemporaryNamer(target)))
+      return error;
     target_ = target;
-    std::memcpy(pending_name, name.c_str(), name.size() + 1);
-    pending = true;
-    if (fchmod(fd_, replaces ? (old.st_mode & 07777) : DefaultMode()) != 0) {
+    SetPending(file_.name());  // named from the start where the filesystem has no unnamed files
+    if (fchmod(file_.fd(), replaces ? (old.st_mode & 07777) : DefaultMode()) != 0) {
       const int error = errno;
       Abandon();
       return error;
@@ -61,7 +79,7 @@ class FileOnDisk : public ReplacingFile {
 
   int Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      const ssize_t n = ::write(file_.fd(), bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
@@ -72,18 +90,18 @@ class FileOnDisk : public ReplacingFile {
   }
 
   int Commit() override {
-    int error = fsync(fd_) == 0 ? 0 : errno;
-    if (close(fd_) != 0 && error == 0)
-      error = errno;
-    fd_ = -1;
-    if (error == 0 && rename(temp_.c_str(), target_.c_str()) != 0)
-      error = errno;
+    int error = fsync(file_.fd()) == 0 ? 0 : errno;
+    if (error == 0)
+      error = file_.Name();
+    if (error == 0) {
+      SetPending(file_.name());
+      error = file_.RenameOver(target_);
+    }
     if (error != 0) {
       Abandon();
       return error;
     }
     pending = false;
-    temp_.clear();
     // The rename is done; a folder that cannot be flushed loses nothing already written.
     const int folder = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -94,18 +112,13 @@ class FileOnDisk : public ReplacingFile {
   }
 
   void Abandon() override {
-    if (fd_ >= 0)
-      close(fd_);
-    fd_ = -1;
-    if (!temp_.empty())
-      unlink(temp_.c_str());
-    temp_.clear();
     pending = false;
+    file_.Discard();
   }
 
  private:
-  int fd_ = -1;
-  std::string temp_, target_;
+  NewFile file_;
+  std::string target_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A file replaced whole: written to a new file beside its target, flushed to the disk and renamed
-// over the target only when complete, so a failed or interrupted run leaves the old file (or
-// none), never part of a new one. An interface, so tests can pass one whose writes fail.
+// A file replaced whole: written to a new file beside its target (unnamed where the filesystem
+// allows, so a killed run leaves nothing behind), flushed to the disk and renamed over the target
+// only when complete, so a failed or interrupted run leaves the old file (or none), never part of
+// a new one. An interface, so tests can pass one whose writes fail.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,8 @@ class ReplacingFile {
 // process's default); a symbolic link at the target is replaced, not followed.
 std::unique_ptr<ReplacingFile> MakeReplacingFile();
 
-// Removes the new file of the replacement under way, if any, with async-signal-safe calls only:
-// for a handler of SIGINT or SIGTERM before the process ends.
+// Removes the named new file of the replacement under way, if any, with async-signal-safe calls
+// only: for a handler of SIGINT or SIGTERM before the process ends.
 void RemovePendingReplacement();
 
 }  // namespace tsuzurion

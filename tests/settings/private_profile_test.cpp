@@ -1,6 +1,8 @@
 #include "platform/private_profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/new_file.h"
 #include "temp_folder.h"
 
 namespace tsuzurion {
@@ -177,18 +180,21 @@ struct FailCase {
   const char* section;
   const char* key;
   const char* value;
+  int error;  // the reason the write gives
 };
 
 const FailCase kFailCases[] = {
-    {"folder under a plain file", "plain/t.ini", "Data", "X", "1"},
-    {"missing folder", "none/t.ini", "Data", "X", "1"},
-    {"the file is a folder", "folder.ini", "Data", "X", "1"},
-    {"the file is a FIFO", "fifo.ini", "Data", "X", "1"},
-    {"line break in the value", "t.ini", "Data", "X", "1\n[Evil]"},
-    {"line break in the key", "t.ini", "Data", "X\r\nY", "1"},
-    {"= in the key", "t.ini", "Data", "X=Y", "1"},
-    {"] in the section", "t.ini", "Da]ta", "X", "1"},
-    {"null value", "t.ini", "Data", "X", nullptr},
+    // A settings folder that is a plain file ($XDG_CONFIG_HOME set to a file).
+    {"folder under a plain file", "plain/t.ini", "Data", "X", "1", ENOTDIR},
+    {"missing folder", "none/t.ini", "Data", "X", "1", ENOENT},
+    {"the file is a folder", "folder.ini", "Data", "X", "1", EISDIR},
+    {"the file is a FIFO", "fifo.ini", "Data", "X", "1", EINVAL},
+    {"path over PATH_MAX", std::string(PATH_MAX, 'p') + ".ini", "Data", "X", "1", ENAMETOOLONG},
+    {"line break in the value", "t.ini", "Data", "X", "1\n[Evil]", EINVAL},
+    {"line break in the key", "t.ini", "Data", "X\r\nY", "1", EINVAL},
+    {"= in the key", "t.ini", "Data", "X=Y", "1", EINVAL},
+    {"] in the section", "t.ini", "Da]ta", "X", "1", EINVAL},
+    {"null value", "t.ini", "Data", "X", nullptr, EINVAL},
 };
 
 TEST(PrivateProfileWrite, FailsWithoutTouchingAnything) {
@@ -201,6 +207,10 @@ TEST(PrivateProfileWrite, FailsWithoutTouchingAnything) {
     ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
     const auto entries = folder.Entries();
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, folder / c.path));
+    if (c.value) {
+      EXPECT_EQ(WritePrivateProfileStrings(c.section, {{c.key, c.value}}, folder / c.path).error,
+                c.error);
+    }
     EXPECT_EQ(ReadFile(folder / "plain"), "[Data]\nX=1\n");
     EXPECT_EQ(ReadFile(folder / "t.ini"), "[Data]\r\nX=1\r\n");
     EXPECT_EQ(folder.Entries(), entries);
@@ -237,7 +247,7 @@ TEST(PrivateProfileWrite, KeepsModeOwnerAndSymbolicLinks) {
   EXPECT_EQ(ReadFile(folder / "sub/new.ini"), "[Data]\nX=1\n");
   // A loop of links is not written at all.
   std::filesystem::create_symlink("loop.ini", folder / "loop.ini");
-  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "1", folder / "loop.ini"));
+  EXPECT_EQ(WritePrivateProfileStrings("Data", {{"X", "1"}}, folder / "loop.ini").error, ELOOP);
 }
 
 TEST(PrivateProfileWrite, ReadOnlyOrOversizedFileIsNotWritten) {
@@ -245,12 +255,12 @@ TEST(PrivateProfileWrite, ReadOnlyOrOversizedFileIsNotWritten) {
   const std::string old = "[Data]\nX=1\n";
   WriteFile(folder / "ro.ini", old);
   chmod((folder / "ro.ini").c_str(), 0444);
-  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "2", folder / "ro.ini"));
+  EXPECT_EQ(WritePrivateProfileStrings("Data", {{"X", "2"}}, folder / "ro.ini").error, EACCES);
   EXPECT_EQ(ReadFile(folder / "ro.ini"), old);
   // Rewriting a file read only in part would lose the rest of it.
   const std::string big = old + std::string(kMaxProfileBytes, ';') + "\n";
   WriteFile(folder / "big.ini", big);
-  EXPECT_FALSE(WritePrivateProfileString("Data", "X", "2", folder / "big.ini"));
+  EXPECT_EQ(WritePrivateProfileStrings("Data", {{"X", "2"}}, folder / "big.ini").error, EFBIG);
   EXPECT_EQ(ReadFile(folder / "big.ini"), big);
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"big.ini", "ro.ini"}));
 }
@@ -293,22 +303,47 @@ TEST(PrivateProfileWrite, RemovesTemporariesOfWritersThatDied) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"t.ini", "t.ini.tmp-notes", alive}));
 }
 
-class PrivateProfileInterrupted : public ::testing::Test {
+// Whether `folder` takes files without a name (O_TMPFILE).
+bool TakesUnnamedFiles(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0)
+    return false;
+  close(fd);
+  return true;
+}
+
+// Run twice: the new file unnamed while it is written, and named from the start, as where the
+// filesystem has no O_TMPFILE.
+class PrivateProfileInterrupted : public ::testing::TestWithParam<bool> {
  protected:
-  void TearDown() override { SetPrivateProfileWriteHook({}); }
+  void SetUp() override {
+    if (unnamed_ && !TakesUnnamedFiles(folder_.path()))
+      GTEST_SKIP() << "no O_TMPFILE on this filesystem";
+    AllowUnnamedNewFiles(unnamed_);
+  }
+  void TearDown() override {
+    SetPrivateProfileWriteHook({});
+    AllowUnnamedNewFiles(true);
+  }
+  const bool unnamed_ = GetParam();
   TempFolder folder_;
   const std::string path_ = folder_ / "t.ini";
   const std::string old_ = "; hand-written\r\n[Data]\r\nX=1\r\n[Other]\r\nZ=" + kLong + "\r\n";
 };
 
-TEST_F(PrivateProfileInterrupted, FailedWriteLeavesTheOldFile) {
+INSTANTIATE_TEST_SUITE_P(NewFile, PrivateProfileInterrupted, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                           return param_info.param ? "Unnamed" : "Named";
+                         });
+
+TEST_P(PrivateProfileInterrupted, FailedWriteLeavesTheOldFile) {
   WriteFile(path_, old_);
   bool hook_ran = false;
   SetPrivateProfileWriteHook([&] {
     hook_ran = true;
-    // Half of the new text is on disk somewhere, but not in the settings file.
+    // Half of the new text is on disk, but not in the settings file; unnamed, not in the folder.
     EXPECT_EQ(ReadFile(path_), old_);
-    EXPECT_EQ(folder_.Entries().size(), 2u);
+    EXPECT_EQ(folder_.Entries().size(), unnamed_ ? 1u : 2u);
     return false;
   });
   EXPECT_FALSE(WritePrivateProfileString("Data", "X", "2", path_));
@@ -317,7 +352,7 @@ TEST_F(PrivateProfileInterrupted, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"t.ini"});
 }
 
-TEST_F(PrivateProfileInterrupted, KilledWriterLeavesTheOldFile) {
+TEST_P(PrivateProfileInterrupted, KilledWriterLeavesTheOldFile) {
   WriteFile(path_, old_);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -333,6 +368,8 @@ TEST_F(PrivateProfileInterrupted, KilledWriterLeavesTheOldFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not stopped in the middle";
   EXPECT_EQ(ReadFile(path_), old_);
+  // Killed while writing, an unnamed file leaves nothing; a named one its temporary.
+  EXPECT_EQ(folder_.Entries().size(), unnamed_ ? 1u : 2u);
   // The next write succeeds, finds the file as it was and clears the dead writer's temporary.
   ASSERT_TRUE(WritePrivateProfileString("Data", "X", "3", path_));
   EXPECT_EQ(ReadFile(path_), "; hand-written\r\n[Data]\r\nX=3\r\n[Other]\r\nZ=" + kLong + "\r\n");
@@ -341,7 +378,7 @@ TEST_F(PrivateProfileInterrupted, KilledWriterLeavesTheOldFile) {
 
 // Writers of four keys killed at moments spread over their run: each leaves the old file or the
 // new one, never a mix, and the next write leaves no temporary behind.
-TEST_F(PrivateProfileInterrupted, KillAtAnyMomentLeavesOldOrNewFile) {
+TEST_P(PrivateProfileInterrupted, KillAtAnyMomentLeavesOldOrNewFile) {
   const std::string kOld = "[Data]\nX=1\nY=1\nCYOON=1\nN=1\n";
   const std::string kNew = "[Data]\nX=2\nY=2\nCYOON=2\nN=2\n";
   for (int round = 0; round < 40; ++round) {
