@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -308,7 +309,7 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics,
     window.SetAsciiValue(OptionValue(ascii) == 1 ? 1 : 0);
 }
 
-void SaveWindowSettings(const PlacedWindow& window) {
+std::optional<SettingsSaveProblem> SaveWindowSettings(const PlacedWindow& window) {
   // The keys in one replacement of the file, so a crash leaves all old or all new values.
   std::vector<std::pair<const char16_t*, std::u16string>> keys = {
       {u"X", NumberText(window.Left())},
@@ -339,8 +340,19 @@ void SaveWindowSettings(const PlacedWindow& window) {
   encoded.reserve(keys.size());
   for (const auto& [key, value] : keys)
     encoded.emplace_back(EncodeSystemText(key), EncodeSystemText(value));
+  // A folder that cannot be made shows in the write's own reason.
   PrepareSettingsFolder(path);
-  WritePrivateProfileStrings(EncodeSystemText(kSection).c_str(), encoded, path);
+  const ProfileWrite written =
+      WritePrivateProfileStrings(EncodeSystemText(kSection).c_str(), encoded, path);
+  if (written)
+    return std::nullopt;
+  return SettingsSaveProblem{path, written.error};
+}
+
+std::u16string SaveProblemMessage(const SettingsSaveProblem& problem) {
+  return u"ウィンドウの位置とオプションを設定ファイルに保存できませんでした: " +
+         DecodeSystemText(problem.path) + u" (" + DecodeSystemText(std::strerror(problem.error)) +
+         u")";
 }
 
 }  // namespace tsuzurion

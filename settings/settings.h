@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,18 @@ TwipsArea OnVisibleScreen(const TwipsArea& outer, const std::vector<TwipsArea>& 
 // taken away), is moved onto them.
 void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics,
                            const std::vector<TwipsArea>& visible_areas = {});
+// Why the save step could not write the settings file; the old file then stays as it was.
+struct SettingsSaveProblem {
+  std::string path;  // the settings file
+  int error = 0;     // the system's reason, an errno value
+};
+
 // Close: write X, Y, CYOON and N, in this order, as one replacement of the file; then NAMES when
-// names mode is on or the file already has the key.
-void SaveWindowSettings(const PlacedWindow& window);
+// names mode is on or the file already has the key. Returns what went wrong, if anything.
+std::optional<SettingsSaveProblem> SaveWindowSettings(const PlacedWindow& window);
+
+// The message that tells the user a save failed: that the position and options were not kept,
+// the file and the system's reason.
+std::u16string SaveProblemMessage(const SettingsSaveProblem& problem);
 
 }  // namespace tsuzurion

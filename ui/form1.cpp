@@ -254,7 +254,9 @@ void Form1::Form_Load() {
 }
 
 void Form1::Form_QueryUnload() {
-  SaveWindowSettings(*this);
+  // The old file stays whole when the save fails; the user learns that this one was not kept.
+  if (const std::optional<SettingsSaveProblem> problem = SaveWindowSettings(*this))
+    ShowMessage(SaveProblemMessage(*problem), kMessageCaption);
   mod_RGN_UserFunction::UnloadFormsExcept(u"Form1");
   EndProcess();
 }

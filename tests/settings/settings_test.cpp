@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "platform/executable_path.h"
 #include "platform/private_profile.h"
 #include "temp_folder.h"
+#include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
@@ -641,6 +645,57 @@ TEST_F(SettingsFile, SaveStepIsOneReplacement) {
   SetPrivateProfileWriteHook({});
   SaveWindowSettings(window);
   EXPECT_EQ(ReadFile(Path()), "[Data]\nX=500\nY=600\nCYOON=1\nN=1\n");
+}
+
+// A save that cannot write says where and why; the old file, if any, stays as it was.
+TEST_F(SettingsFile, FailedSaveSaysWhichFileAndWhy) {
+  const std::string kOld = "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n";
+  const std::string kLongFolder = folder_ / std::string(PATH_MAX, 'l');
+  struct Case {
+    const char* name;
+    std::string exe;          // the pretended executable
+    std::string config_home;  // XDG_CONFIG_HOME
+    bool read_only_file;
+    bool failing_write;  // the write fails half way, as on a full disk
+    std::string path;    // the file the message names
+    int error;
+  };
+  const Case kCases[] = {
+      {"saved", folder_ / "tsuzurion", folder_ / "config", false, false, Path(), 0},
+      {"read-only file", folder_ / "tsuzurion", folder_ / "config", true, false, Path(), EACCES},
+      {"write fails half way", folder_ / "tsuzurion", folder_ / "config", false, true, Path(), EIO},
+      // No portable folder, and XDG_CONFIG_HOME is a plain file.
+      {"config home a file", folder_ / "plain/sub/tsuzurion", folder_ / "plain", false, false,
+       folder_ / "plain/tsuzurion/tsuzurion.ini", ENOTDIR},
+      {"path over PATH_MAX", kLongFolder + "/tsuzurion", kLongFolder, false, false,
+       kLongFolder + "/tsuzurion/tsuzurion.ini", ENAMETOOLONG},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Path(), kOld);
+    chmod(Path().c_str(), c.read_only_file ? 0444 : 0644);
+    WriteFile(folder_ / "plain", "");
+    OverrideExecutablePath(c.exe);
+    setenv("XDG_CONFIG_HOME", c.config_home.c_str(), 1);
+    SetPrivateProfileWriteHook([&] { return !c.failing_write; });
+    FakeWindow window;
+    window.left = 500, window.top = 600;
+    const std::optional<SettingsSaveProblem> problem = SaveWindowSettings(window);
+    SetPrivateProfileWriteHook({});
+    if (c.error == 0) {
+      EXPECT_FALSE(problem);
+      EXPECT_EQ(ReadFile(Path()), "[Data]\nX=500\nY=600\nCYOON=0\nN=0\n");
+      continue;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->path, c.path);
+    EXPECT_EQ(problem->error, c.error);
+    EXPECT_EQ(ReadFile(Path()), kOld);
+    const std::string message = Utf16ToUtf8(SaveProblemMessage(*problem));
+    EXPECT_NE(message.find(c.path), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
+  }
+  chmod(Path().c_str(), 0644);
 }
 
 // A sparse gigabyte: the restore reads the file once, up to its cap, and finds what lies there.

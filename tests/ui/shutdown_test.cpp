@@ -2,13 +2,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
 
+#include "platform/private_profile.h"
 #include "ui/desktop.h"
 #include "ui/form1.h"
 #include "ui/frm_menu.h"
@@ -103,6 +110,7 @@ class ShutdownTest : public QObject {
   void VersionDialogLayoutAndFonts();
   void UnloadFormsExceptComparesNamesExactly();
   void EveryWayOutSavesAsItShould();
+  void FailedSaveIsToldBeforeTheWindowCloses();
 };
 
 void ShutdownTest::MenuHoldsItsThreeItemsInOrder() {
@@ -321,6 +329,96 @@ void ShutdownTest::EveryWayOutSavesAsItShould() {
     testing::FlushDeletes();
     QVERIFY2(!folder.Exists(), c.label);
     QVERIFY2(ends == 1 && form->saves == c.saves, c.label);
+    DestroyAllForms();
+    testing::FlushDeletes();
+  }
+}
+
+// A save that fails tells the user in one message box, shown while the window is still there,
+// naming the file and the system's reason; the old file stays.
+void ShutdownTest::FailedSaveIsToldBeforeTheWindowCloses() {
+  enum Fault { ReadOnlyFile, ConfigHomeAFile, PathOverPathMax, WriteFailsHalfWay };
+  struct Case {
+    const char* label;
+    Fault fault;
+    int error;
+  };
+  const Case kCases[] = {
+      {"read-only settings file", ReadOnlyFile, EACCES},
+      // No portable folder, and XDG_CONFIG_HOME a plain file.
+      {"XDG_CONFIG_HOME a file", ConfigHomeAFile, ENOTDIR},
+      {"path over PATH_MAX", PathOverPathMax, ENAMETOOLONG},
+      // What a full disk does to the write.
+      {"write fails half way", WriteFailsHalfWay, EIO},
+  };
+  const QByteArray kBefore = "[Data]\r\nX=300\r\nY=450\r\nCYOON=0\r\nN=1\r\n";
+  for (const Case& c : kCases) {
+    SettingsFolder folder;
+    folder.Write(kBefore);
+    const QString base = QFileInfo(folder.IniPath()).path();
+    QString named = folder.IniPath();
+    switch (c.fault) {
+      case ReadOnlyFile:
+        QFile::setPermissions(folder.IniPath(), QFileDevice::ReadOwner);
+        break;
+      case ConfigHomeAFile: {
+        QFile plain(base + "/plain");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        OverrideExecutablePath((base + "/plain/bin/tsuzurion").toStdString());
+        qputenv("XDG_CONFIG_HOME", (base + "/plain").toLocal8Bit());
+        named = base + "/plain/tsuzurion/tsuzurion.ini";
+        break;
+      }
+      case PathOverPathMax: {
+        const QString deep = base + "/" + QString(PATH_MAX, QLatin1Char('d'));
+        OverrideExecutablePath((deep + "/tsuzurion").toStdString());
+        qputenv("XDG_CONFIG_HOME", deep.toLocal8Bit());
+        named = deep + "/tsuzurion/tsuzurion.ini";
+        break;
+      }
+      case WriteFailsHalfWay:
+        SetPrivateProfileWriteHook([] { return false; });
+        break;
+    }
+    int ends = 0;
+    TableFactory factory;
+    auto* form = new Form1(factory);
+    SetEndProcessHook([&] { ++ends; });
+    form->Form_Load();
+    form->show();
+    form->move(150, 120);
+
+    struct Seen {
+      QString text, caption;
+      QMessageBox::Icon icon;
+      QMessageBox::StandardButtons buttons;
+      bool window_shown;
+      int ends;
+    };
+    std::vector<Seen> seen;
+    {
+      ModalWatcher watcher(ModalWatcher::Dialog, [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box == nullptr)
+          return;
+        seen.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons(),
+                        form->isVisible(), ends});
+        box->button(QMessageBox::Ok)->click();
+      });
+      form->close();
+    }
+    SetPrivateProfileWriteHook({});
+    QFile::setPermissions(folder.IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY2(seen.size() == 1, c.label);
+    QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen[0].caption, QStringLiteral("tsuzurion"));
+    QVERIFY2(seen[0].window_shown && seen[0].ends == 0, "before the window closes");
+    QVERIFY2(seen[0].text.contains(named), qPrintable(seen[0].text));
+    QVERIFY2(seen[0].text.contains(QString::fromLocal8Bit(std::strerror(c.error))),
+             qPrintable(seen[0].text));
+    QCOMPARE(ends, 1);
+    QCOMPARE(folder.Read(), kBefore);
     DestroyAllForms();
     testing::FlushDeletes();
   }
