@@ -211,6 +211,7 @@ DictionaryRead ReadDictionaryFile(const std::string& path,
   return result;
 }
 
+// The quoted text a user.txt line replaces (before its separator).
 std::u16string GetUserBefore(const std::u16string& line) {
   const std::size_t p = SeparatorPosition(line);
   if (line.empty() || line.front() != u'"' || p < 2)
@@ -218,6 +219,7 @@ std::u16string GetUserBefore(const std::u16string& line) {
   return line.substr(1, p - 2);
 }
 
+// The quoted text a user.txt line puts in its place (after its separator).
 std::u16string GetUserAfter(const std::u16string& line) {
   const std::size_t p = SeparatorPosition(line);
   std::size_t length = line.size();
@@ -232,6 +234,7 @@ std::string UserDictionaryPath() {
   return FindUserDictionary();
 }
 
+// Loads user.txt from the first place it is found; none there, no entries.
 UserDictionary LoadUserDictionary() {
   UserDictionary dictionary;
   LoadUserDictionaryFrom(UserDictionaryPath(), dictionary);

@@ -22,8 +22,9 @@ class IFELanguage {
   virtual ~IFELanguage() = default;
   virtual FeStatus Open() = 0;
   virtual FeStatus Close() = 0;
-  // Reading of `piece` from position `start` (1 = the first code unit) for `length` code units
-  // (-1 = to the end), in hiragana. An empty reading means the service has none for the piece.
+  // Reads a piece of text aloud: its hiragana reading.
+  // From position `start` (1 = the first code unit) for `length` code units (-1 = to the end).
+  // An empty reading means the service has none for the piece.
   virtual FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
                                std::u16string& reading) = 0;
   // The morphemes behind the readings, valid as long as this object; nullptr when the service

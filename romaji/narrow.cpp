@@ -78,6 +78,7 @@ char16_t NarrowOutsideKatakana(char16_t c) {
 
 }  // namespace
 
+// Folds full-width letters, digits, marks and katakana to their half-width forms.
 std::u16string NarrowConvert(const std::u16string& text) {
   std::u16string out;
   out.reserve(text.size() + text.size() / 8);

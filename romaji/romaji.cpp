@@ -389,6 +389,7 @@ ReplaceResult StringWordChangeWithin(const std::u16string& strSearchString,
   return ReplaceWithin(strSearchString, strSearchWord, strChangeWord, max_length, steps_left);
 }
 
+// Replaces every search word in the text, as the user dictionary step does, within its bound.
 std::u16string StringWordChange(const std::u16string& strSearchString,
                                 const std::u16string& strSearchWord,
                                 const std::u16string& strChangeWord) {
@@ -397,6 +398,7 @@ std::u16string StringWordChange(const std::u16string& strSearchString,
       .text;
 }
 
+// ん: M before B, M or P, N' before a vowel when Check2 is on, else N.
 std::u16string StringWordChange2(const std::u16string& strSearchString,
                                  const RomajiOptions& options) {
   // Replacements hold no ん, so each ん sees the unit that followed it in the original text.
@@ -417,6 +419,7 @@ std::u16string StringWordChange2(const std::u16string& strSearchString,
   return out;
 }
 
+// っ: doubles the letter after it (T before C); dropped at the end.
 std::u16string StringWordChange3(const std::u16string& strSearchString) {
   const std::u16string& text = strSearchString;
   std::u16string out;
@@ -442,6 +445,7 @@ std::u16string StringWordChange3(const std::u16string& strSearchString) {
   return out;
 }
 
+// ー: repeats the letter before it when Check1 is on; dropped otherwise.
 std::u16string StringWordChange4(const std::u16string& strSearchString,
                                  const RomajiOptions& options) {
   const std::u16string& text = strSearchString;
@@ -492,6 +496,7 @@ RomajiResult RomajiConvertPassport(const std::u16string& text, const LongVowelMa
   return FinishRomaji(ApplyTablePasses(kana, marked), kPassportRomajiOptions, dictionary);
 }
 
+// Romanizes a reading: the table, the ん, っ and ー rules, then the user dictionary.
 std::u16string RomajiConvert(const std::u16string& text, const RomajiOptions& options,
                              const UserDictionary& dictionary) {
   return RomajiConvertChecked(text, options, dictionary).text;

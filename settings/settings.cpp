@@ -221,10 +221,12 @@ std::u16string OptionText(int value) {
 
 namespace mod_RGN_Proc {
 
+// Reads one value of the settings file; empty when it is not there.
 std::u16string GetIniString(const std::u16string& section, const std::u16string& key) {
   return IniValue(ReadPrivateProfile(SettingsFilePath()), section, key);
 }
 
+// Writes one value to the settings file, creating the file and its folder when needed.
 void PutIniString(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value) {
   const std::string path = SettingsFilePath();
@@ -233,6 +235,7 @@ void PutIniString(const std::u16string& section, const std::u16string& key,
                             EncodeSystemText(value).c_str(), path);
 }
 
+// The height, in twips, that a window placed at start may use: the screen less the taskbar.
 int32_t GetUsableScreenHeight(const ScreenMetrics& metrics) {
   const double twips_per_pixel = static_cast<float>(metrics.twipsPerPixelY);
   const double pixels = static_cast<double>(metrics.cyFullScreenPixels) + metrics.cyCaptionPixels;
@@ -246,10 +249,12 @@ int32_t GetUsableScreenHeight(const ScreenMetrics& metrics) {
 
 namespace mod_RGN_UserFunction {
 
+// Public wrapper: reads one value of the settings file.
 std::u16string GetIniString(const std::u16string& section, const std::u16string& key) {
   return mod_RGN_Proc::GetIniString(section, key);
 }
 
+// Public wrapper: writes one value to the settings file.
 void PutIniString(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value) {
   mod_RGN_Proc::PutIniString(section, key, value);

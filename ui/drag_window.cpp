@@ -41,20 +41,6 @@ DesktopSettings& BuiltInSettings() {
   return settings;
 }
 
-// Puts the setting back when the move ends, whichever way it ends.
-class RestoreDragFullWindows {
- public:
-  RestoreDragFullWindows(DesktopSettings& settings, const int32_t& saved)
-      : settings_(settings), saved_(saved) {}
-  ~RestoreDragFullWindows() { settings_.SetDragFullWindows(saved_); }
-  RestoreDragFullWindows(const RestoreDragFullWindows&) = delete;
-  RestoreDragFullWindows& operator=(const RestoreDragFullWindows&) = delete;
-
- private:
-  DesktopSettings& settings_;
-  const int32_t& saved_;
-};
-
 // Follows the pointer while the left button is held. Filters widget-level events only, so that
 // Qt's own window-level bookkeeping of the buttons still sees the release.
 class PointerFollower : public QObject {
@@ -162,16 +148,7 @@ void NoteDragPress(const QPoint& global) {
   g_press = global;
 }
 
-namespace mod_RGN_Proc {
-
-void DragWindow(QWidget& window) {
-  DesktopSettings& settings = CurrentDesktopSettings();
-  int32_t saved = 0;
-  settings.GetDragFullWindows(saved);
-  settings.SetDragFullWindows(1);
-  const RestoreDragFullWindows restore(settings, saved);
-  // The press gave the window an implicit grab; the move takes its own and gives it up after.
-  window.releaseMouse();
+void RunWindowMove(QWidget& window) {
   if (g_mover) {
     g_press.reset();
     g_mover(window);
@@ -179,15 +156,5 @@ void DragWindow(QWidget& window) {
     FollowPointerUntilRelease(window);
   }
 }
-
-}  // namespace mod_RGN_Proc
-
-namespace mod_RGN_UserFunction {
-
-void DragWindow(QWidget& window) {
-  mod_RGN_Proc::DragWindow(window);
-}
-
-}  // namespace mod_RGN_UserFunction
 
 }  // namespace tsuzurion

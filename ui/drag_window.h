@@ -38,12 +38,8 @@ void FollowPointerUntilRelease(QWidget& window);
 // can be a few motion events later. Used by the next move only.
 void NoteDragPress(const QPoint& global);
 
-namespace mod_RGN_Proc {
-void DragWindow(QWidget& window);
-}  // namespace mod_RGN_Proc
-
-namespace mod_RGN_UserFunction {
-void DragWindow(QWidget& window);
-}  // namespace mod_RGN_UserFunction
+// One move of `window`, by the mover a test installed or else FollowPointerUntilRelease; returns
+// when the move has ended.
+void RunWindowMove(QWidget& window);
 
 }  // namespace tsuzurion

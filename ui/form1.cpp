@@ -27,6 +27,7 @@
 #include "ui/desktop.h"
 #include "ui/drag_window.h"
 #include "ui/frm_menu.h"
+#include "ui/window_procedures.h"
 
 namespace tsuzurion {
 namespace {
@@ -247,12 +248,14 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   Text1->setFocus();
 }
 
+// Start-up: places the window from the settings and loads the user dictionary.
 void Form1::Form_Load() {
   RestoreWindowSettings(*this, ScreenMetricsOf(*this), VisibleAreasOf(*this));
   // The romanization table is constant data (romaji/romaji.h): nothing to fill.
   dictionary_ = std::make_shared<const UserDictionary>(LoadUserDictionary());
 }
 
+// Closing the main window: saves the settings, unloads the other windows, ends.
 void Form1::Form_QueryUnload() {
   // The old file stays whole when the save fails; the user learns that this one was not kept.
   if (const std::optional<SettingsSaveProblem> problem = SaveWindowSettings(*this))
@@ -261,6 +264,7 @@ void Form1::Form_QueryUnload() {
   EndProcess();
 }
 
+// A press on the window body: the right button opens the popup menu, the left moves.
 void Form1::Form_MouseDown(int Button, int /*Shift*/, float /*X*/, float /*Y*/) {
   if (Button == 2) {
     frmMenu& menu = frmMenu::Load();
@@ -270,10 +274,12 @@ void Form1::Form_MouseDown(int Button, int /*Shift*/, float /*X*/, float /*Y*/) 
     mod_RGN_UserFunction::DragWindow(*this);
 }
 
+// Batch conversion: the 一括変換 button (input pane to reading and result panes).
 void Form1::Command1_Click() {
   RunLong(BatchConvert);
 }
 
+// The Clear button: empties the three panes.
 void Form1::Command2_Click() {
   kept_ = {};
   Text1->setPlainText(QString());
@@ -281,6 +287,7 @@ void Form1::Command2_Click() {
   Text3->setPlainText(QString());
 }
 
+// The 結果をｺﾋﾟｰ button: copies the result pane to the clipboard.
 void Form1::Command3_Click() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
@@ -289,14 +296,17 @@ void Form1::Command3_Click() {
     clipboard->setText(text);
 }
 
+// Reading only: the upper ▼ button (input pane to reading pane).
 void Form1::Command4_Click() {
   RunLong(ReadingOnly);
 }
 
+// The lower ▼ button: romanizes the reading pane into the result pane.
 void Form1::Command5_Click() {
   RomanizeReadingPane(*this);
 }
 
+// The 終了 button: ends the process at once, without saving.
 void Form1::Command7_Click() {
   EndProcess();
 }

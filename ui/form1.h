@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace tsuzurion {
 
+// The main window: type or paste Japanese, get its reading and its romaji.
 class Form1 : public QWidget, public Form, public CommandHost, public PlacedWindow {
   Q_OBJECT
 

@@ -120,9 +120,7 @@ void SetEndProcessHook(std::function<void()> hook) {
   registry.ended = false;
 }
 
-namespace mod_RGN_Proc {
-
-void UnloadFormsExcept(const std::u16string& strFormName) {
+void UnloadFormsWhere(const std::function<bool(const Form&)>& unload) {
   std::vector<Entry> snapshot = TheRegistry().entries;
   for (const Entry& e : snapshot) {
     if (ProcessEnded())
@@ -130,19 +128,9 @@ void UnloadFormsExcept(const std::u16string& strFormName) {
     // A close handler may have unloaded windows further down the list already.
     if (!IsListed(e.form, e.serial))
       continue;
-    if (e.form->FormName() != strFormName)
+    if (unload(*e.form))
       UnloadForm(*e.form);
   }
 }
-
-}  // namespace mod_RGN_Proc
-
-namespace mod_RGN_UserFunction {
-
-void UnloadFormsExcept(const std::u16string& strFormName) {
-  mod_RGN_Proc::UnloadFormsExcept(strFormName);
-}
-
-}  // namespace mod_RGN_UserFunction
 
 }  // namespace tsuzurion

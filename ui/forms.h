@@ -1,6 +1,7 @@
 // The windows of the program and their registry: a window is listed from its first use until it is
-// unloaded; unloading runs its close handler once, then destroys it. Also UnloadFormsExcept and
-// EndProcess, the one way the process ends (replaceable, so tests can watch it end).
+// unloaded; unloading runs its close handler once, then destroys it. Also the unloading of several
+// windows (UnloadFormsExcept's) and EndProcess, the one way the process ends (replaceable, so
+// tests can watch it end).
 #pragma once
 
 #include <functional>
@@ -45,13 +46,9 @@ bool ProcessEnded();
 // Replaces what EndProcess does (empty: the default) and starts a fresh run for tests.
 void SetEndProcessHook(std::function<void()> hook);
 
-namespace mod_RGN_Proc {
-// Unloads every loaded window whose name differs from `strFormName` (exact comparison).
-void UnloadFormsExcept(const std::u16string& strFormName);
-}  // namespace mod_RGN_Proc
-
-namespace mod_RGN_UserFunction {
-void UnloadFormsExcept(const std::u16string& strFormName);
-}  // namespace mod_RGN_UserFunction
+// Unloads, in load order, each listed window for which `unload` holds. A window that a close
+// handler has unloaded meanwhile is passed over, and once the process has ended nothing more is
+// unloaded.
+void UnloadFormsWhere(const std::function<bool(const Form&)>& unload);
 
 }  // namespace tsuzurion

@@ -10,6 +10,7 @@
 
 #include "ui/command_button.h"
 #include "ui/desktop.h"
+#include "ui/window_procedures.h"
 
 namespace tsuzurion {
 namespace {
@@ -79,6 +80,7 @@ frmMenu::frmMenu() : QWidget(nullptr, Qt::Tool) {
   connect(mend, &QAction::triggered, this, &frmMenu::mend_Click);
 }
 
+// Closing the menu window: unloads the other windows and ends the process.
 void frmMenu::Form_QueryUnload() {
   mod_RGN_UserFunction::UnloadFormsExcept(u"frmMenu");
   EndProcess();
@@ -88,12 +90,14 @@ void frmMenu::ShowPopup() {
   mpop->exec(QCursor::pos());
 }
 
+// The バージョン情報 menu item: shows the version dialog.
 void frmMenu::mver_Click() {
   auto* dialog = new frm_Version();
   CenterOnScreen(*dialog);
   dialog->exec();
 }
 
+// The 終了 menu item: ends the program.
 void frmMenu::mend_Click() {
   UnloadForm(*this);
   EndProcess();
@@ -158,10 +162,12 @@ frm_Version::frm_Version()
   Form_Load();
 }
 
+// Opening the version dialog: keeps it above the other windows.
 void frm_Version::Form_Load() {
   SetTopmost(*this);
 }
 
+// The OK button: closes the version dialog.
 void frm_Version::Command1_Click() {
   UnloadForm(*this);
 }

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace tsuzurion {
 
+// The hidden window that owns the popup menu of the main window.
 class frmMenu : public QWidget, public Form {
   Q_OBJECT
 
@@ -40,6 +41,7 @@ class frmMenu : public QWidget, public Form {
   frmMenu();
 };
 
+// The version dialog: name, version and notices, closed with OK.
 class frm_Version : public QDialog, public Form {
   Q_OBJECT
 

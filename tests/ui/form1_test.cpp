@@ -24,6 +24,7 @@
 #include "ui/drag_window.h"
 #include "ui/form1.h"
 #include "ui/frm_menu.h"
+#include "ui/window_procedures.h"
 #include "ui_fixture.h"
 
 namespace tsuzurion {

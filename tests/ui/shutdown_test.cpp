@@ -19,6 +19,7 @@
 #include "ui/desktop.h"
 #include "ui/form1.h"
 #include "ui/frm_menu.h"
+#include "ui/window_procedures.h"
 #include "ui_fixture.h"
 
 namespace tsuzurion {
