@@ -1,6 +1,7 @@
 #include "cli/kana_field.h"
 
 #include "romaji/romaji.h"
+#include "text/char_class.h"
 
 namespace tsuzurion {
 namespace {
@@ -40,7 +41,7 @@ bool SameKana(std::u16string_view a, std::u16string_view b) {
 std::u16string ReadingAsKatakana(std::u16string_view reading) {
   std::u16string out(reading);
   for (char16_t& c : out) {
-    if ((c >= u'ぁ' && c <= u'ゖ') || c == u'ゝ' || c == u'ゞ')
+    if (IsHiragana(c) || c == u'ゝ' || c == u'ゞ')
       c = static_cast<char16_t>(c + 0x60);
   }
   return out;

@@ -5,6 +5,9 @@
 #include <limits>
 #include <unordered_map>
 
+#include "text/char_class.h"
+#include "text/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -22,20 +25,6 @@ struct Option {
   std::u16string base;
   double score;
 };
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c < 0xDC00;
-}
-
-char32_t CodePointAt(std::u16string_view text, size_t at, size_t& length) {
-  if (IsHighSurrogate(text[at]) && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-      text[at + 1] <= 0xDFFF) {
-    length = 2;
-    return 0x10000 + ((char32_t{text[at]} - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-  }
-  length = 1;
-  return text[at];
-}
 
 // The voiced form of a kana (か → が), or 0.
 char16_t Voiced(char16_t c) {
@@ -133,7 +122,7 @@ class Options {
         at->second.push_back({readings[i], readings[i], kLinkKanaCost[i]});
     } else if (c == U'ノ' || c == U'の') {
       at->second.push_back({u"の", u"の", 0.0});
-    } else if ((c >= U'ぁ' && c <= U'ゖ') || c == U'ー') {
+    } else if (IsHiragana(c) || c == U'ー') {
       at->second.push_back({std::u16string(1, static_cast<char16_t>(c)), u"", 0.0});
     } else if (c >= U'ァ' && c <= U'ヶ') {
       at->second.push_back({std::u16string(1, static_cast<char16_t>(c - 0x60)), u"", 0.0});
@@ -148,11 +137,6 @@ class Options {
   std::unordered_map<uint64_t, std::vector<Option>> memo_;
 };
 
-bool IsIdeographCode(char32_t c) {
-  return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0x20000 && c <= 0x3FFFF) || c == U'々' || c == U'〆';
-}
-
 // Every character of `surface` with its options; false when a character that is not a kanji
 // has none (a kanji without readings still takes an unknown one).
 bool CharactersOf(std::u16string_view surface, Options& options, std::vector<Character>& out) {
@@ -160,10 +144,9 @@ bool CharactersOf(std::u16string_view surface, Options& options, std::vector<Cha
   size_t at = 0;
   char32_t previous = 0;
   while (at < surface.size()) {
-    size_t length = 1;
-    const char32_t c = CodePointAt(surface, at, length);
+    const auto [c, length] = CodePointAt(surface, at);
     const bool first = at == 0, last = at + length == surface.size();
-    Character ch{at, at + length, nullptr, IsIdeographCode(c)};
+    Character ch{at, at + length, nullptr, IsNameKanji(c)};
     if (c == U'々' && previous != 0)
       ch.options = options.Kanji(previous, false, last);
     else if (ch.kanji)
@@ -296,8 +279,7 @@ void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
     if (!alignment)
       continue;
     for (const AlignedPiece& piece : alignment->pieces) {
-      size_t length = 1;
-      const char32_t c = CodePointAt(surface, piece.surface_begin, length);
+      const char32_t c = CodePointAt(surface, piece.surface_begin).first;
       if (piece.base.empty() || c == U'々' || IsNameLinkKana(static_cast<char16_t>(c)) ||
           (c >= U'ぁ' && c <= U'ヶ'))
         continue;

@@ -3,38 +3,37 @@
 #include <algorithm>
 
 #include "sources/data_file.h"
+#include "text/char_class.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
 
-bool IsHiragana(char16_t c) {
-  return (c >= u'\u3041' && c <= u'\u3096') || c == u'ー';
+// A kun reading's letters: hiragana and ー.
+bool IsHiraganaReading(char16_t c) {
+  return IsHiragana(c) || c == u'ー';
 }
 
-bool IsKatakana(char16_t c) {
-  return (c >= u'\u30A1' && c <= u'\u30F6') || c == u'ー';
+// An on reading's letters: katakana up to ヶ (ヷ..ヺ have no hiragana to fold to) and ー.
+bool IsKatakanaReading(char16_t c) {
+  return (IsKatakana(c) && c <= u'ヶ') || c == u'ー';
 }
 
 std::u16string KeyOf(char32_t kanji, std::u16string_view reading) {
   std::u16string key;
-  if (kanji >= 0x10000) {
-    key.push_back(static_cast<char16_t>(0xD800 + ((kanji - 0x10000) >> 10)));
-    key.push_back(static_cast<char16_t>(0xDC00 + ((kanji - 0x10000) & 0x3FF)));
-  } else {
-    key.push_back(static_cast<char16_t>(kanji));
-  }
+  AppendCodePoint(key, kanji);
   key += reading;
   return key;
 }
 
-// The code point of a one-character text, or 0.
+// The code point of a one-character text, or 0 (also for an unpaired surrogate).
 char32_t SingleCodePoint(std::u16string_view text) {
-  if (text.size() == 1 && (text[0] < 0xD800 || text[0] > 0xDFFF))
-    return text[0];
-  if (text.size() == 2 && text[0] >= 0xD800 && text[0] < 0xDC00 && text[1] >= 0xDC00 &&
-      text[1] <= 0xDFFF)
-    return 0x10000 + ((char32_t{text[0]} - 0xD800) << 10) + (text[1] - 0xDC00);
-  return 0;
+  if (text.empty())
+    return 0;
+  const auto [c, units] = CodePointAt(text, 0);
+  if (units != text.size() || (units == 1 && (IsHighSurrogate(text[0]) || IsLowSurrogate(text[0]))))
+    return 0;
+  return c;
 }
 
 bool AllOf(std::u16string_view text, bool (*is)(char16_t)) {
@@ -121,19 +120,19 @@ void KanjiTable::AddKanjidicLine(std::u16string_view line, size_t& taken) {
       continue;
     std::u16string reading;
     uint8_t kind = 0;
-    if (AllOf(token, IsKatakana)) {
+    if (AllOf(token, IsKatakanaReading)) {
       reading = ToHiragana(token);
       kind = kind_after_tag ? kind_after_tag : uint8_t{kOnReading};
     } else {
       const size_t dot = token.find(u'.');
       const std::u16string_view stem = token.substr(0, dot);
-      if (!AllOf(stem, IsHiragana))
+      if (!AllOf(stem, IsHiraganaReading))
         continue;
       kind = kind_after_tag ? kind_after_tag : uint8_t{kKunReading};
       if (dot != std::u16string_view::npos) {
         std::u16string whole(stem);
         whole += token.substr(dot + 1);
-        if (AllOf(whole, IsHiragana))
+        if (AllOf(whole, IsHiraganaReading))
           Entry(kanji, whole).kinds |= kind;
       }
       reading = stem;

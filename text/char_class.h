@@ -17,6 +17,13 @@ constexpr bool IsKanjiMark(char32_t c) {
   return c >= 0x3005 && c <= 0x3007;
 }
 
+// A character that a name's reading is aligned on as a kanji, one kanji's reading each: a kanji,
+// 々 or 〆. 〇 is not among them: as a kanji it would take an unknown reading, and names are not
+// written with it.
+constexpr bool IsNameKanji(char32_t c) {
+  return IsKanji(c) || c == U'々' || c == U'〆';
+}
+
 // A kanji, a kanji mark, a Kangxi or supplementary radical, or a Suzhou numeral: a character that
 // needs a reading and has none as typed.
 constexpr bool IsIdeograph(char32_t c) {

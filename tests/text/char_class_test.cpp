@@ -57,6 +57,25 @@ TEST(CharClassTest, RangesAndTheirEdges) {
   }
 }
 
+// What a name's reading is aligned on as a kanji: the kanji and two of the marks.
+TEST(CharClassTest, NameKanji) {
+  struct Case {
+    char32_t c;
+    bool name_kanji;
+  };
+  const Case kCases[] = {
+      {U'一', true},   {0x20BB7, true},  // 𠮷, beyond the basic plane
+      {U'々', true},                     // read as the kanji before it
+      {U'〆', true},   {U'〇', false},   // names are not written with it
+      {0x4DC0, false},                   // a hexagram, inside the span 3400..9FFF but no kanji
+      {U'ぁ', false},  {U'ヶ', false},   // a kana that links a name's parts
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.c));
+    EXPECT_EQ(IsNameKanji(c.c), c.name_kanji);
+  }
+}
+
 TEST(Utf16Test, CodePointsAtAndBefore) {
   struct Case {
     const char* name;
