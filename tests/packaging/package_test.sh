@@ -35,9 +35,17 @@ fi
 echo "ok: the package holds the $(wc -l <"$work/files") expected files"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in mecab-ipadic-utf8 fonts-ipafont-gothic skkdic-extra libmecab2 libqt6widgets6; do
+for needed in mecab-ipadic-utf8 fonts-ipafont-gothic skkdic-extra libqt6widgets6; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+# The programs run on the library's engine, which is of this version only; MeCab comes with it.
+version=$(dpkg-deb -f "$deb" Version)
+[[ ", $depends," == *", libtsuzurion1 (= $version),"* ]] ||
+  fail "Depends lacks libtsuzurion1 (= $version): $depends"
+library_debs=("$deb_dir"/libtsuzurion1_*.deb)
+library_depends=$(dpkg-deb -f "${library_debs[0]}" Depends)
+[[ ", $library_depends," == *", libmecab2"[\ ,]* ]] ||
+  fail "libtsuzurion1's Depends lacks libmecab2: $library_depends"
 echo "ok: Depends: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ ", $recommends," == *", bash-completion"[\ ,]* ]] || fail "Recommends lacks bash-completion: $recommends"
