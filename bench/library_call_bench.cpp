@@ -10,7 +10,6 @@
 
 #include "platform/mecab_reading.h"
 #include "reading/converter.h"
-#include "reading/reading_service.h"
 #include "romaji/romaji.h"
 #include "tsuzurion/converter.h"
 
@@ -20,8 +19,7 @@ namespace {
 constexpr char kName[] = "佐藤";
 
 void Direct(benchmark::State& state, bool names) {
-  const std::unique_ptr<IFELanguageFactory> factory =
-      MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
+  const std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
   Converter converter(ConverterSources(*factory, DefaultNamesSource()));
   ConvertRequest request;
   request.names = names;

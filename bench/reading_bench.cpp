@@ -19,7 +19,6 @@
 #include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
-#include "reading/reading_service.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -56,8 +55,7 @@ void ReportMemory(benchmark::State& state) {
 }
 
 void BM_BatchConvert(benchmark::State& state) {
-  std::unique_ptr<IFELanguageFactory> factory =
-      MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
+  std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
   const std::u16string text = Utf8ToUtf16(g_corpus);
   {
     // Load the dictionary outside the timing, as the window does on the first click.
@@ -82,8 +80,7 @@ void BM_BatchConvert(benchmark::State& state) {
 // Reading only of the corpus ten times over as one line, with no line break: the windows of a
 // long line. Run it alone (--benchmark_filter=LongLine) for a peak memory of its own.
 void BM_ReadingOfOneLongLine(benchmark::State& state) {
-  std::unique_ptr<IFELanguageFactory> factory =
-      MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource());
+  std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
   std::u16string line;
   {
     std::u16string error;

@@ -13,7 +13,6 @@
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
 #include "platform/replacing_file.h"
-#include "reading/reading_service.h"
 
 namespace {
 
@@ -66,12 +65,7 @@ int main(int argc, char** argv) {
   }
   try {
     return tsuzurion::RunCli(
-        args, std::cin, std::cout, std::cerr,
-        [] {
-          return tsuzurion::MakeReadingFactory(tsuzurion::MakeMeCabFactory(),
-                                               tsuzurion::DefaultVariantSource());
-        },
-        env);
+        args, std::cin, std::cout, std::cerr, [] { return tsuzurion::MakeMeCabFactory(); }, env);
   } catch (const std::bad_alloc&) {
     // Said without allocating; a pending --output file goes, as on a signal.
     tsuzurion::RemovePendingReplacement();

@@ -15,7 +15,7 @@
 #include "cli/cli.h"
 #include "fuzz_check.h"
 #include "platform/executable_path.h"
-#include "tests/fakes/echo_reading.h"
+#include "tests/fakes/fake_analysis.h"
 #include "text/codec.h"
 
 using namespace tsuzurion;

@@ -10,7 +10,6 @@
 #include "reading/converter.h"
 #include "reading/names_source.h"
 #include "reading/passport.h"
-#include "reading/reading_service.h"
 #include "romaji/romaji.h"
 #include "text/codec.h"
 
@@ -25,9 +24,7 @@ struct Shared {
   ConverterSources sources;
   std::mutex create;  // the factory makes one analyser at a time
 
-  Shared()
-      : readings(MakeReadingFactory(MakeMeCabFactory(), DefaultVariantSource())),
-        sources(*readings, DefaultNamesSource()) {}
+  Shared() : readings(MakeMeCabFactory()), sources(*readings, DefaultNamesSource()) {}
 };
 
 Shared& TheShared() {

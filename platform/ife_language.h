@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/morpheme.h"
 
@@ -30,20 +29,6 @@ class IFELanguage {
   // The morphemes behind the readings, valid as long as this object; nullptr when the service
   // offers none.
   virtual MorphemeAnalyzer* Morphemes() { return nullptr; }
-  // GetPhonetic of the whole piece together with the morphemes behind the reading: their
-  // readings put together give the reading, unless the service adjusts readings after its
-  // analyser. By default the piece is read and then analysed again; `morphemes` stays empty when
-  // the service offers none.
-  virtual FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
-                                        std::vector<Morpheme>& morphemes) {
-    morphemes.clear();
-    const FeStatus status = GetPhonetic(piece, 1, -1, reading);
-    if (status != FeStatus::Ok || reading.empty())
-      return status;
-    if (MorphemeAnalyzer* analyzer = Morphemes(); analyzer && !analyzer->Analyze(piece, morphemes))
-      morphemes.clear();
-    return status;
-  }
 };
 
 // The code units of `piece` that GetPhonetic's `start` and `length` name (empty past the end);

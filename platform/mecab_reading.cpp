@@ -37,26 +37,6 @@ class MeCabReading : public IFELanguage {
 
   MorphemeAnalyzer* Morphemes() override { return &analyzer_; }
 
-  // One analysis for both: the full one gives the same readings as the one for reading alone.
-  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
-                                std::vector<Morpheme>& morphemes) override {
-    reading.clear();
-    if (piece.empty()) {
-      morphemes.clear();
-      return FeStatus::Ok;
-    }
-    if (!analyzer_.Analyze(piece, morphemes)) {
-      morphemes.clear();
-      return FeStatus::Failed;
-    }
-    if (morphemes.empty()) {
-      reading = piece;
-      return FeStatus::Ok;
-    }
-    reading = JoinReadings(morphemes);
-    return FeStatus::Ok;
-  }
-
  private:
   MeCabAnalyzer analyzer_;
 };

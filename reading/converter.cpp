@@ -2,7 +2,9 @@
 
 #include <utility>
 
-#include "reading/names_mode.h"
+#include "reading/names_reader.h"
+#include "reading/piece_analysis.h"
+#include "reading/rewriters.h"
 #include "reading/unread_characters.h"
 #include "reading/word_spacing.h"
 #include "text/utf16.h"
@@ -83,26 +85,6 @@ size_t PrefixOfNormalizedLength(std::u16string_view window, size_t normalized) {
   return low;
 }
 
-// The converter's one service object lent to names mode, which reads its ordinary lines with it.
-class BorrowedService : public IFELanguage {
- public:
-  explicit BorrowedService(IFELanguage& service) : service_(service) {}
-  FeStatus Open() override { return service_.Open(); }
-  FeStatus Close() override { return service_.Close(); }
-  FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
-                       std::u16string& reading) override {
-    return service_.GetPhonetic(piece, start, length, reading);
-  }
-  MorphemeAnalyzer* Morphemes() override { return service_.Morphemes(); }
-  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
-                                std::vector<Morpheme>& morphemes) override {
-    return service_.GetPhoneticMorphemes(piece, reading, morphemes);
-  }
-
- private:
-  IFELanguage& service_;
-};
-
 void Clear(ConvertResult& result) {
   result.outcome = ConvertOutcome::Done;
   result.status = RowStatus::None;
@@ -120,17 +102,12 @@ RomajiOptions RomajiOptionsOf(const ConvertRequest& request) {
 }
 
 // The reading to romanize: `spaced`, filled with a blank between the words of the piece's
-// analysis, where the request asks for it (and the service offers one); else the reading.
-const std::u16string& ReadingToRomanize(const ConvertRequest& request, IFELanguage& service,
-                                        const std::u16string& piece, const std::u16string& reading,
-                                        std::u16string& spaced) {
-  if (!request.spaced || request.names)
+// segments, where the request asks for it; else the reading.
+const std::u16string& ReadingToRomanize(const ConvertRequest& request, const PieceSegments& piece,
+                                        const std::u16string& reading, std::u16string& spaced) {
+  if (!request.spaced || request.names || !piece.analysed)
     return reading;
-  MorphemeAnalyzer* analyzer = service.Morphemes();
-  std::vector<Morpheme> morphemes;
-  if (!analyzer || !analyzer->Analyze(piece, morphemes))
-    return reading;
-  spaced = SpacedReading(reading, morphemes);
+  spaced = SpacedReading(reading, piece.segments);
   return spaced;
 }
 
@@ -184,22 +161,18 @@ Converter::Converter(const ConverterSources& sources) : sources_(sources) {}
 Converter::~Converter() = default;
 
 bool Converter::Start(std::u16string& error) {
-  if (!service_)
+  if (!service_) {
     service_ = sources_.readings.Create(error);
+    if (service_)
+      analyser_ = std::make_unique<PieceAnalyser>(*service_);
+  }
   return service_ != nullptr;
 }
 
-IFELanguage& Converter::ServiceFor(const ConvertRequest& request) {
-  if (!request.names)
-    return *service_;
-  const NameAlternatives order =
-      request.ranked_alternatives ? NameAlternatives::Ranked : NameAlternatives::Listed;
-  if (!names_service_ || names_order_ != order) {
-    names_service_ = std::make_unique<NamesReadingService>(
-        std::make_unique<BorrowedService>(*service_), sources_.names, order);
-    names_order_ = order;
-  }
-  return *names_service_;
+RewriterList& Converter::RewritersFor(const ConvertRequest& request) {
+  if (!rewriters_ || !rewriters_->Serves(request))
+    rewriters_ = std::make_unique<RewriterList>(request, sources_);
+  return *rewriters_;
 }
 
 ConvertResult Converter::Convert(std::u16string_view text, const ConvertRequest& request,
@@ -219,10 +192,10 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
     result.messages.push_back(std::move(error));
     return;
   }
-  IFELanguage& service = ServiceFor(request);
+  IFELanguage& service = *service_;
+  RewriterList& rewriters = RewritersFor(request);
   const RomajiOptions options = RomajiOptionsOf(request);
   const UserDictionary& dictionary = request.dictionary ? *request.dictionary : kNoUserDictionary;
-  std::u16string piece;
   std::u16string reading;
   std::u16string spaced;
   for (size_t at = 0, end = 0; at < text.size(); at = end) {
@@ -231,16 +204,11 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
       break;
     }
     end = PieceEnd(text, at, service);
-    piece.assign(text.substr(at, end - at));
     service.Close();
     service.Open();
-    if (request.passport) {
-      ReadPassportPiece(service, piece, piece_decisions_);
-      reading = piece_decisions_.reading;
-    } else {
-      service.GetPhonetic(piece, 1, -1, reading);
-    }
+    const bool read = rewriters.Run(text.substr(at, end - at), *analyser_, piece_);
     service.Close();
+    reading = read ? PieceReading(piece_) : std::u16string();
     if (reading.empty()) {
       result.outcome = ConvertOutcome::NoReading;
       result.status = RowStatus::NoReading;
@@ -248,15 +216,19 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
       break;
     }
     result.reading += reading;
+    if (request.names) {
+      for (std::u16string& alternative : PieceAlternatives(piece_, kMaxLineAlternatives))
+        result.alternatives.push_back(std::move(alternative));
+    }
     if (request.passport)
-      AppendDecisions(result.decisions, piece_decisions_);
+      AppendDecisions(result.decisions, piece_.decisions);
     if (!request.romanize)
       continue;
     RomajiResult converted =
         request.passport
-            ? PassportRomaji(reading, &piece_decisions_, request.passport_style, dictionary)
-            : RomajiConvertChecked(ReadingToRomanize(request, service, piece, reading, spaced),
-                                   options, dictionary);
+            ? PassportRomaji(reading, &piece_.decisions, request.passport_style, dictionary)
+            : RomajiConvertChecked(ReadingToRomanize(request, piece_, reading, spaced), options,
+                                   dictionary);
     if (converted.stop) {
       result.outcome = ConvertOutcome::DictionaryStopped;
       result.stop = converted.stop;
@@ -267,11 +239,8 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
   }
   if (request.romanize)
     result.romaji = ApplyOutputStyle(std::move(result.romaji), request.style);
-  if (names_service_ && request.names) {
-    result.alternatives = names_service_->TakeAlternatives();
-    if (!result.alternatives.empty() && result.status == RowStatus::None)
-      result.status = RowStatus::Alternatives;
-  }
+  if (!result.alternatives.empty() && result.status == RowStatus::None)
+    result.status = RowStatus::Alternatives;
   result.unread = FindUnreadCharacters(result.reading);
   if (result.status == RowStatus::None && !result.unread.empty())
     result.status = RowStatus::UnreadKanji;

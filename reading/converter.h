@@ -19,22 +19,28 @@
 #include "reading/names_reader.h"
 #include "reading/names_source.h"
 #include "reading/passport.h"
+#include "reading/segments.h"
+#include "reading/variant_kanji.h"
 #include "romaji/output_style.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
 
-class NamesReadingService;
+class PieceAnalyser;
+class RewriterList;
 
-// What every converter of a process reads: the reading service's factory and the names source.
-// Both must outlive the converters made over them.
+// What every converter of a process reads: the analyser's factory (MeCab, or a stand-in), the
+// names source and the variant kanji. All must outlive the converters made over them.
 struct ConverterSources {
-  // Implicit, so a caller with the factory alone gets the installed names dictionaries.
+  // Implicit, so a caller with the factory alone gets the installed names dictionaries and
+  // variant kanji.
   ConverterSources(IFELanguageFactory& readings_factory,
-                   NamesSource& names_source = DefaultNamesSource())
-      : readings(readings_factory), names(names_source) {}
+                   NamesSource& names_source = DefaultNamesSource(),
+                   VariantSource& variant_source = DefaultVariantSource())
+      : readings(readings_factory), names(names_source), variants(variant_source) {}
   IFELanguageFactory& readings;
   NamesSource& names;
+  VariantSource& variants;
 };
 
 // The options of one conversion.
@@ -128,13 +134,13 @@ class Converter {
                const ConvertProgress& progress = {});
 
  private:
-  IFELanguage& ServiceFor(const ConvertRequest& request);
+  RewriterList& RewritersFor(const ConvertRequest& request);
 
   const ConverterSources sources_;
   std::unique_ptr<IFELanguage> service_;
-  std::unique_ptr<NamesReadingService> names_service_;
-  NameAlternatives names_order_ = NameAlternatives::Listed;
-  PassportDecisions piece_decisions_;  // kept between pieces, so their storage is reused
+  std::unique_ptr<PieceAnalyser> analyser_;
+  std::unique_ptr<RewriterList> rewriters_;
+  PieceSegments piece_;  // kept between pieces, so its storage is reused
 };
 
 }  // namespace tsuzurion

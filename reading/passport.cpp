@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "reading/segments.h"
 #include "text/char_class.h"
 
 namespace tsuzurion {
@@ -206,15 +207,16 @@ bool BordersKept(std::u16string_view text, const std::vector<bool>& unchanged, s
   return !IsKanaLetterOrMark(text[next]) || unchanged[next];
 }
 
-// DecideFromMorphemes into `out`, whose storage is reused.
-void DecideInto(const std::vector<Morpheme>& morphemes, PassportDecisions& out) {
+// DecideFromMorphemes into `out`, whose storage is reused; over morphemes or segments.
+template <typename Word>
+void DecideInto(const std::vector<Word>& morphemes, PassportDecisions& out) {
   out.reading.clear();
   out.ends.clear();
-  for (const Morpheme& m : morphemes)
+  for (const Word& m : morphemes)
     out.reading += m.reading;
   out.marks.assign(out.reading.size(), false);
   std::size_t begin = 0;
-  for (const Morpheme& m : morphemes) {
+  for (const Word& m : morphemes) {
     if (m.reading.empty())
       continue;
     const std::size_t end = begin + m.reading.size();
@@ -291,24 +293,8 @@ void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece) {
     all.ends.push_back(base + end);
 }
 
-FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
-                           PassportDecisions& decisions) {
-  std::u16string reading;
-  // Kept from piece to piece, so the analyser refills the same strings.
-  thread_local std::vector<Morpheme> morphemes;
-  const FeStatus status = service.GetPhoneticMorphemes(piece, reading, morphemes);
-  if (status != FeStatus::Ok) {
-    decisions = {};
-    return status;
-  }
-  if (morphemes.empty())
-    decisions = DecideFromKana(reading);
-  else
-    DecideInto(morphemes, decisions);
-  // A service that adjusts readings after the analyser: its own changes take the kana rule.
-  if (decisions.reading != reading)
-    decisions = FollowEdit(decisions, reading);
-  return FeStatus::Ok;
+void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out) {
+  DecideInto(segments, out);
 }
 
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ife_language.h"
 #include "platform/morpheme.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
+
+struct Segment;
 
 // Passport mode as a conversion takes it: off, or on with a style.
 struct PassportSetting {
@@ -48,10 +49,8 @@ PassportDecisions FollowEdit(const PassportDecisions& previous, const std::u16st
 // `piece` appended to `all`.
 void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece);
 
-// The reading of a piece with the service and its decisions: from the morphemes behind the
-// reading where the service offers them, by the kana rule otherwise.
-FeStatus ReadPassportPiece(IFELanguage& service, const std::u16string& piece,
-                           PassportDecisions& decisions);
+// DecideFromMorphemes over the segments of a piece, into `out` (whose storage is reused).
+void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out);
 
 // The romaji of a reading in passport mode, its decisions carried over from `previous` (nullptr:
 // the kana rule alone). Katakana is romanized as hiragana.

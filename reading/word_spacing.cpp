@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "reading/segments.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -52,22 +54,30 @@ bool BreaksBetween(const Morpheme& before, const Morpheme& after) {
   return !before.reading.ends_with(u'っ');
 }
 
-}  // namespace
-
-std::vector<std::size_t> WordBreaks(const std::vector<Morpheme>& morphemes) {
+// A word a rewriter read together with the one before it (a number read as a whole) reads as
+// nothing and joins that word.
+template <typename Word>
+std::vector<std::size_t> BreaksOf(const std::vector<Word>& words) {
   std::vector<std::size_t> breaks;
   std::size_t at = 0;
-  for (std::size_t i = 0; i < morphemes.size(); ++i) {
-    if (i > 0 && at > 0 && BreaksBetween(morphemes[i - 1], morphemes[i]))
+  const Morpheme* before = nullptr;
+  for (const Word& word : words) {
+    if (before && word.reading.empty() && !word.between)
+      continue;
+    if (before && at > 0 && BreaksBetween(*before, word))
       breaks.push_back(at);
-    at += morphemes[i].reading.size();
+    at += word.reading.size();
+    before = &word;
   }
   return breaks;
 }
 
-std::u16string SpacedReading(std::u16string_view reading, const std::vector<Morpheme>& analysis) {
-  const std::u16string analysed = JoinReadings(analysis);
-  const std::vector<std::size_t> breaks = WordBreaks(analysis);
+template <typename Word>
+std::u16string SpacedReadingOf(std::u16string_view reading, const std::vector<Word>& analysis) {
+  std::u16string analysed;
+  for (const Word& word : analysis)
+    analysed += word.reading;
+  const std::vector<std::size_t> breaks = BreaksOf(analysis);
   // The stretches both readings share: a common start and a common end that do not overlap.
   const std::size_t shortest = std::min(reading.size(), analysed.size());
   std::size_t head = 0;
@@ -96,6 +106,22 @@ std::u16string SpacedReading(std::u16string_view reading, const std::vector<Morp
   }
   out.append(reading.substr(copied));
   return out;
+}
+
+}  // namespace
+
+std::vector<std::size_t> WordBreaks(const std::vector<Morpheme>& morphemes) {
+  return BreaksOf(morphemes);
+}
+std::vector<std::size_t> WordBreaks(const std::vector<Segment>& segments) {
+  return BreaksOf(segments);
+}
+
+std::u16string SpacedReading(std::u16string_view reading, const std::vector<Morpheme>& analysis) {
+  return SpacedReadingOf(reading, analysis);
+}
+std::u16string SpacedReading(std::u16string_view reading, const std::vector<Segment>& segments) {
+  return SpacedReadingOf(reading, segments);
 }
 
 }  // namespace tsuzurion

@@ -12,12 +12,16 @@
 
 namespace tsuzurion {
 
+struct Segment;
+
 // The offsets into JoinReadings(morphemes) where a word begins after another (0 never counts).
 std::vector<std::size_t> WordBreaks(const std::vector<Morpheme>& morphemes);
+std::vector<std::size_t> WordBreaks(const std::vector<Segment>& segments);
 
-// `reading` with a blank at each word break of `analysis`. Where a rewriting layer changed the
+// `reading` with a blank at each word break of `analysis`. Where a rewriter changed the
 // analysis' reading (a counter, a variant kanji), only the breaks in the stretches both readings
 // share at their start and at their end are kept.
 std::u16string SpacedReading(std::u16string_view reading, const std::vector<Morpheme>& analysis);
+std::u16string SpacedReading(std::u16string_view reading, const std::vector<Segment>& segments);
 
 }  // namespace tsuzurion

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "platform/mecab_reading.h"
-#include "reading/reading_service.h"
 #include "ui/close_requests.h"
 #include "ui/desktop.h"
 #include "ui/form1.h"
@@ -56,8 +55,7 @@ int main(int argc, char** argv) {
 
   // Loads nothing yet: the dictionary is read at the first conversion, the variant kanji tables
   // at the first character it leaves unread.
-  const auto factory = tsuzurion::MakeReadingFactory(tsuzurion::MakeMeCabFactory(),
-                                                     tsuzurion::DefaultVariantSource());
+  const auto factory = tsuzurion::MakeMeCabFactory();
   auto* form = new tsuzurion::Form1(*factory);
   form->Form_Load();
   form->show();

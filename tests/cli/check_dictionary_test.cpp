@@ -12,7 +12,7 @@
 
 #include "cli/cli.h"
 #include "platform/executable_path.h"
-#include "tests/fakes/echo_reading.h"
+#include "tests/fakes/fake_analysis.h"
 
 namespace tsuzurion {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/executable_path.h"
-#include "tests/fakes/echo_reading.h"
+#include "tests/fakes/fake_analysis.h"
 #include "text/codec.h"
 
 namespace tsuzurion {

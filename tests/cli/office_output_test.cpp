@@ -10,7 +10,7 @@
 
 #include "cli/cli.h"
 #include "platform/executable_path.h"
-#include "tests/fakes/echo_reading.h"
+#include "tests/fakes/fake_analysis.h"
 #include "tests/reading/names_fakes.h"
 #include "text/codec.h"
 

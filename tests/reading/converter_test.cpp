@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/fakes/echo_reading.h"
+#include "tests/fakes/fake_analysis.h"
 #include "text/codec.h"
 
 namespace tsuzurion {

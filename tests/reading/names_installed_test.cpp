@@ -8,27 +8,27 @@
 #include <vector>
 
 #include "platform/mecab_reading.h"
-#include "reading/names_mode.h"
+#include "reading/converter.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
 
-std::u16string Read(IFELanguageFactory& factory, const std::u16string& text) {
-  std::u16string error;
-  const std::unique_ptr<IFELanguage> service = factory.Create(error);
-  EXPECT_TRUE(service) << Utf16ToUtf8(error);
-  std::u16string reading;
-  if (service)
-    service->GetPhonetic(text, 1, -1, reading);
-  return reading;
+// The reading of `text` with MeCab, in names mode or not.
+std::u16string Read(IFELanguageFactory& mecab, const std::u16string& text, bool names) {
+  Converter converter(ConverterSources(mecab, DefaultNamesSource()));
+  ConvertRequest request;
+  request.romanize = false;
+  request.names = names;
+  const ConvertResult result = converter.Convert(text, request);
+  EXPECT_NE(result.outcome, ConvertOutcome::ServiceUnavailable) << Utf16ToUtf8(result.messages[0]);
+  return result.reading;
 }
 
 TEST(NamesInstalled, NamesReadTheWayTheyAreRegistered) {
   ASSERT_FALSE(DefaultNamesSource().Index().Empty())
       << "the name dictionaries of skkdic-extra are not installed (scripts/install-deps.sh)";
   const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
-  NamesReadingFactory names(*mecab, DefaultNamesSource());
   struct Case {
     std::u16string line;
     std::vector<std::u16string> readings;  // any of them is right
@@ -67,7 +67,7 @@ TEST(NamesInstalled, NamesReadTheWayTheyAreRegistered) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(Utf16ToUtf8(c.line));
-    const std::u16string reading = Read(names, c.line);
+    const std::u16string reading = Read(*mecab, c.line, true);
     EXPECT_NE(std::find(c.readings.begin(), c.readings.end(), reading), c.readings.end())
         << Utf16ToUtf8(reading);
   }
@@ -75,7 +75,6 @@ TEST(NamesInstalled, NamesReadTheWayTheyAreRegistered) {
 
 TEST(NamesInstalled, LinesThatAreNoNamesKeepTheirOrdinaryReading) {
   const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
-  NamesReadingFactory names(*mecab, DefaultNamesSource());
   const std::u16string kLines[] = {
       u"東京に行きました", u"今日は良い天気です。", u"明日の会議は十時からです",       u"新聞",
       u"ラーメン",         u"2024年10月5日",        u"陽菜\n今日は良い天気です。\n蓮",
@@ -83,11 +82,11 @@ TEST(NamesInstalled, LinesThatAreNoNamesKeepTheirOrdinaryReading) {
   for (const std::u16string& line : kLines) {
     SCOPED_TRACE(Utf16ToUtf8(line));
     if (line.find(u'\n') == std::u16string::npos) {
-      EXPECT_EQ(Utf16ToUtf8(Read(names, line)), Utf16ToUtf8(Read(*mecab, line)));
+      EXPECT_EQ(Utf16ToUtf8(Read(*mecab, line, true)), Utf16ToUtf8(Read(*mecab, line, false)));
       continue;
     }
-    EXPECT_EQ(Utf16ToUtf8(Read(names, line)),
-              Utf16ToUtf8(u"ひな\n" + Read(*mecab, u"今日は良い天気です。\n") + u"れん"));
+    EXPECT_EQ(Utf16ToUtf8(Read(*mecab, line, true)),
+              Utf16ToUtf8(u"ひな\n" + Read(*mecab, u"今日は良い天気です。\n", false) + u"れん"));
   }
 }
 

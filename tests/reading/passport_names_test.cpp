@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mecab_reading.h"
+#include "reading/converter.h"
 #include "reading/passport.h"
 #include "text/codec.h"
 
@@ -15,10 +16,24 @@ namespace {
 class PassportNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
     std::u16string error;
-    service_ = factory->Create(error);
+    service_ = Factory().Create(error);
     ASSERT_NE(service_, nullptr) << Utf16ToUtf8(error);
+  }
+  static IFELanguageFactory& Factory() {
+    static std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+    return *factory;
+  }
+  // The decisions a conversion in passport mode leaves over `text`.
+  static PassportDecisions Decided(const std::u16string& text) {
+    Converter converter(Factory());
+    ConvertRequest request;
+    request.romanize = false;
+    request.passport = true;
+    const ConvertResult result = converter.Convert(text, request);
+    EXPECT_EQ(result.outcome, ConvertOutcome::Done);
+    EXPECT_EQ(result.decisions.reading, result.reading);
+    return result.decisions;
   }
   std::unique_ptr<IFELanguage> service_;
 };
@@ -107,8 +122,7 @@ TEST_F(PassportNamesTest, SpellsNamesAndPlacesInEveryStyle) {
 
 // What the README promises for an edited reading pane.
 TEST_F(PassportNamesTest, EditedReadingAfterARealConversion) {
-  PassportDecisions d;
-  ASSERT_EQ(ReadPassportPiece(*service_, u"井上", d), FeStatus::Ok);
+  const PassportDecisions d = Decided(u"井上");
   struct Case {
     std::u16string edited;
     std::string omit;
@@ -124,7 +138,7 @@ TEST_F(PassportNamesTest, EditedReadingAfterARealConversion) {
   }
 }
 
-// The reading of a piece read for passport mode is the reading GetPhonetic gives.
+// The reading of a piece converted in passport mode is the reading GetPhonetic gives.
 TEST_F(PassportNamesTest, ReadsPiecesAsGetPhoneticDoes) {
   const std::u16string kTexts[] = {
       u"東京都に行きました。", u"井上さんと佐藤さん", u"ｻﾄｳ ﾕｳｺ", u"ABC123",
@@ -134,8 +148,7 @@ TEST_F(PassportNamesTest, ReadsPiecesAsGetPhoneticDoes) {
     SCOPED_TRACE(Utf16ToUtf8(text));
     std::u16string reading;
     ASSERT_EQ(service_->GetPhonetic(text, 1, -1, reading), FeStatus::Ok);
-    PassportDecisions d;
-    ASSERT_EQ(ReadPassportPiece(*service_, text, d), FeStatus::Ok);
+    const PassportDecisions d = Decided(text);
     EXPECT_EQ(Utf16ToUtf8(d.reading), Utf16ToUtf8(reading));
     EXPECT_EQ(d.marks.size(), d.reading.size());
   }

@@ -1,6 +1,7 @@
 // Passport long-vowel decisions: the kana rule, the rule from pronunciations on hand-made
 // morphemes, a literal reference on random morphemes, edits of the reading and the commands.
 #include "reading/passport.h"
+#include "reading/passport_rewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -298,7 +299,7 @@ class MorphemeService : public IFELanguage, public MorphemeAnalyzer {
   FeStatus Open() override { return FeStatus::Ok; }
   FeStatus Close() override { return FeStatus::Ok; }
   FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    reading = piece == JoinReadings(morphemes_) ? piece : adjusted_ + piece;
+    reading = piece;
     return FeStatus::Ok;
   }
   MorphemeAnalyzer* Morphemes() override { return this; }
@@ -309,7 +310,6 @@ class MorphemeService : public IFELanguage, public MorphemeAnalyzer {
   bool NBest(std::u16string_view, int, std::vector<std::vector<Morpheme>>&) override {
     return false;
   }
-  std::u16string adjusted_;
 
  private:
   std::vector<Morpheme> morphemes_;
@@ -335,17 +335,13 @@ class Host : public CommandHost {
 
 class MorphemeFactory : public IFELanguageFactory {
  public:
-  explicit MorphemeFactory(std::vector<Morpheme> m, std::u16string adjusted = {})
-      : m_(std::move(m)), adjusted_(std::move(adjusted)) {}
+  explicit MorphemeFactory(std::vector<Morpheme> m) : m_(std::move(m)) {}
   std::unique_ptr<IFELanguage> Create(std::u16string&) override {
-    auto s = std::make_unique<MorphemeService>(m_);
-    s->adjusted_ = adjusted_;
-    return s;
+    return std::make_unique<MorphemeService>(m_);
   }
 
  private:
   std::vector<Morpheme> m_;
-  std::u16string adjusted_;
 };
 
 TEST_F(PassportTest, CommandsCarryTheBatchDecisionsToTheReadingPane) {
@@ -399,14 +395,26 @@ TEST_F(PassportTest, ACancelledOrEmptyBatchLeavesNoStaleDecisions) {
   EXPECT_EQ(host.kept, PassportDecisions{});
 }
 
-TEST_F(PassportTest, ReadingsAdjustedAfterTheAnalyserTakeTheKanaRuleWhereTheyDiffer) {
-  MorphemeFactory factory({Word(u"いのうえ", u"イノウエ", true)}, u"とうの");
-  Host host;
-  host.panes[0] = u"x";
-  host.passport = {true, PassportStyle::Omit};
-  ASSERT_EQ(BatchConvert(host, factory), CommandOutcome::Done);
-  EXPECT_EQ(U8(host.panes[1]), "とうのx");
-  EXPECT_EQ(U8(host.panes[2]), "TONOx");
+// A rewriter after the basis (variant kanji, names) changed the reading: what it changed takes
+// the kana rule, what it kept keeps the analyser's decisions.
+TEST_F(PassportTest, ReadingsRewrittenAfterTheBasisTakeTheKanaRuleWhereTheyDiffer) {
+  class NoContext : public RewriteContext {
+    bool Reanalyse(std::u16string_view, PieceSegments&) override { return false; }
+    MorphemeAnalyzer* Analyzer() override { return nullptr; }
+  } context;
+  PieceSegments piece;
+  piece.text = u"x";
+  Segment inoue;
+  static_cast<Morpheme&>(inoue) = Word(u"いのうえ", u"イノウエ", true);
+  piece.decision_basis = {inoue};
+  Segment rewritten;
+  rewritten.surface = u"x";
+  rewritten.reading = u"とうのいのうえ";
+  piece.segments = {rewritten};
+  PassportDecisionRewriter().Rewrite(piece, context);
+  EXPECT_EQ(piece.decisions.reading, u"とうのいのうえ");
+  EXPECT_EQ(U8(PassportRomaji(u"とうのいのうえ", &piece.decisions, PassportStyle::Omit).text),
+            "TONOINOUE");
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
-#include "reading/reading_service.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -61,18 +60,17 @@ class WholeLinesTest : public ::testing::Test {
  protected:
   static std::unique_ptr<IFELanguageFactory> Factory() { return MakeMeCabFactory(); }
 
-  // Each line read whole, with one service object.
+  // Each line converted alone, with one converter.
   static std::vector<std::u16string> WholeReadings(const std::vector<std::u16string>& lines) {
     std::unique_ptr<IFELanguageFactory> factory = Factory();
-    std::u16string error;
-    std::unique_ptr<IFELanguage> service = factory->Create(error);
-    EXPECT_NE(service, nullptr) << Utf16ToUtf8(error);
+    Converter converter(*factory);
+    ConvertRequest request;
+    request.romanize = false;
     std::vector<std::u16string> readings;
     for (const std::u16string& line : lines) {
-      std::u16string reading;
-      if (service && !line.empty())
-        service->GetPhonetic(line, 1, -1, reading);
-      readings.push_back(reading);
+      const ConvertResult result = converter.Convert(line, request);
+      EXPECT_EQ(result.outcome, ConvertOutcome::Done);
+      readings.push_back(result.reading);
     }
     return readings;
   }

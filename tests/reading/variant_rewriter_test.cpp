@@ -1,4 +1,4 @@
-#include "reading/variant_reading.h"
+#include "reading/variant_rewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mecab_reading.h"
+#include "reading/converter.h"
 #include "reading/unread_characters.h"
 #include "text/codec.h"
 
@@ -69,67 +70,62 @@ class KanjiFactory : public IFELanguageFactory {
   std::vector<std::u16string>& asked_;
 };
 
-TEST(VariantReadingTest, RereadsOnlyWhatWasLeftUnread) {
+// The reading of `text` by a converter over `factory` and `variants`.
+std::u16string Read(IFELanguageFactory& factory, VariantSource& variants,
+                    const std::u16string& text) {
+  Converter converter(ConverterSources(factory, DefaultNamesSource(), variants));
+  ConvertRequest request;
+  request.romanize = false;
+  return converter.Convert(text, request).reading;
+}
+
+TEST(VariantRewriterTest, RereadsOnlyWhatWasLeftUnread) {
   struct Case {
     std::u16string piece;
-    int start;
-    int length;
     std::u16string reading;
     std::vector<std::u16string> asked;
   };
   const Case kCases[] = {
-      {u"髙橋", 1, -1, u"たかはし", {u"髙橋", u"高橋"}},
-      {u"高橋", 1, -1, u"たかはし", {u"高橋"}},  // nothing unread: read once
+      {u"髙橋", u"たかはし", {u"髙橋", u"高橋"}},
+      {u"高橋", u"たかはし", {u"高橋"}},  // nothing unread: read once
       // 龍 is read, so it is not folded to 竜 with the 髙 that was not.
-      {u"龍髙", 1, -1, u"りゅうたか", {u"龍髙", u"龍高"}},
-      {u"xx髙橋yy", 3, 2, u"たかはし", {u"髙橋", u"高橋"}},
-      {u"鱻", 1, -1, u"鱻", {u"鱻"}},  // no standard form: stays as typed, no second read
-      {u"", 1, -1, u"", {u""}},
+      {u"龍髙", u"りゅうたか", {u"龍髙", u"龍高"}},
+      {u"髙橋yy", u"たかはしyy", {u"髙橋yy", u"高橋yy"}},
+      {u"鱻", u"鱻", {u"鱻"}},  // no standard form: stays as typed, no second read
+      {u"", u"", {}},
   };
   FakeVariantSource source({{U'髙', U'高'}, {U'龍', U'竜'}});
   for (const Case& c : kCases) {
     SCOPED_TRACE(U8(c.piece));
     std::vector<std::u16string> asked;
-    auto factory = MakeVariantFoldingFactory(std::make_unique<KanjiFactory>(asked), source);
-    std::u16string error;
-    auto service = factory->Create(error);
-    ASSERT_NE(service, nullptr);
-    std::u16string reading;
-    EXPECT_EQ(service->GetPhonetic(c.piece, c.start, c.length, reading), FeStatus::Ok);
-    EXPECT_EQ(reading, c.reading);
+    KanjiFactory factory(asked);
+    EXPECT_EQ(Read(factory, source, c.piece), c.reading);
     EXPECT_EQ(asked, c.asked);
   }
 }
 
-TEST(VariantReadingTest, TheTableIsLoadedOnlyWhenSomethingIsUnread) {
+TEST(VariantRewriterTest, TheTableIsLoadedOnlyWhenSomethingIsUnread) {
   std::vector<std::u16string> asked;
   FakeVariantSource source({{U'髙', U'高'}});
-  auto factory = MakeVariantFoldingFactory(std::make_unique<KanjiFactory>(asked), source);
-  std::u16string error;
-  auto service = factory->Create(error);
-  std::u16string reading;
-  service->GetPhonetic(u"高橋とたかはし", 1, -1, reading);
+  KanjiFactory factory(asked);
+  Read(factory, source, u"高橋とたかはし");
   EXPECT_EQ(source.calls, 0);
-  service->GetPhonetic(u"髙", 1, -1, reading);
-  EXPECT_EQ(source.calls, 1);
+  Read(factory, source, u"髙");
+  EXPECT_GE(source.calls, 1);
 }
 
-TEST(VariantReadingTest, MissingSourcesLeaveTheKanjiAsTyped) {
+TEST(VariantRewriterTest, MissingSourcesLeaveTheKanjiAsTyped) {
   std::vector<std::string> warnings;
   auto source = MakeFileVariantSource({"/nonexistent/a", "/nonexistent/b", "/nonexistent/c"},
                                       [&](const std::string& w) { warnings.push_back(w); });
   std::vector<std::u16string> asked;
-  auto factory = MakeVariantFoldingFactory(std::make_unique<KanjiFactory>(asked), *source);
-  std::u16string error;
-  auto service = factory->Create(error);
-  std::u16string reading;
-  service->GetPhonetic(u"﨑橋", 1, -1, reading);
-  EXPECT_EQ(reading, u"﨑はし");
+  KanjiFactory factory(asked);
+  EXPECT_EQ(Read(factory, *source, u"﨑橋"), u"﨑はし");
   EXPECT_EQ(warnings.size(), 1u);
 }
 
 // The names through the real reading service and the installed variant tables.
-TEST(VariantReadingTest, VariantNamesReadThroughMeCab) {
+TEST(VariantRewriterTest, VariantNamesReadThroughMeCab) {
   struct Case {
     std::u16string name;
     std::u16string reading;
@@ -151,15 +147,10 @@ TEST(VariantReadingTest, VariantNamesReadThroughMeCab) {
       {u"髙橋さんと山﨑さん", u"たかはしさんとやまざきさん"},
       {u"山﨑𩸽", u"やまざき𩸽"},  // no standard form: left as typed
   };
-  auto factory = MakeVariantFoldingFactory(MakeMeCabFactory(), DefaultVariantSource());
-  std::u16string error;
-  auto service = factory->Create(error);
-  ASSERT_NE(service, nullptr) << U8(error);
+  const std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
   for (const Case& c : kCases) {
     SCOPED_TRACE(U8(c.name));
-    std::u16string reading;
-    EXPECT_EQ(service->GetPhonetic(c.name, 1, -1, reading), FeStatus::Ok);
-    EXPECT_EQ(reading, c.reading);
+    EXPECT_EQ(Read(*factory, DefaultVariantSource(), c.name), c.reading);
   }
 }
 

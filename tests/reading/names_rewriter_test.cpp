@@ -1,6 +1,6 @@
-// Names mode as a reading service over a fake service and fake sources: dictionary present,
-// missing, and the alternatives of the name under the reading pane's cursor.
-#include "reading/names_mode.h"
+// Names mode over a fake analysis and fake sources: dictionary present, missing, and the
+// alternatives of the name under the reading pane's cursor.
+#include "reading/names_rewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "reading/commands.h"
+#include "reading/converter.h"
+#include "reading/names_mode.h"
 #include "tests/reading/names_fakes.h"
 #include "text/codec.h"
 
@@ -19,88 +21,61 @@ std::string U8(std::u16string_view text) {
   return Utf16ToUtf8(std::u16string(text));
 }
 
-// Reads a text as itself in brackets, so the tests see what reached it; offers the fake analyser.
-class BracketService : public IFELanguage {
- public:
-  BracketService(FakeAnalyzer& analyzer, std::vector<std::u16string>& asked)
-      : analyzer_(analyzer), asked_(asked) {}
-  FeStatus Open() override { return FeStatus::Ok; }
-  FeStatus Close() override { return FeStatus::Ok; }
-  FeStatus GetPhonetic(const std::u16string& piece, int, int, std::u16string& reading) override {
-    asked_.push_back(piece);
-    reading = piece.find(u'?') != std::u16string::npos ? u"" : u"[" + piece + u"]";
-    return FeStatus::Ok;
-  }
-  MorphemeAnalyzer* Morphemes() override { return &analyzer_; }
-
- private:
-  FakeAnalyzer& analyzer_;
-  std::vector<std::u16string>& asked_;
-};
-
-class BracketFactory : public IFELanguageFactory {
- public:
-  std::unique_ptr<IFELanguage> Create(std::u16string&) override {
-    return std::make_unique<BracketService>(analyzer, asked);
-  }
-  FakeAnalyzer analyzer;
-  std::vector<std::u16string> asked;
-};
-
 constexpr char16_t kPersons[] =
     u"ひな /陽菜;名/\n"
     u"はるな /陽菜/\n"
     u"さとう /佐藤/\n";
 
+ConvertRequest NamesReading() {
+  ConvertRequest request;
+  request.romanize = false;
+  request.names = true;
+  return request;
+}
+
 class NamesModeTest : public testing::Test {
  protected:
   NamesModeTest() : source_(kPersons, u"") {}
-  std::u16string Read(IFELanguageFactory& factory, const std::u16string& text) {
-    std::u16string error;
-    const std::unique_ptr<IFELanguage> service = factory.Create(error);
-    std::u16string reading;
-    EXPECT_EQ(service->GetPhonetic(text, 1, -1, reading), FeStatus::Ok);
-    return reading;
+  ConvertResult Read(const std::u16string& text) {
+    Converter converter(ConverterSources(inner_, source_));
+    return converter.Convert(text, NamesReading());
   }
-  BracketFactory inner_;
+  FakeAnalysisFactory inner_;
   MemoryNamesSource source_;
 };
 
-TEST_F(NamesModeTest, NameLinesReadAsRegisteredAndTheRestGoesToTheService) {
-  NamesReadingFactory names(inner_, source_);
+TEST_F(NamesModeTest, NameLinesReadAsRegisteredAndTheRestAsAnalysed) {
   struct Case {
     std::u16string text;
     std::u16string reading;
-    std::vector<std::u16string> asked;  // what reached the ordinary service
+    ConvertOutcome outcome;
   };
   const Case kCases[] = {
-      {u"陽菜", u"ひな", {}},
-      {u"陽菜\r\n佐藤\n", u"ひな\r\nさとう\n", {}},
-      // Runs of lines that are not names go together, line breaks and all.
-      {u"陽菜\n東京に行く\nabc\n佐藤", u"ひな\n[東京に行く\nabc\n]さとう", {u"東京に行く\nabc\n"}},
-      {u"\n\n", u"[\n\n]", {u"\n\n"}},
-      // A run without a reading leaves the whole piece without one.
-      {u"陽菜\n?", u"", {u"?"}},
+      {u"陽菜", u"ひな", ConvertOutcome::Done},
+      {u"陽菜\r\n佐藤\n", u"ひな\r\nさとう\n", ConvertOutcome::Done},
+      // The fake analysis reads what is no name as itself.
+      {u"陽菜\n東京に行く\nabc\n佐藤", u"ひな\n東京に行く\nabc\nさとう", ConvertOutcome::Done},
+      {u"\n\n", u"\n\n", ConvertOutcome::Done},
+      // A line without a reading stops the conversion; the lines before it stay.
+      {u"陽菜\n×", u"ひな\n", ConvertOutcome::NoReading},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(U8(c.text));
-    inner_.asked.clear();
-    EXPECT_EQ(U8(Read(names, c.text)), U8(c.reading));
-    EXPECT_EQ(inner_.asked, c.asked);
+    const ConvertResult result = Read(c.text);
+    EXPECT_EQ(U8(result.reading), U8(c.reading));
+    EXPECT_EQ(result.outcome, c.outcome);
   }
-  std::u16string error, reading;
-  const std::unique_ptr<IFELanguage> service = names.Create(error);
-  auto& alternatives = dynamic_cast<NamesReadingService&>(*service);
-  service->GetPhonetic(u"陽菜\n佐藤\n陽菜", 1, -1, reading);
-  EXPECT_EQ(alternatives.TakeAlternatives(), (std::vector<std::u16string>{u"はるな", u"はるな"}));
-  EXPECT_TRUE(alternatives.TakeAlternatives().empty());
+  Converter converter(ConverterSources(inner_, source_));
+  const ConvertResult names = converter.Convert(u"陽菜\n佐藤\n陽菜", NamesReading());
+  EXPECT_EQ(names.alternatives, (std::vector<std::u16string>{u"はるな", u"はるな"}));
+  EXPECT_EQ(names.status, RowStatus::Alternatives);
+  EXPECT_TRUE(converter.Convert(u"佐藤", NamesReading()).alternatives.empty());
 }
 
 TEST_F(NamesModeTest, LoadsTheDictionaryOnlyForALineThatMayBeAName) {
-  NamesReadingFactory names(inner_, source_);
-  Read(names, u"東京に行く");
+  Read(u"東京に行く");
   EXPECT_EQ(source_.loads, 0);
-  Read(names, u"陽菜");
+  Read(u"陽菜");
   EXPECT_GE(source_.loads, 1);
 }
 
@@ -113,11 +88,11 @@ TEST_F(NamesModeTest, BatchConversionRomanizesTheNamesReading) {
       panes[static_cast<int>(pane)] = text;
     }
     RomajiOptions Options() override { return {}; }
+    bool NamesMode() override { return true; }
     void ShowMessage(const std::u16string&, const std::u16string&) override {}
   } host;
   host.panes[0] = u"佐藤 陽菜";
-  NamesReadingFactory names(inner_, source_);
-  EXPECT_EQ(BatchConvert(host, names), CommandOutcome::Done);
+  EXPECT_EQ(BatchConvert(host, ConverterSources(inner_, source_)), CommandOutcome::Done);
   EXPECT_EQ(U8(host.panes[1]), U8(u"さとう ひな"));
   EXPECT_EQ(U8(host.panes[2]), "SATOU HINA");
 }
@@ -125,14 +100,12 @@ TEST_F(NamesModeTest, BatchConversionRomanizesTheNamesReading) {
 TEST(NamesModeFiles, MissingFilesAreToldOnceAndTheAnalyserReadsAlone) {
   const std::string missing = "/nonexistent/SKK-JISYO.jinmei";
   FileNamesSource source({{missing, kPersonNames}});
-  BracketFactory inner;
+  FakeAnalysisFactory inner;
   inner.analyzer.paths = {
       {u"陽子", {{Word(u"陽子", u"ようし")}, {Word(u"陽子", u"ようこ", kGivenName)}}}};
-  NamesReadingFactory names(inner, source);
-  std::u16string error;
-  std::u16string reading;
-  names.Create(error)->GetPhonetic(u"陽子\n東京に行く", 1, -1, reading);
-  EXPECT_EQ(U8(reading), U8(u"ようこ\n[東京に行く]"));
+  Converter converter(ConverterSources(inner, source));
+  const ConvertResult result = converter.Convert(u"陽子\n東京に行く", NamesReading());
+  EXPECT_EQ(U8(result.reading), U8(u"ようこ\n東京に行く"));
   const std::optional<std::u16string> problem = source.TakeProblem();
   ASSERT_TRUE(problem);
   EXPECT_NE(U8(*problem).find(missing), std::string::npos);

@@ -1,4 +1,4 @@
-#include "reading/counter_reading.h"
+#include "reading/counter_rewriter.h"
 
 #include <array>
 #include <optional>
@@ -248,7 +248,7 @@ bool HasUnit(u16string_view number) {
 
 }  // namespace
 
-void ReadCounters(std::vector<Morpheme>& morphemes) {
+void ReadCounters(std::vector<Segment>& morphemes) {
   for (size_t i = 0; i < morphemes.size();) {
     const bool digits = AllDigits(morphemes[i].surface);
     if (!digits && !IsKanjiNumeral(morphemes[i])) {
@@ -266,8 +266,10 @@ void ReadCounters(std::vector<Morpheme>& morphemes) {
     const CounterRow* counter = end < morphemes.size() ? FindCounter(morphemes[end]) : nullptr;
     if (digits) {
       // The digits stay as typed; the counter takes its counter reading.
-      if (counter)
+      if (counter) {
         morphemes[end].reading = counter->reading;
+        morphemes[end].source = SegmentSource::Rule;
+      }
       i = end + (counter ? 1 : 0);
       continue;
     }
@@ -292,8 +294,11 @@ void ReadCounters(std::vector<Morpheme>& morphemes) {
     const size_t last = end + (counter ? 1 : 0);
     if (reading) {
       morphemes[i].reading = std::move(*reading);
-      for (size_t j = i + 1; j < last; ++j)
+      morphemes[i].source = SegmentSource::Rule;
+      for (size_t j = i + 1; j < last; ++j) {
         morphemes[j].reading.clear();
+        morphemes[j].source = SegmentSource::Rule;
+      }
     }
     i = last;
   }
@@ -344,74 +349,16 @@ bool MayHoldCounter(u16string_view text) {
   return false;
 }
 
-class CounterReader : public IFELanguage {
- public:
-  explicit CounterReader(std::unique_ptr<IFELanguage> inner) : inner_(std::move(inner)) {}
-
-  FeStatus Open() override { return inner_->Open(); }
-  FeStatus Close() override { return inner_->Close(); }
-  MorphemeAnalyzer* Morphemes() override { return inner_->Morphemes(); }
-
-  FeStatus GetPhonetic(const std::u16string& piece, int start, int length,
-                       std::u16string& reading) override {
-    MorphemeAnalyzer* analyzer = inner_->Morphemes();
-    const std::optional<u16string_view> range = PieceRange(piece, start, length);
-    if (!analyzer || !range || !MayHoldCounter(*range))
-      return inner_->GetPhonetic(piece, start, length, reading);
-    const u16string_view typed = *range;
-    reading.clear();
-    if (!analyzer->Analyze(typed, morphemes_))
-      return FeStatus::Failed;
-    if (morphemes_.empty()) {
-      reading.assign(typed);
-      return FeStatus::Ok;
-    }
-    ReadCounters(morphemes_);
-    reading = JoinReadings(morphemes_);
-    return FeStatus::Ok;
-  }
-
-  // One analysis gives the reading and the morphemes, the counters read in both.
-  FeStatus GetPhoneticMorphemes(const std::u16string& piece, std::u16string& reading,
-                                std::vector<Morpheme>& morphemes) override {
-    MorphemeAnalyzer* analyzer = inner_->Morphemes();
-    if (!analyzer || !MayHoldCounter(piece))
-      return inner_->GetPhoneticMorphemes(piece, reading, morphemes);
-    if (!analyzer->Analyze(piece, morphemes)) {
-      morphemes.clear();
-      reading.clear();
-      return FeStatus::Failed;
-    }
-    ReadCounters(morphemes);
-    reading = morphemes.empty() ? piece : JoinReadings(morphemes);
-    return FeStatus::Ok;
-  }
-
- private:
-  std::unique_ptr<IFELanguage> inner_;
-  std::vector<Morpheme> morphemes_;  // reused from piece to piece
-};
-
-class CounterReadingFactory : public IFELanguageFactory {
- public:
-  explicit CounterReadingFactory(std::unique_ptr<IFELanguageFactory> inner)
-      : inner_(std::move(inner)) {}
-  std::unique_ptr<IFELanguage> Create(std::u16string& error) override {
-    std::unique_ptr<IFELanguage> service = inner_->Create(error);
-    if (!service)
-      return nullptr;
-    return std::make_unique<CounterReader>(std::move(service));
-  }
-
- private:
-  std::unique_ptr<IFELanguageFactory> inner_;
-};
-
 }  // namespace
 
-std::unique_ptr<IFELanguageFactory> MakeCounterReadingFactory(
-    std::unique_ptr<IFELanguageFactory> inner) {
-  return std::make_unique<CounterReadingFactory>(std::move(inner));
+bool CounterRewriter::NeedsDetail(u16string_view text) const {
+  return MayHoldCounter(text);
+}
+
+// Most pieces hold no number before a counter and keep the analyser's readings.
+void CounterRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
+  if (piece.analysed && MayHoldCounter(piece.text))
+    ReadCounters(piece.segments);
 }
 
 }  // namespace tsuzurion

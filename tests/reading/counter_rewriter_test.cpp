@@ -1,21 +1,36 @@
-#include "reading/counter_reading.h"
+#include "reading/counter_rewriter.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/mecab_reading.h"
+#include "reading/converter.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
 
-std::u16string ReadingBy(IFELanguageFactory& factory, const std::u16string& text) {
+IFELanguageFactory& MeCab() {
+  static const std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+  return *factory;
+}
+
+// The analyser's own reading, before any rewriter.
+std::u16string AnalyserReading(const std::u16string& text) {
   std::u16string error;
-  std::unique_ptr<IFELanguage> service = factory.Create(error);
+  std::unique_ptr<IFELanguage> service = MeCab().Create(error);
   EXPECT_NE(service, nullptr) << Utf16ToUtf8(error);
   std::u16string reading;
   if (service)
     service->GetPhonetic(text, 1, -1, reading);
   return reading;
+}
+
+// The converter's reading, counters and all.
+std::u16string ConvertedReading(const std::u16string& text) {
+  Converter converter(MeCab());
+  ConvertRequest request;
+  request.romanize = false;
+  return converter.Convert(text, request).reading;
 }
 
 struct Case {
@@ -102,18 +117,15 @@ const Case kCounterCases[] = {
     {u"四年", u"よねん"},
 };
 
-TEST(CounterReadingTest, StandardCounterReadings) {
-  std::unique_ptr<IFELanguageFactory> factory = MakeCounterReadingFactory(MakeMeCabFactory());
+TEST(CounterRewriterTest, StandardCounterReadings) {
   for (const Case& c : kCounterCases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
-    EXPECT_EQ(Utf16ToUtf8(ReadingBy(*factory, c.text)), Utf16ToUtf8(c.reading));
+    EXPECT_EQ(Utf16ToUtf8(ConvertedReading(c.text)), Utf16ToUtf8(c.reading));
   }
 }
 
 // Words the analyser knows as words keep their readings; so does what only looks like a number.
-TEST(CounterReadingTest, LeavesWordsAndOtherNumbersAlone) {
-  std::unique_ptr<IFELanguageFactory> plain = MakeMeCabFactory();
-  std::unique_ptr<IFELanguageFactory> factory = MakeCounterReadingFactory(MakeMeCabFactory());
+TEST(CounterRewriterTest, LeavesWordsAndOtherNumbersAlone) {
   const std::u16string kTexts[] = {
       u"十分な時間があります", u"四月", u"一番",   u"一つ",   u"統一する",
       u"二〇二四年",           u"一部", u"一時的", u"一緒に", u"数字の 12 と 3.5",
@@ -121,7 +133,7 @@ TEST(CounterReadingTest, LeavesWordsAndOtherNumbersAlone) {
   };
   for (const std::u16string& text : kTexts) {
     SCOPED_TRACE(Utf16ToUtf8(text));
-    EXPECT_EQ(Utf16ToUtf8(ReadingBy(*factory, text)), Utf16ToUtf8(ReadingBy(*plain, text)));
+    EXPECT_EQ(Utf16ToUtf8(ConvertedReading(text)), Utf16ToUtf8(AnalyserReading(text)));
   }
 }
 

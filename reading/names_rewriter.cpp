@@ -1,0 +1,53 @@
+#include "reading/names_rewriter.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tsuzurion {
+namespace {
+
+// The piece's line break: "\n", "\r\n" or "\r" at its end, else nothing.
+std::size_t LineBreakLength(std::u16string_view text) {
+  if (text.ends_with(u"\r\n"))
+    return 2;
+  return text.ends_with(u'\n') || text.ends_with(u'\r') ? 1 : 0;
+}
+
+Segment SegmentOf(NamePart&& part) {
+  Segment s;
+  s.surface = std::move(part.surface);
+  s.reading = std::move(part.reading);
+  s.alternatives = std::move(part.alternatives);
+  s.name_blank = part.blank;
+  s.between = part.blank;
+  if (part.blank)
+    s.source = SegmentSource::AsTyped;
+  else
+    s.source = part.guessed ? SegmentSource::Guess : SegmentSource::NamesSource;
+  return s;
+}
+
+}  // namespace
+
+void NamesRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
+  const std::u16string_view text = piece.text;
+  const std::size_t body = text.size() - LineBreakLength(text);
+  const std::u16string_view line = text.substr(0, body);
+  if (line.empty() || PlainlyNotAName(line))
+    return;
+  std::optional<std::vector<NamePart>> parts =
+      ReadName(line, source_.Index(), context.Analyzer(), order_, &source_.Kanji());
+  if (!parts)
+    return;
+  piece.segments.clear();
+  for (NamePart& part : *parts)
+    piece.segments.push_back(SegmentOf(std::move(part)));
+  if (body < text.size()) {
+    Segment& end = piece.segments.emplace_back();
+    end.surface = end.reading = text.substr(body);
+    end.between = true;
+  }
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,24 @@
+// Passport mode over the segments: which う and お lengthen a vowel, decided from the words of the
+// analysis (reading/passport.h) and carried to the final reading. The basis is taken where the
+// rewriters put it in the list; where a later rewriter changed a word's reading, the changed part
+// takes the kana rule (FollowEdit).
+#pragma once
+
+#include "reading/rewriter.h"
+
+namespace tsuzurion {
+
+// Keeps the piece's segments as they stand as the basis of its decisions (once per piece).
+class PassportBasisRewriter : public Rewriter {
+ public:
+  bool NeedsDetail(std::u16string_view /*text*/) const override { return true; }
+  void Rewrite(PieceSegments& piece, RewriteContext& context) override;
+};
+
+// Decides over the basis and carries the decisions to the piece's final reading.
+class PassportDecisionRewriter : public Rewriter {
+ public:
+  void Rewrite(PieceSegments& piece, RewriteContext& context) override;
+};
+
+}  // namespace tsuzurion

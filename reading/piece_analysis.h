@@ -1,0 +1,34 @@
+// The one analysis of a piece: the analyser's words of the piece, in a single call, as segments.
+// A service without an analyser (a stand-in) gives its reading as one segment.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ife_language.h"
+#include "reading/segments.h"
+
+namespace tsuzurion {
+
+enum class AnalysisDetail {
+  Readings,  // surfaces and readings, the word boundaries
+  Full,      // also the parts of speech and pronunciations
+};
+
+class PieceAnalyser {
+ public:
+  explicit PieceAnalyser(IFELanguage& service) : service_(service) {}
+
+  // Fills piece.segments from `text`; false when the service has no reading for it.
+  bool Analyse(std::u16string_view text, AnalysisDetail detail, PieceSegments& piece);
+  MorphemeAnalyzer* Analyzer() { return service_.Morphemes(); }
+
+ private:
+  IFELanguage& service_;
+  std::vector<Morpheme> morphemes_;  // reused from piece to piece
+  std::u16string typed_;
+  std::u16string reading_;
+};
+
+}  // namespace tsuzurion

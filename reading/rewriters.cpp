@@ -1,0 +1,79 @@
+#include "reading/rewriters.h"
+
+#include <utility>
+
+#include "reading/counter_rewriter.h"
+#include "reading/names_rewriter.h"
+#include "reading/passport_rewriter.h"
+#include "reading/variant_rewriter.h"
+
+namespace tsuzurion {
+
+// Names mode decides the long vowels from the analysis as the analyser gave it; otherwise from the
+// counters' readings, so that only what the variant kanji changed takes the kana rule.
+RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources& sources)
+    : names_(request.names),
+      ranked_(request.ranked_alternatives),
+      passport_(request.passport),
+      spaced_(request.spaced) {
+  if (passport_ && names_)
+    rewriters_.push_back(std::make_unique<PassportBasisRewriter>());
+  rewriters_.push_back(std::make_unique<CounterRewriter>());
+  if (passport_ && !names_)
+    rewriters_.push_back(std::make_unique<PassportBasisRewriter>());
+  rewriters_.push_back(std::make_unique<VariantRewriter>(sources.variants));
+  if (names_) {
+    rewriters_.push_back(std::make_unique<NamesRewriter>(
+        sources.names, ranked_ ? NameAlternatives::Ranked : NameAlternatives::Listed));
+  }
+  if (passport_)
+    rewriters_.push_back(std::make_unique<PassportDecisionRewriter>());
+}
+
+bool RewriterList::Serves(const ConvertRequest& request) const {
+  return request.names == names_ && request.passport == passport_ && request.spaced == spaced_ &&
+         (!names_ || request.ranked_alternatives == ranked_);
+}
+
+bool RewriterList::Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece) {
+  analyser_ = &analyser;
+  piece.basis_taken = false;
+  piece.decision_basis.clear();
+  return AnalyseAndRewrite(text, rewriters_.size(), piece);
+}
+
+// The blanks of --spaced come from the parts of speech.
+AnalysisDetail RewriterList::DetailFor(std::u16string_view text, std::size_t rewriters) const {
+  if (spaced_ && !names_)
+    return AnalysisDetail::Full;
+  for (std::size_t i = 0; i < rewriters; ++i) {
+    if (rewriters_[i]->NeedsDetail(text))
+      return AnalysisDetail::Full;
+  }
+  return AnalysisDetail::Readings;
+}
+
+bool RewriterList::AnalyseAndRewrite(std::u16string_view text, std::size_t rewriters,
+                                     PieceSegments& piece) {
+  if (!analyser_->Analyse(text, DetailFor(text, rewriters), piece))
+    return false;
+  const std::size_t outer = running_;
+  for (std::size_t i = 0; i < rewriters; ++i) {
+    running_ = i;
+    rewriters_[i]->Rewrite(piece, *this);
+  }
+  running_ = outer;
+  return true;
+}
+
+bool RewriterList::Reanalyse(std::u16string_view text, PieceSegments& piece) {
+  PieceSegments again;
+  again.basis_taken = true;  // the basis stays the first analysis'
+  if (!AnalyseAndRewrite(text, running_, again) || PieceReading(again).empty())
+    return false;
+  piece.segments = std::move(again.segments);
+  piece.analysed = again.analysed;
+  return true;
+}
+
+}  // namespace tsuzurion

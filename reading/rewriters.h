@@ -1,0 +1,41 @@
+// The ordered rewriters of one conversion, built from its request: counters, variant kanji,
+// names, passport decisions (々 is read by the analysis itself, which must keep the kanji and its
+// mark one word). A new rule is a Rewriter in a file of its own, added here in its place.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "reading/converter.h"
+#include "reading/piece_analysis.h"
+#include "reading/rewriter.h"
+
+namespace tsuzurion {
+
+class RewriterList : private RewriteContext {
+ public:
+  RewriterList(const ConvertRequest& request, const ConverterSources& sources);
+  // Whether this list was built for a request with the same rules as `request`.
+  bool Serves(const ConvertRequest& request) const;
+
+  // Analyses `text` once with `analyser` and runs the rewriters over its segments, in order;
+  // false when the analysis gives no reading.
+  bool Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece);
+
+ private:
+  bool Reanalyse(std::u16string_view text, PieceSegments& piece) override;
+  MorphemeAnalyzer* Analyzer() override { return analyser_->Analyzer(); }
+  AnalysisDetail DetailFor(std::u16string_view text, std::size_t rewriters) const;
+  bool AnalyseAndRewrite(std::u16string_view text, std::size_t rewriters, PieceSegments& piece);
+
+  bool names_;
+  bool ranked_;
+  bool passport_;
+  bool spaced_;
+  std::vector<std::unique_ptr<Rewriter>> rewriters_;
+  PieceAnalyser* analyser_ = nullptr;
+  std::size_t running_ = 0;  // the rewriter at work
+};
+
+}  // namespace tsuzurion
