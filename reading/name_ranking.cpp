@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "text/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -158,17 +160,14 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
       ranked.push_back(std::move(out));
     }
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const RankedReading& a, const RankedReading& b) {
-    return a.agreed_person != b.agreed_person ? a.agreed_person : a.score > b.score;
-  });
+  std::stable_sort(
+      ranked.begin(), ranked.end(), [](const RankedReading& a, const RankedReading& b) {
+        return a.agreed_person != b.agreed_person ? a.agreed_person : a.score > b.score;
+      });
   return ranked;
 }
 
 namespace {
-
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The reading of a whole full name listed as one (ENAMDICT's full names), if any.
 std::optional<std::u16string> ListedFullReading(std::u16string_view field, const NameIndex& index) {

@@ -13,11 +13,6 @@ bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\u3000';
 }
 
-bool IsKana(char16_t c) {
-  return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A1 && c <= 0x30FA) || c == u'ー' ||
-         (c >= 0xFF66 && c <= 0xFF9F);
-}
-
 bool IsKanjiOrMark(char32_t c) {
   return IsKanji(c) || IsKanjiMark(c);
 }
@@ -240,12 +235,12 @@ bool PlainlyNotAName(std::u16string_view line) {
   if (CodePoints(line) - blanks > kMaxNameLength)
     return true;
   for (size_t i = 0; i < line.size(); ++i) {
-    if (!IsKana(line[i]) || IsNameKana(line[i]))
+    if (!IsKanaAsTyped(line[i]) || IsNameKana(line[i]))
       continue;
     if (i == 0 || !IsKanjiOrMark(CodePointBefore(line, i)))
       continue;
     size_t end = i;
-    while (end < line.size() && IsKana(line[end]))
+    while (end < line.size() && IsKanaAsTyped(line[end]))
       ++end;
     if (end < line.size() && IsKanjiOrMark(CodePointAt(line, end).first))
       return true;

@@ -53,4 +53,15 @@ constexpr bool IsKana(char32_t c) {
          c == U'ヿ' || (c >= 0x31F0 && c <= 0x31FF);
 }
 
+// The half-width katakana ｦ..ﾟ, the half-width ｰ and sound marks among them.
+constexpr bool IsHalfWidthKatakana(char32_t c) {
+  return c >= 0xFF66 && c <= 0xFF9F;
+}
+
+// Kana as typed, before any folding: IsKana's, the separate voicing marks (゛ ゜ and their
+// combining forms) and the half-width katakana.
+constexpr bool IsKanaAsTyped(char32_t c) {
+  return IsKana(c) || (c >= 0x3099 && c <= 0x309C) || IsHalfWidthKatakana(c);
+}
+
 }  // namespace tsuzurion

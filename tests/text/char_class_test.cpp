@@ -76,6 +76,25 @@ TEST(CharClassTest, NameKanji) {
   }
 }
 
+// Kana as a user types them, before folding: the sound marks and half-width forms too.
+TEST(CharClassTest, KanaAsTyped) {
+  struct Case {
+    char32_t c;
+    bool half_width, as_typed;
+  };
+  const Case kCases[] = {
+      {U'あ', false, true},  {U'ヽ', false, true},  {0x309B, false, true},   // ゛
+      {0x3099, false, true}, {0x309D, false, true}, {0xFF65, false, false},  // ･ is no kana
+      {0xFF66, true, true},  {0xFF9F, true, true},  {0xFFA0, false, false},
+      {U'・', false, false}, {U'一', false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.c));
+    EXPECT_EQ(IsHalfWidthKatakana(c.c), c.half_width);
+    EXPECT_EQ(IsKanaAsTyped(c.c), c.as_typed);
+  }
+}
+
 TEST(Utf16Test, CodePointsAtAndBefore) {
   struct Case {
     const char* name;
