@@ -11,7 +11,7 @@
 #include "cli/cli.h"
 #include "platform/executable_path.h"
 #include "tests/fakes/fake_analysis.h"
-#include "tests/reading/names_fakes.h"
+#include "tests/fakes/memory_names_source.h"
 #include "text/codec.h"
 
 namespace tsuzurion {

@@ -1,5 +1,5 @@
-// Fakes for names mode: a names source over dictionary texts in memory (the analyser with paths
-// given per text is in tests/fakes).
+// A stand-in names source for tests: the names dictionaries as texts in memory, counting the
+// loads, with the missing-dictionary message when both are empty.
 #pragma once
 
 #include <optional>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "reading/names_source.h"
-#include "tests/fakes/fake_analysis.h"
 
 namespace tsuzurion {
 

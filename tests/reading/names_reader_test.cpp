@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/reading/names_fakes.h"
+#include "tests/fakes/fake_analysis.h"
+#include "tests/fakes/memory_names_source.h"
 #include "text/codec.h"
 
 namespace tsuzurion {

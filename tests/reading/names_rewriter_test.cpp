@@ -11,7 +11,8 @@
 #include "reading/commands.h"
 #include "reading/converter.h"
 #include "reading/names_mode.h"
-#include "tests/reading/names_fakes.h"
+#include "tests/fakes/fake_analysis.h"
+#include "tests/fakes/memory_names_source.h"
 #include "text/codec.h"
 
 namespace tsuzurion {

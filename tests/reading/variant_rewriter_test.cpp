@@ -9,6 +9,7 @@
 #include "platform/mecab_reading.h"
 #include "reading/converter.h"
 #include "reading/unread_characters.h"
+#include "tests/fakes/fake_variant_source.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -17,23 +18,6 @@ namespace {
 std::string U8(const std::u16string& text) {
   return Utf16ToUtf8(text);
 }
-
-class FakeVariantSource : public VariantSource {
- public:
-  explicit FakeVariantSource(std::vector<std::pair<char32_t, char32_t>> pairs) {
-    for (const auto& [variant, standard] : pairs)
-      table_.Offer(variant, standard, 0);
-    table_.Resolve();
-  }
-  const VariantTable& Table() override {
-    ++calls;
-    return table_;
-  }
-  int calls = 0;
-
- private:
-  VariantTable table_;
-};
 
 // Reads the kanji it knows one by one; anything else passes through. Records what it was asked.
 class KanjiService : public IFELanguage {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fakes/fake_analysis.h"
 #include "text/codec.h"
-#include "tests/reading/names_fakes.h"
 
 namespace tsuzurion {
 namespace {

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/reading/names_fakes.h"
+#include "tests/fakes/memory_names_source.h"
 #include "ui/desktop.h"
 #include "ui/drag_window.h"
 #include "ui/form1.h"
