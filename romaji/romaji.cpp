@@ -454,7 +454,9 @@ std::u16string StringWordChange4(const std::u16string& strSearchString,
   out.reserve(text.size());
   for (std::size_t i = CopyUpTo(text, 0, kLongVowel, out); i < text.size();
        i = CopyUpTo(text, i + 1, kLongVowel, out)) {
-    if (!repeat || out.empty())
+    // At the start of a line, as at the start of the text, there is nothing to repeat: a copied
+    // line break would add a line.
+    if (!repeat || out.empty() || out.back() == u'\r' || out.back() == u'\n')
       continue;
     const std::size_t size = out.size();
     const char16_t last = out[size - 1];

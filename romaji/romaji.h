@@ -146,7 +146,8 @@ std::u16string StringWordChange2(const std::u16string& strSearchString,
 // っ: "T" before C, a copy of the following character otherwise, dropped at the end. Each っ of a
 // run copies (or turns into T before) the first character after the run.
 std::u16string StringWordChange3(const std::u16string& strSearchString);
-// ー: a copy of the character before it when Check1 is on; dropped when off or at the start.
+// ー: a copy of the character before it when Check1 is on; dropped when off or at the start of
+// the text or of a line.
 // Characters are whole: a surrogate pair is copied as a pair by っ and by ー.
 std::u16string StringWordChange4(const std::u16string& strSearchString,
                                  const RomajiOptions& options);

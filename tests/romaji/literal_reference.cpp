@@ -132,7 +132,8 @@ std::u16string LiteralRuleLongVowel(std::u16string text, const RomajiOptions& op
       return text;
     const std::u16string left = text.substr(0, p);
     const std::u16string right = text.substr(p + 1);
-    text = (!on || left.empty()) ? left + right : left + LastCharacter(left) + right;
+    const bool line_start = left.empty() || left.back() == u'\r' || left.back() == u'\n';
+    text = (!on || line_start) ? left + right : left + LastCharacter(left) + right;
   }
 }
 

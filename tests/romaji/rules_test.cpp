@@ -185,7 +185,10 @@ TEST_F(RulesTest, LongVowelRepeatsTheCharacterBefore) {
       {u"ーーA", 1, u"A"},
       {u"\uFCFCー\u30FD", 1, u"\uFCFC\uFCFC\u30FD"},
       {u"Aー", 2, u"A"},
-      {u"\nー", 1, u"\n\n"},
+      // At the start of a line, as at the start of the text, nothing is repeated.
+      {u"\nー", 1, u"\n"},
+      {u"A\r\nーーB", 1, u"A\r\nB"},
+      {u"A\rーB", 1, u"A\rB"},
       {u"😀ーA", 1, u"😀😀A"},
       {u"😀ーー", 1, u"😀😀😀"},
       {u"\xDE00ー", 1, u"\xDE00\xDE00"},  // a lone low surrogate is one unit
