@@ -9,6 +9,9 @@
 #include "cli/cli.h"
 #include "cli/line_reader.h"
 #include "reading/converter.h"
+#include "reading/passport.h"
+#include "romaji/output_style.h"
+#include "romaji/romaji.h"
 #include "text/codec.h"
 #include "text/utf16.h"
 
@@ -121,7 +124,67 @@ class LineConverter {
   RecordResult record_;
 };
 
+// Lines are gathered into blocks of about this size, each romanized in one call.
+constexpr size_t kRomajiBlockBytes = size_t{1} << 16;
+
+// The romaji of whole lines, written; the status says whether the run goes on.
+int RomanizeBlock(const std::string& block, const ConvertOptions& options,
+                  const UserDictionary& dictionary, Output& out, Reporter& reporter) {
+  const std::u16string text = Utf8ToUtf16(block);
+  const PassportSetting& passport = options.passport;
+  const RomajiResult converted = passport.on
+                                     ? PassportRomaji(text, nullptr, passport.style, dictionary)
+                                     : RomajiConvertChecked(text, options.romaji, dictionary);
+  if (converted.stop) {
+    reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop, dictionary)));
+    return kExitDictionaryStopped;
+  }
+  if (!out.Write(Utf16ToUtf8(ApplyOutputStyle(NarrowConvert(converted.text), options.style))))
+    return kExitUsage;
+  return kExitOk;
+}
+
 }  // namespace
+
+int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictionary, Input& in,
+                   Output& out, Reporter& reporter) {
+  RecordStream<LineReader> stream(in, LineReader(), {}, true, 0);
+  std::string block;
+  TextLine line;
+  size_t line_number = 0;
+  for (;;) {
+    const bool got = stream.TryNext(line);
+    const bool bad = got && !IsValidUtf8(line.bytes);
+    if (got && !bad) {
+      ++line_number;
+      block += line.bytes;
+      if (block.size() < kRomajiBlockBytes)
+        continue;
+    }
+    // Before a wait, a bad line or the end, what came so far goes out.
+    if (!block.empty()) {
+      if (const int status = RomanizeBlock(block, options, dictionary, out, reporter))
+        return status;
+      block.clear();
+    }
+    if (bad) {
+      reporter.Say(NotUtf8Message(line_number + 1));
+      return kExitUsage;
+    }
+    if (got)
+      continue;
+    if (!stream.more())
+      break;
+    if (stream.WouldWait())
+      out.Flush();
+    stream.ReadMore();
+  }
+  if (stream.failed()) {
+    reporter.Say(kReadProblem);
+    return kExitUsage;
+  }
+  return kExitOk;
+}
 
 int StreamText(bool romanize, const ConvertOptions& options, size_t window, Input& in, Output& out,
                Reporter& reporter, const ConverterSources& sources) {

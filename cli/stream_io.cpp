@@ -35,12 +35,6 @@ bool Input::Read(std::string& chunk) {
   return true;
 }
 
-bool Input::ReadAll(std::string& bytes) {
-  while (Read(bytes)) {
-  }
-  return !failed_;
-}
-
 bool Input::WouldWait() {
   return !ended_ && in_.good() && in_.rdbuf()->in_avail() <= 0;
 }

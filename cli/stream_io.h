@@ -27,8 +27,6 @@ class Input {
   // Appends the next bytes that are ready (waiting for at least one) to `chunk`. False at the end
   // of the input or on a read error (then failed() is true).
   bool Read(std::string& chunk);
-  // Appends everything up to the end of the input; false on a read error.
-  bool ReadAll(std::string& bytes);
   bool failed() const { return failed_; }
   // The next Read would wait for the producer.
   bool WouldWait();

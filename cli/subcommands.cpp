@@ -16,26 +16,9 @@ namespace tsuzurion {
 
 int RunRomaji(const CliOptions& opts, const UserDictionary& dictionary, Input& input,
               RunOutput& run_output, Reporter& reporter) {
-  std::string bytes;
-  if (!input.ReadAll(bytes)) {
-    reporter.Say(kReadProblem);
-    return kExitUsage;
-  }
-  if (!IsValidUtf8(bytes)) {
-    reporter.Say("入力が正しい UTF-8 ではありません (input is not valid UTF-8)");
-    return kExitUsage;
-  }
-  const PassportSetting& passport = opts.batch.convert.passport;
-  const RomajiResult converted =
-      passport.on ? PassportRomaji(Utf8ToUtf16(bytes), nullptr, passport.style, dictionary)
-                  : RomajiConvertChecked(Utf8ToUtf16(bytes), opts.batch.convert.romaji, dictionary);
-  if (converted.stop) {
-    reporter.Say(Utf16ToUtf8(DictionaryStopMessage(*converted.stop, dictionary)));
-    return run_output.Finish(reporter, kExitDictionaryStopped);
-  }
-  run_output.output().Write(
-      Utf16ToUtf8(ApplyOutputStyle(NarrowConvert(converted.text), opts.batch.convert.style)));
-  return run_output.Finish(reporter, kExitOk);
+  const int status =
+      RomanizeStream(opts.batch.convert, dictionary, input, run_output.output(), reporter);
+  return run_output.Finish(reporter, status);
 }
 
 int RunConversion(CliOptions& opts, const CliEnvironment& env, const FactoryMaker& make_factory,

@@ -1,5 +1,5 @@
 // The drivers of tsuzurion-cli's subcommands, once the options are read and the files open:
-// romaji over the whole input, and reading and convert over a stream, --lines or --csv.
+// romaji, reading and convert over a stream, --lines or --csv.
 #pragma once
 
 #include "cli/cli.h"
@@ -10,7 +10,7 @@
 
 namespace tsuzurion {
 
-// romaji: the whole input, a hiragana reading, romanized with `dictionary`.
+// romaji: the input, a hiragana reading, romanized with `dictionary` line by line.
 int RunRomaji(const CliOptions& opts, const UserDictionary& dictionary, Input& input,
               RunOutput& run_output, Reporter& reporter);
 

@@ -1,8 +1,9 @@
 // The romaji pipeline with a user dictionary. Input (UTF-8): an options line ("1" or "0" for each
 // check box), user.txt lines up to an empty line, then the reading. Checks: the dictionary step
 // stays within its growth bound (its time is libFuzzer's -timeout); where the literal
-// replace-and-restart pipeline finishes, the result is the same; a stop names a slot that holds an
-// entry.
+// replace-and-restart pipeline finishes, the result is the same; the lines romanized one by one
+// give the whole; a stop names a slot that holds an entry.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.text.empty());
     return 0;
   }
+  // A reading matters only within its line (romaji streams by lines): each line alone gives its
+  // part of the whole, unless a line's own dictionary bound stops it.
+  std::u16string by_lines;
+  bool line_stopped = false;
+  for (std::size_t at = 0; at < reading.size() && !line_stopped;) {
+    const std::size_t end = std::min(reading.find(u'\n', at), reading.size() - 1) + 1;
+    const RomajiResult line =
+        RomajiConvertChecked(reading.substr(at, end - at), options, dictionary);
+    line_stopped = line.stop.has_value();
+    by_lines += line.text;
+    at = end;
+  }
+  FUZZ_CHECK(line_stopped || by_lines == result.text);
+
   // The literal passes are quadratic; they are only asked about short readings.
   if (reading.size() > 200)
     return 0;

@@ -74,6 +74,10 @@ check "closed input" "2" "$?"
 first=$( (printf '東京\n'; sleep 2; printf '大阪\n') | "$cli" convert --lines --no-dictionary |
   { IFS= read -r line; date +%s; echo "$line" >&2; cat >/dev/null; } 2>/dev/null)
 check "a line comes out before the input ends" "1" "$(( $(date +%s) - first >= 1 ))"
+# romaji too streams its lines.
+first=$( (printf 'とうきょう\n'; sleep 2; printf 'おおさか\n') | "$cli" romaji --no-dictionary |
+  { IFS= read -r line; date +%s; cat >/dev/null; })
+check "a romaji line comes out before the input ends" "1" "$(( $(date +%s) - first >= 1 ))"
 # The same for CSV whose encoding is told by its first Japanese bytes.
 first=$( (printf '氏名,住所\n山田,東京都千代田区丸の内\n鈴木,大阪府大阪市北区梅田\n'; sleep 2; printf '田中,x\n') |
   "$cli" convert --csv --no-dictionary | { IFS= read -r line; date +%s; cat >/dev/null; })

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 #include "platform/executable_path.h"
+#include "reading/passport.h"
+#include "romaji/output_style.h"
+#include "romaji/romaji.h"
 #include "tests/fakes/fake_analysis.h"
 #include "text/codec.h"
 
@@ -84,6 +89,9 @@ TEST_F(CliTest, RomajiOptionsAndLineEnds) {
       {{"romaji", "--passport", "--long-vowel", "--n-apostrophe"},
        "らーめんきんえん",
        "RAMENKINEN"},
+      // A ー that starts a line repeats nothing, as at the start of the text (it once copied the
+      // line break).
+      {{"romaji", "--long-vowel"}, "か\nーい\r\nーー", "KA\nI\r\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);
@@ -92,6 +100,61 @@ TEST_F(CliTest, RomajiOptionsAndLineEnds) {
     EXPECT_EQ(r.out, c.output);
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(factory_made_) << "romaji needs no reading service";
+  }
+}
+
+// romaji reads its input line by line, in blocks of lines: random readings with every kind of
+// character a rule looks at, lines of every length and inputs past a block, give line for line
+// what the pipeline gives each line alone.
+TEST_F(CliTest, RomajiStreamedGivesEachLinesOwnRomaji) {
+  WriteFile("user.txt", "\"SATOU\"=\"SATO\"\n\"KYA\"=\"Q\"\n\"A\"=\"AA\"\n");
+  UserDictionary dictionary;
+  const std::u16string kEntries[][2] = {{u"SATOU", u"SATO"}, {u"KYA", u"Q"}, {u"A", u"AA"}};
+  for (size_t i = 0; i < std::size(kEntries); ++i) {
+    dictionary.strUserBefore[i] = kEntries[i][0];
+    dictionary.strUserAfter[i] = kEntries[i][1];
+  }
+  struct Case {
+    std::vector<std::string> args;
+    RomajiOptions options;
+    std::optional<PassportStyle> passport;
+    OutputStyle style;
+  };
+  const Case kCases[] = {
+      {{"romaji"}, {}, std::nullopt, {}},
+      {{"romaji", "--long-vowel", "--n-apostrophe"}, {1, 1}, std::nullopt, {}},
+      {{"romaji", "--passport"}, {}, PassportStyle::Omit, {}},
+      {{"romaji", "--passport=oh"}, {}, PassportStyle::Oh, {}},
+      {{"romaji", "--case=title", "--ascii", "--long-vowel"},
+       {1, 0},
+       std::nullopt,
+       {LetterCase::Title, NameOrder::FamilyGiven, true}},
+  };
+  const std::u16string kPieces[] = {u"さ", u"と", u"う", u"お", u"き", u"ゃ",  u"ん", u"っ",
+                                    u"ー", u"ア", u"ｶ",  u"ﾞ",  u"ぢ", u"ゔ",  u"A",  u" ",
+                                    u"。", u"😀",  u"\r", u"\n", u"\n", u"\r\n"};
+  std::mt19937 random(19);
+  for (const size_t length : {0, 1, 40, 400, 40'000}) {
+    std::u16string text;
+    for (size_t i = 0; i < length; ++i)
+      text += kPieces[random() % std::size(kPieces)];
+    const std::string input = Utf16ToUtf8(text);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(::testing::PrintToString(c.args) + " " + std::to_string(length));
+      std::string expected;
+      for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(u'\n', at), text.size() - 1) + 1;
+        const std::u16string line = text.substr(at, end - at);
+        const RomajiResult romaji = c.passport
+                                        ? PassportRomaji(line, nullptr, *c.passport, dictionary)
+                                        : RomajiConvertChecked(line, c.options, dictionary);
+        expected += Utf16ToUtf8(ApplyOutputStyle(NarrowConvert(romaji.text), c.style));
+        at = end;
+      }
+      const CliRun r = Cli(c.args, input);
+      EXPECT_EQ(r.status, kExitOk) << r.err;
+      EXPECT_EQ(r.out, expected);
+    }
   }
 }
 
