@@ -1,0 +1,135 @@
+// The converter's targets on the shared corpus: names and passport mode against plain conversion,
+// plain conversion against MeCab's bare parse of the same lines, and one very long line against
+// the same text in ordinary lines.
+//
+//   converter_bench [benchmark flags] [corpus.txt]
+//
+// The corpus is the argument, else $TSUZURION_BENCH_CORPUS, else ../shared/corpus/ja_1mb.txt
+// beside the source tree. Compare the rates (bytes per second) of the pairs.
+#include <benchmark/benchmark.h>
+#include <mecab.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_corpus.h"
+#include "platform/mecab_reading.h"
+#include "reading/converter.h"
+#include "text/codec.h"
+
+namespace tsuzurion {
+namespace {
+
+std::string g_corpus;  // UTF-8
+
+ConvertRequest Request(bool names, bool passport, bool romanize = true) {
+  ConvertRequest request;
+  request.names = names;
+  request.passport = passport;
+  request.romanize = romanize;
+  return request;
+}
+
+// Converts `text` with `request` on every iteration; the dictionaries load before the timing.
+void Run(benchmark::State& state, const std::u16string& text, const ConvertRequest& request) {
+  const std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+  Converter converter(*factory);
+  if (std::u16string error; !converter.Start(error)) {
+    state.SkipWithError(Utf16ToUtf8(error).c_str());
+    return;
+  }
+  converter.Convert(u"佐藤\n東京", request);  // loads the names sources and variant tables
+  for (auto _ : state) {
+    const ConvertResult result = converter.Convert(text, request);
+    benchmark::DoNotOptimize(result.romaji.data());
+    benchmark::DoNotOptimize(result.reading.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size() * sizeof(char16_t)));
+}
+
+void BM_Convert(benchmark::State& state) {
+  Run(state, Utf8ToUtf16(g_corpus), Request(false, false));
+}
+void BM_ConvertNamesPassport(benchmark::State& state) {
+  Run(state, Utf8ToUtf16(g_corpus), Request(true, true));
+}
+
+// The corpus ten times over, in its lines or as one line with its line breaks replaced by 。.
+std::u16string TenTimes(bool one_line) {
+  std::u16string text = Utf8ToUtf16(g_corpus);
+  if (one_line) {
+    std::erase(text, u'\r');
+    for (char16_t& c : text) {
+      if (c == u'\n')
+        c = u'。';
+    }
+  }
+  std::u16string out;
+  out.reserve(text.size() * 10);
+  for (int i = 0; i < 10; ++i)
+    out += text;
+  return out;
+}
+void BM_ReadingInLines(benchmark::State& state) {
+  Run(state, TenTimes(false), Request(false, false, false));
+}
+void BM_ReadingOfOneLine(benchmark::State& state) {
+  Run(state, TenTimes(true), Request(false, false, false));
+}
+
+// MeCab alone over the corpus' lines, with nothing done with the result.
+void BM_BareMeCab(benchmark::State& state) {
+  std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  std::unique_ptr<MeCab::Model> model(
+      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
+  if (!model) {
+    state.SkipWithError(MeCab::getLastError());
+    return;
+  }
+  std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
+  std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
+  std::vector<std::string> lines;
+  std::istringstream in(g_corpus);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      lattice->set_sentence(line.data(), line.size());
+      tagger->parse(lattice.get());
+      benchmark::DoNotOptimize(lattice->bos_node());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Utf8ToUtf16(g_corpus).size() * sizeof(char16_t)));
+}
+
+BENCHMARK(BM_BareMeCab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertNamesPassport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingInLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingOfOneLine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tsuzurion
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::string path = tsuzurion::CorpusPath(argc, argv);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cout << "converter_bench: no corpus at " << path << ", skipped\n";
+    return 0;
+  }
+  tsuzurion::g_corpus.assign(std::istreambuf_iterator<char>(file), {});
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
