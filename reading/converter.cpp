@@ -95,6 +95,28 @@ void Clear(ConvertResult& result) {
   result.unread.clear();
   result.stop.reset();
   result.messages.clear();
+  result.segments.clear();
+}
+
+// The piece's segments appended to `out`, each romanized alone.
+void AppendSegments(const PieceSegments& piece, const ConvertRequest& request,
+                    std::vector<ConvertedSegment>& out) {
+  const RomajiOptions options{request.long_vowel_repeats ? 1 : 0, request.n_apostrophe ? 1 : 0};
+  for (const Segment& s : piece.segments) {
+    ConvertedSegment& converted = out.emplace_back();
+    converted.surface = s.surface;
+    converted.reading = s.reading;
+    if (request.romanize && !s.reading.empty()) {
+      const RomajiResult romaji = request.passport
+                                      ? PassportRomaji(s.reading, nullptr, request.passport_style)
+                                      : RomajiConvertChecked(s.reading, options, kNoUserDictionary);
+      converted.romaji = ApplyOutputStyle(NarrowConvert(romaji.text), request.style);
+    }
+    converted.partOfSpeech = s.partOfSpeech;
+    converted.known = s.known;
+    converted.source = s.source;
+    converted.alternatives = s.alternatives;
+  }
 }
 
 RomajiOptions RomajiOptionsOf(const ConvertRequest& request) {
@@ -222,6 +244,8 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
     }
     if (request.passport)
       AppendDecisions(result.decisions, piece_.decisions);
+    if (request.segments)
+      AppendSegments(piece_, request, result.segments);
     if (!request.romanize)
       continue;
     RomajiResult converted =

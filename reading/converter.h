@@ -60,6 +60,8 @@ struct ConvertRequest {
   bool spaced = false;
   // The user dictionary applied after the rules; none when null. Shared, never changed.
   std::shared_ptr<const UserDictionary> dictionary;
+  // The result also holds the segments of every piece (ConvertResult::segments).
+  bool segments = false;
 };
 
 // How a conversion ended.
@@ -79,6 +81,20 @@ enum class RowStatus {
   UnreadKanji,   // a kanji was left without a reading
 };
 
+// One word of the converted text, as the rewriters left it.
+struct ConvertedSegment {
+  std::u16string surface;  // as the analyser saw it (half-width kana widened)
+  std::u16string reading;  // hiragana; empty for a word a rewriter read with the one before it
+  // The reading romanized alone, in the request's options (passport mode: the kana rule); the
+  // text's romaji may join across words (っ, ー) where this does not.
+  std::u16string romaji;
+  std::u16string partOfSpeech;  // the analyser's fields; empty between words and for names
+  bool known = false;
+  SegmentSource source = SegmentSource::AsTyped;
+  std::vector<std::u16string> alternatives;  // other readings, best first (names mode)
+  bool operator==(const ConvertedSegment&) const = default;
+};
+
 struct ConvertResult {
   ConvertOutcome outcome = ConvertOutcome::Done;
   RowStatus status = RowStatus::None;
@@ -94,6 +110,8 @@ struct ConvertResult {
   std::optional<DictionaryStop> stop;
   // The sentences for the user, in Japanese: why the conversion stopped, when it did.
   std::vector<std::u16string> messages;
+  // With ConvertRequest::segments: the words of the pieces read, in order.
+  std::vector<ConvertedSegment> segments;
 };
 
 // Asked between pieces with the code units done so far and in all; false cancels.

@@ -137,5 +137,40 @@ TEST(CounterRewriterTest, LeavesWordsAndOtherNumbersAlone) {
   }
 }
 
+// The result's segments show which words the rule read and join to the text's reading.
+TEST(CounterRewriterTest, TheSegmentsOfTheResultCarryTheCountersReadings) {
+  Converter converter(MeCab());
+  ConvertRequest request;
+  request.segments = true;
+  const ConvertResult result = converter.Convert(u"三百本の木", request);
+  struct Word {
+    std::u16string surface, reading;
+    std::string romaji;
+    SegmentSource source;
+  };
+  const Word kWords[] = {
+      {u"三", u"さんびゃっぽん", "SAMBYAPPON", SegmentSource::Rule},
+      {u"百", u"", "", SegmentSource::Rule},  // read with the number before it
+      {u"本", u"", "", SegmentSource::Rule},
+      {u"の", u"の", "NO", SegmentSource::Dictionary},
+      {u"木", u"き", "KI", SegmentSource::Dictionary},
+  };
+  ASSERT_EQ(result.segments.size(), std::size(kWords));
+  std::u16string joined;
+  for (size_t i = 0; i < std::size(kWords); ++i) {
+    const Word& c = kWords[i];
+    const ConvertedSegment& s = result.segments[i];
+    SCOPED_TRACE(Utf16ToUtf8(c.surface));
+    EXPECT_EQ(s.surface, c.surface);
+    EXPECT_EQ(Utf16ToUtf8(s.reading), Utf16ToUtf8(c.reading));
+    EXPECT_EQ(Utf16ToUtf8(s.romaji), c.romaji);
+    EXPECT_EQ(s.source, c.source);
+    joined += s.reading;
+  }
+  EXPECT_EQ(joined, result.reading);
+  // Without the option the result holds none.
+  EXPECT_TRUE(converter.Convert(u"三百本の木", ConvertRequest{}).segments.empty());
+}
+
 }  // namespace
 }  // namespace tsuzurion

@@ -73,6 +73,20 @@ TEST_F(NamesModeTest, NameLinesReadAsRegisteredAndTheRestAsAnalysed) {
   EXPECT_TRUE(converter.Convert(u"佐藤", NamesReading()).alternatives.empty());
 }
 
+TEST_F(NamesModeTest, TheSegmentsOfANameLineAreItsParts) {
+  Converter converter(ConverterSources(inner_, source_));
+  ConvertRequest request = NamesReading();
+  request.segments = true;
+  const ConvertResult result = converter.Convert(u"佐藤 陽菜\n", request);
+  ASSERT_EQ(result.segments.size(), 4u);
+  EXPECT_EQ(result.segments[0].source, SegmentSource::NamesSource);
+  EXPECT_EQ(U8(result.segments[0].reading), U8(u"さとう"));
+  EXPECT_EQ(result.segments[1].source, SegmentSource::AsTyped);  // the blank
+  EXPECT_EQ(U8(result.segments[2].reading), U8(u"ひな"));
+  EXPECT_EQ(result.segments[2].alternatives, std::vector<std::u16string>{u"はるな"});
+  EXPECT_EQ(result.segments[3].surface, u"\n");
+}
+
 TEST_F(NamesModeTest, LoadsTheDictionaryOnlyForALineThatMayBeAName) {
   Read(u"東京に行く");
   EXPECT_EQ(source_.loads, 0);
