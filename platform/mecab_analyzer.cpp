@@ -151,6 +151,7 @@ std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
   // dictionary or add a user dictionary.
   std::vector<std::string> args = {"tsuzurion", "-r", "/dev/null", "-d", dictionary_dir};
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& arg : args)
     argv.push_back(arg.data());
   std::shared_ptr<MeCab::Model> model(

@@ -150,7 +150,10 @@ bool AlignMiddle(std::u16string_view a, std::u16string_view b, std::size_t a_bas
       // Back from the end along the script, recording the kept units.
       for (int e = d; e >= 0; --e) {
         const std::vector<int>& before = trace[static_cast<std::size_t>(e)];
-        const auto at = [&](int kk) { return before[static_cast<std::size_t>(kk + e + 1)]; };
+        const auto at = [&](int kk) {
+          const int index = kk + e + 1;
+          return before[static_cast<std::size_t>(index)];
+        };
         const int kk = x - y;
         const int prev_k = (kk == -e || (kk != e && at(kk - 1) < at(kk + 1))) ? kk + 1 : kk - 1;
         const int prev_x = e == 0 ? 0 : at(prev_k);

@@ -13,11 +13,11 @@ namespace tsuzurion {
 class MemoryNamesSource : public NamesSource {
  public:
   // `persons` and `places` in the SKK layout; an empty source stands for missing files.
-  MemoryNamesSource(std::u16string persons, std::u16string places) {
+  MemoryNamesSource(const std::u16string& persons, const std::u16string& places) {
     if (!persons.empty())
-      index_.AddDictionary(std::move(persons), kPersonNames);
+      index_.AddDictionary(persons, kPersonNames);
     if (!places.empty())
-      index_.AddDictionary(std::move(places), kPlaceNames);
+      index_.AddDictionary(places, kPlaceNames);
     index_.Finish();
     if (index_.Empty())
       problem_ = u"辞書がありません";

@@ -233,7 +233,7 @@ TEST(PieceEndTest, LongLinesEndAtTheAnalysersWordBoundaries) {
       {"words of two", line({{4000, u"ききききききききききき"}}), u"き", true, 4000 + 2},
       {"a surrogate pair stays whole", line({{4095, u"𠀋"}}), u"あ", true, 4095},
       // 2048 characters in the window; the voiced marks stay with their kana.
-      {"half-width kana", halfwidth, u"", true, 2 * (2047 - 8)},
+      {"half-width kana", halfwidth, u"", true, size_t{2} * (2047 - 8)},
       {"a line of the limit's length", line({{4096, u"\n"}}), u"", true, 4097},
       {"a line past it", line({{4097, u"\n"}}), u"", true, 4095 - 8},
       {"a short last line", line({}).substr(0, kLongLineLength), u"", true, kLongLineLength},

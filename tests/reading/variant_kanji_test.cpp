@@ -141,6 +141,7 @@ TEST(VariantKanjiTest, MissingFilesWarnOnceAndKeepTheRest) {
       {"/nonexistent/itaiji.JIS3_4", "/nonexistent/itaiji", "/nonexistent/UnicodeData.txt"},
       [&](const std::string& line) { warnings.push_back(line); });
   std::vector<std::thread> readers;
+  readers.reserve(4);
   for (int i = 0; i < 4; ++i)
     readers.emplace_back([&] { source->Table(); });
   for (auto& t : readers)
