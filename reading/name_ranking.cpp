@@ -14,16 +14,27 @@ constexpr double kKindMatch = 2.0;
 constexpr double kKindMismatch = -3.0;
 constexpr double kSkkListed = 1.0;
 constexpr double kSkkRank = 2.0;
-constexpr double kWordsRank = 3.0;
+constexpr double kWordsRank = 5.0;
 constexpr double kPerSource = 0.7;
 constexpr double kKanjiWeight = 0.15;
 constexpr double kNoAlignment = -4.0;
 constexpr double kAnalyserBest = 2.0;
-constexpr double kAnalyserPerson = 3.0;
+constexpr double kAnalyserPerson = 1.0;
+// The analyser's paths read only one of the listed readings as a person's name: weighed with the
+// rest (大谷, which they read おおや and おおたに, gets none).
+constexpr double kAgreedPerson = 4.0;
+// Per log of the people the sources' full names show with the reading (大谷 おおたに 47, おおや
+// 2; 東海林 しょうじ 8, とうかいりん 0).
+constexpr double kPeople = 3.0;
 // A name alone on its line is more often a given name than the rest (蓮 れん, not はちす).
 constexpr double kAloneGiven = 1.0;
 constexpr double kGuessBase = -6.0;
+// The analyser reads a field as words of its dictionary, none a name (子牛 こ+うし): against
+// splitting it into two names.
+constexpr double kOrdinaryWord = 16.0;
 constexpr int kBestPaths = 10;
+// The margin of a split nothing rivals.
+constexpr double kNoRival = 100.0;
 
 NamePlace PlaceOf(NameRole role) {
   switch (role) {
@@ -88,13 +99,6 @@ AnalyserReadings BestPathReadings(std::u16string_view name, MorphemeAnalyzer* an
   return out;
 }
 
-// The analyser's first path read as a person's name, when the SKK personal names register it too.
-bool IsFirstPersonPath(const AnalyserReadings& best, std::u16string_view reading) {
-  const auto first = std::find(best.person.begin(), best.person.end(), true);
-  return first != best.person.end() &&
-         best.readings[static_cast<size_t>(first - best.person.begin())] == reading;
-}
-
 // The paths' order counts, and the first path that reads it as a person's name counts most
 // (蓮: the lotus はす comes first, the given name れん after it).
 double AnalyserScore(const AnalyserReadings& best, std::u16string_view reading) {
@@ -109,6 +113,26 @@ double AnalyserScore(const AnalyserReadings& best, std::u16string_view reading) 
   return 0;
 }
 
+// The one reading of the listed ones the analyser's paths read as a person's name, when they
+// read only one so (not 大谷, which they read おおや and おおたに).
+std::optional<std::u16string> OnlyPersonReading(const AnalyserReadings& best,
+                                                const std::vector<NameReading>& listed) {
+  std::optional<std::u16string> only;
+  for (size_t p = 0; p < best.readings.size(); ++p) {
+    if (!best.person[p] || (only && *only == best.readings[p]))
+      continue;
+    const bool is_listed = std::any_of(listed.begin(), listed.end(), [&](const NameReading& r) {
+      return (r.kinds & kPersonNames) && r.reading == best.readings[p];
+    });
+    if (!is_listed)
+      continue;
+    if (only)
+      return std::nullopt;
+    only = best.readings[p];
+  }
+  return only;
+}
+
 }  // namespace
 
 std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
@@ -121,6 +145,8 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
   AnalyserReadings best;
   if (evidence.use.analyser && listed.size() > 1)
     best = BestPathReadings(name, evidence.analyzer);
+  const std::optional<std::u16string> only_person =
+      evidence.use.analyser ? OnlyPersonReading(best, listed) : std::nullopt;
   std::vector<RankedReading> ranked;
   for (const NameReading& r : listed) {
     if (r.types == kListedFullName)
@@ -128,7 +154,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
     const int fit = KindFit(r.types, role);
     if (fit < 0 && any_fits)
       continue;  // the kind of name decides which readings are candidates
-    RankedReading out{std::u16string(r.reading), 0, false, false, {}};
+    RankedReading out{std::u16string(r.reading), 0, 0, false, {}};
     if (evidence.use.kind) {
       out.score += fit > 0 ? kKindMatch : fit < 0 ? kKindMismatch : 0.0;
       if (role == NameRole::Any && (r.types & kListedAnyGiven))
@@ -140,6 +166,10 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
       out.score += kWordsRank / (1.0 + r.words_rank);
     if (evidence.use.agreement)
       out.score += kPerSource * std::popcount(static_cast<unsigned>(r.kinds & ~kSkkWords));
+    if (evidence.use.people) {
+      out.people_score = kPeople * std::log1p(r.people);
+      out.score += out.people_score;
+    }
     const std::optional<Alignment> alignment =
         AlignReading(name, r.reading, evidence.kanji, place, true);
     if (alignment)
@@ -149,21 +179,21 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
                              : kNoAlignment;
     if (evidence.use.analyser) {
       out.score += AnalyserScore(best, out.reading);
-      out.agreed_person = (r.kinds & kPersonNames) && IsFirstPersonPath(best, out.reading);
+      if (only_person && *only_person == out.reading)
+        out.score += kAgreedPerson;
     }
     ranked.push_back(std::move(out));
   }
   if (ranked.empty() && evidence.use.guesses) {
     for (GuessedReading& g : GuessReadings(name, evidence.kanji, place, 5)) {
-      RankedReading out{std::move(g.reading), 0, false, true, std::move(g.pieces)};
+      RankedReading out{std::move(g.reading), 0, 0, true, std::move(g.pieces)};
       out.score = kGuessBase + g.score / double(KanjiCount(out.pieces));
       ranked.push_back(std::move(out));
     }
   }
   std::stable_sort(
-      ranked.begin(), ranked.end(), [](const RankedReading& a, const RankedReading& b) {
-        return a.agreed_person != b.agreed_person ? a.agreed_person : a.score > b.score;
-      });
+      ranked.begin(), ranked.end(),
+      [](const RankedReading& a, const RankedReading& b) { return a.score > b.score; });
   return ranked;
 }
 
@@ -187,6 +217,16 @@ bool ListedAsOneName(std::u16string_view field, const NameIndex& index) {
   return false;
 }
 
+// How well `field` reads as one name or one word, for the splits to beat: its best reading as a
+// name (a guess when no source lists it), and more when the analyser reads it as ordinary words.
+double OneNameScore(std::u16string_view field, const NameEvidence& evidence) {
+  const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
+  double score = ranked.empty() ? 2 * kGuessBase : ranked.front().score;
+  if (evidence.use.analyser && OrdinaryWordsReading(field, evidence.analyzer))
+    score += kOrdinaryWord;
+  return score;
+}
+
 // Moves the reading `wanted` to the front of `readings`, when it is there.
 bool Prefer(std::vector<RankedReading>& readings, std::u16string_view wanted) {
   const auto found = std::find_if(readings.begin(), readings.end(),
@@ -198,6 +238,18 @@ bool Prefer(std::vector<RankedReading>& readings, std::u16string_view wanted) {
 }
 
 }  // namespace
+
+std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
+                                                   MorphemeAnalyzer* analyzer) {
+  std::vector<Morpheme> path;
+  if (!analyzer || !analyzer->Analyze(field, path) || path.empty())
+    return std::nullopt;
+  for (const Morpheme& m : path) {
+    if (!m.known || m.between || m.Name() != NameKind::None)
+      return std::nullopt;
+  }
+  return JoinReadings(path);
+}
 
 std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvidence& evidence) {
   if (field.size() < 2 || (field.size() == 2 && IsLowSurrogate(field[1])))
@@ -237,14 +289,22 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
       continue;
     if ((family_guessed || given_guessed) && field.size() < 3)
       continue;
-    split.score = split.family.front().score + split.given.front().score;
+    // The people counts rank a part's readings, not the splits: a rare part is often counted in
+    // the very full names that hold it.
+    split.score = split.family.front().score - split.family.front().people_score +
+                  split.given.front().score - split.given.front().people_score;
     splits.push_back(std::move(split));
   }
   if (splits.empty())
     return std::nullopt;
   std::stable_sort(splits.begin(), splits.end(),
                    [](const FullName& a, const FullName& b) { return a.score > b.score; });
-  splits.front().margin = splits.size() > 1 ? splits[0].score - splits[1].score : 100.0;
+  // The field read as one name weighs against the splits; a listed full name has no rival.
+  const double one = whole ? -kNoRival : OneNameScore(field, evidence);
+  if (splits.front().score <= one)
+    return std::nullopt;
+  const double next = splits.size() > 1 ? std::max(splits[1].score, one) : one;
+  splits.front().margin = std::min(kNoRival, splits[0].score - next);
   return std::move(splits.front());
 }
 

@@ -25,6 +25,7 @@ struct RankingEvidence {
   bool kind = true;        // a source lists the reading as this kind of name
   bool skk_order = true;   // the reading's place among an SKK reading's candidates
   bool agreement = true;   // how many sources list it
+  bool people = true;      // how many listed full names take it for their part
   bool kanji = true;       // the learned per-kanji reading statistics
   bool analyser = true;    // the analyser's best paths
   bool guesses = true;     // readings built kanji by kanji for names no source lists
@@ -34,9 +35,7 @@ struct RankingEvidence {
 struct RankedReading {
   std::u16string reading;
   double score = 0;
-  // Both the analyser's first person path and the SKK personal names give it: ranked before the
-  // rest whatever the scores (東海林 しょうじ); the score still compares splits.
-  bool agreed_person = false;
+  double people_score = 0;           // the part of the score the people counts gave
   bool guessed = false;              // no source lists it: built kanji by kanji
   std::vector<AlignedPiece> pieces;  // the kanji alignment, when one was found
 };
@@ -63,8 +62,14 @@ struct FullName {
 };
 
 // The likeliest split of `field` into a family name and a given name, or nullopt when it reads
-// better as one name (佐藤, 陽翔, 大谷) or cannot be split (one character).
+// better as one name or word (佐藤, 陽翔, 大谷, 子牛: the one-name reading and the analyser's
+// reading of the whole weigh against the split) or cannot be split (one character).
 std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvidence& evidence);
+
+// The analyser's reading of `field` when its first path is words of its dictionary and none of
+// them a name (子牛 こ+うし): the field reads as an ordinary word, not as a name.
+std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
+                                                   MorphemeAnalyzer* analyzer);
 
 // The best score a single reading of a role may have when it is not clearly ahead of the next.
 inline constexpr double kClearLead = 1.0;

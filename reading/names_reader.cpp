@@ -210,7 +210,8 @@ bool ReadField(std::u16string_view field, const NameIndex& index, const KanjiTab
     }
     return true;
   }
-  if (!kanji.Empty() && KanjiName(field)) {
+  // A word of the analyser's dictionary no source lists as a name (子牛) is ordinary text.
+  if (!kanji.Empty() && KanjiName(field) && !OrdinaryWordsReading(field, analyzer)) {
     std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
     if (!ranked.empty()) {
       parts.push_back(RankedPart(field, std::move(ranked), NameRole::Any));

@@ -125,7 +125,8 @@ void NameIndex::Add(std::u16string_view candidate, uint32_t reading, uint8_t rea
   const Record record{
       last_candidate_,
       reading,
-      types,
+      static_cast<uint8_t>(types),
+      0,
       words ? uint16_t{kUnranked} : rank,
       static_cast<uint8_t>(candidate.size()),
       reading_length,
@@ -265,6 +266,50 @@ void NameIndex::Finish() {
   for (size_t c = 1; c < owned_first_.size(); ++c)
     owned_first_[c] += owned_first_[c - 1];
   View();
+  CountPeople();
+}
+
+// A full name counts for the one split whose parts have readings that make up its reading, a
+// family name's then a given name's; a full name that splits so in two ways counts for none.
+void NameIndex::CountPeople() {
+  const auto find = [this](std::u16string_view part, std::u16string_view reading,
+                           uint16_t type) -> size_t {
+    const std::span<const Record> of = RecordsOf(part);
+    for (const Record& r : of) {
+      if ((r.types & type) && ReadingOf(r) == reading)
+        return static_cast<size_t>(&r - records_.data());
+    }
+    return records_.size();
+  };
+  std::vector<std::pair<size_t, size_t>> counted;
+  for (const Record& r : owned_records_) {
+    if (!(r.types & kListedFullName))
+      continue;
+    const std::u16string_view name = CandidateOf(r), reading = ReadingOf(r);
+    std::pair<size_t, size_t> found{records_.size(), records_.size()};
+    int ways = 0;
+    for (size_t k = 1; k < name.size() && ways < 2; ++k) {
+      for (const Record& f : RecordsOf(name.substr(0, k))) {
+        const std::u16string_view family = ReadingOf(f);
+        if (!(f.types & kListedSurname) || !reading.starts_with(family) ||
+            family.size() == reading.size())
+          continue;
+        const size_t given = find(name.substr(k), reading.substr(family.size()), kListedAnyGiven);
+        if (given == records_.size())
+          continue;
+        found = {static_cast<size_t>(&f - records_.data()), given};
+        ++ways;
+      }
+    }
+    if (ways == 1)
+      counted.push_back(found);
+  }
+  for (const auto& [family, given] : counted) {
+    for (const size_t i : {family, given}) {
+      uint8_t& people = owned_records_[i].people;
+      people = static_cast<uint8_t>(std::min<int>(people + 1, kMaxPeople));
+    }
+  }
 }
 
 bool NameIndex::FromParts(std::u16string_view pool, std::span<const Record> records,
@@ -320,7 +365,7 @@ std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view cand
 std::vector<NameReading> NameIndex::Lookup(std::u16string_view candidate) const {
   std::vector<NameReading> readings;
   for (const Record& r : RecordsOf(candidate))
-    readings.push_back(NameReading{ReadingOf(r), r.rank, r.kinds, r.types, r.words_rank});
+    readings.push_back(NameReading{ReadingOf(r), r.rank, r.kinds, r.types, r.words_rank, r.people});
   return readings;
 }
 

@@ -46,14 +46,19 @@ struct NameReading {
   uint8_t kinds = 0;              // NameFileKind bits
   uint16_t types = 0;             // NameType bits
   int words_rank = kNoWordsRank;  // its rank in SKK's general list, which ranks names apart
+  int people = 0;                 // listed full names whose part it is (at most kMaxPeople)
 };
+
+// The count of full names a part's reading is taken from stops here.
+inline constexpr int kMaxPeople = 255;
 
 class NameIndex {
  public:
   struct Record {
     uint32_t candidate;  // offset in the pool
     uint32_t reading;    // offset in the pool
-    uint16_t types;
+    uint8_t types;       // NameType bits
+    uint8_t people;      // listed full names with this reading of it as their family or given part
     uint16_t rank;
     uint8_t candidate_length;
     uint8_t reading_length;
@@ -77,7 +82,9 @@ class NameIndex {
   // person or a place (companies, products and works are left out). Returns the number taken.
   size_t AddEnamdict(std::u16string_view text);
   // Sorts what was added; Lookup answers only after it. Linear in the records after one sort. A
-  // reading only kSkkWords lists is dropped: that list ranks names, it adds none.
+  // reading only kSkkWords lists is dropped: that list ranks names, it adds none. Then counts,
+  // for each reading of a family name and a given name, the listed full names made of it (大谷
+  // おおたに in 大谷育江 おおたにいくえ): how many people the sources know by that reading.
   void Finish();
 
   // The readings of `candidate`, lowest rank first (the first added first on a tie); empty when
@@ -120,6 +127,7 @@ class NameIndex {
   void AddSkkLine(std::u16string_view line, NameFileKind kind, size_t& taken);
   void AddEnamdictLine(std::u16string_view line, size_t& taken);
   void View();
+  void CountPeople();
 
   // Owned storage while building and after Finish; empty for an index over parts.
   std::u16string owned_pool_;

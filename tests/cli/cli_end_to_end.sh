@@ -101,7 +101,8 @@ check "office CSV from the kana column" "$(printf '\xEF\xBB\xBF氏名,フリガ�
     --name-columns --case title --status-column --output-encoding utf-8 --no-dictionary; printf X)"
 # 子牛 is こ + うし to the analyser, so its う is no long vowel; the kana rule alone says KOSHI.
 check "kana rule alone" "KOSHI" "$(printf 'コウシ' | "$cli" romaji --passport)"
-check "office CSV checked against the kana column" "$(printf 'kana-differs\nalternatives\nkana-differs\nX')" \
+# 大谷翔平 is read おおたに as its kana says; 子牛 is an ordinary word, read as the kana says too.
+check "office CSV checked against the kana column" "$(printf 'alternatives\nalternatives\n\nX')" \
   "$("$cli" convert --csv "$hr" --column 氏名 --kana-column 2 --check-kana --names \
     --columns status --output-encoding utf-8 --no-dictionary | tail -n +2 | tr -d '\r' |
     cut -d, -f4; printf X)"

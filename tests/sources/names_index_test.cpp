@@ -181,6 +181,41 @@ TEST(EnamdictFile, NamesOfPersonsAndPlacesWithTheirKinds) {
   }
 }
 
+// The people a reading of a family or given name is known by: the listed full names made of it.
+TEST(EnamdictFile, CountsThePeopleOfEachReadingOfAPart) {
+  NameIndex index;
+  index.AddEnamdict(
+      u"大谷 [おおたに] /(s) Ootani/\n"
+      u"大谷 [おおや] /(s) Ooya/\n"
+      u"翔平 [しょうへい] /(g) Shouhei/\n"
+      u"育江 [いくえ] /(f) Ikue/\n"
+      u"大谷育江 [おおたにいくえ] /(h) Ootani Ikue/\n"
+      u"大谷翔平 [おおたにしょうへい] /(h) Ootani Shouhei/\n"
+      u"大 [おお] /(s) Oo/\n"
+      u"谷翔平 [たにしょうへい] /(g) Tanishouhei/\n"
+      // No given name listed for its rest: counts for nothing.
+      u"大谷一 [おおやはじめ] /(h) Ooya Hajime/\n");
+  index.Finish();
+  struct Case {
+    std::u16string name, reading;
+    int people;
+  };
+  const Case kCases[] = {
+      // 大谷育江 alone: 大谷翔平 splits two ways (大谷 + 翔平, 大 + 谷翔平) and counts for none.
+      {u"大谷", u"おおたに", 1},   {u"大谷", u"おおや", 0},           {u"育江", u"いくえ", 1},
+      {u"翔平", u"しょうへい", 0}, {u"谷翔平", u"たにしょうへい", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    int people = -1;
+    for (const NameReading& r : index.Lookup(c.name)) {
+      if (r.reading == c.reading)
+        people = r.people;
+    }
+    EXPECT_EQ(people, c.people);
+  }
+}
+
 // One candidate with very many readings: each added once, in time linear in their number.
 TEST(NamesDictionaryFile, OneCandidateWithManyReadings) {
   std::u16string text;

@@ -1,0 +1,82 @@
+// The ranking of a name's readings and the split of a full name, over a small index written here
+// and an analyser whose paths the tests give.
+#include "reading/name_ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/fakes/fake_analysis.h"
+#include "text/codec.h"
+
+namespace tsuzurion {
+namespace {
+
+std::string U8(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
+
+class NameRankingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    index_.AddEnamdict(
+        u"大谷 [おおたに] /(s) Ootani/\n"
+        u"大谷 [おおや] /(s) Ooya/\n"
+        u"育江 [いくえ] /(f) Ikue/\n"
+        u"勲 [いさお] /(m) Isao/\n"
+        u"大谷育江 [おおたにいくえ] /(h) Ootani Ikue/\n"
+        u"大谷勲 [おおたにいさお] /(h) Ootani Isao/\n"
+        u"森 [もり] /(s) Mori/\n"
+        u"蓮 [れん] /(g) Ren/\n"
+        u"子 [こ] /(s) Ko/\n"
+        u"牛 [うし] /(g) Ushi/\n");
+    index_.Finish();
+    // The analyser's first person path reads 大谷 おおや, as IPADIC's does.
+    analyzer_.paths[u"大谷"] = {{Word(u"大谷", u"おおや", kSurname)},
+                                {Word(u"大谷", u"おおたに", kSurname)}};
+    analyzer_.paths[u"子牛"] = {{Word(u"子", u"こ", u"接頭詞,名詞接続"), Word(u"牛", u"うし")}};
+    analyzer_.paths[u"森蓮"] = {{Word(u"森", u"もり", kSurname), Word(u"蓮", u"れん", kGivenName)}};
+  }
+  NameIndex index_;
+  KanjiTable kanji_;
+  FakeAnalyzer analyzer_;
+};
+
+// The people the sources know by each reading outweigh the analyser's first path.
+TEST_F(NameRankingTest, ThePeopleOfAReadingWeighAgainstTheAnalysersFirstPath) {
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  const std::vector<RankedReading> ranked = RankReadings(u"大谷", NameRole::Family, evidence);
+  ASSERT_EQ(ranked.size(), 2u);
+  EXPECT_EQ(U8(ranked[0].reading), "おおたに");
+  NameEvidence without = evidence;
+  without.use.people = false;
+  EXPECT_EQ(U8(RankReadings(u"大谷", NameRole::Family, without)[0].reading), "おおや");
+}
+
+TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  struct Case {
+    std::u16string field;
+    std::optional<std::u16string> split;  // family, blank, given
+  };
+  const Case kCases[] = {
+      // Both parts listed, but the analyser reads 子牛 as ordinary words.
+      {u"子牛", std::nullopt},
+      {u"森蓮", u"もり れん"},
+      {u"大谷育江", u"おおたに いくえ"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.field));
+    const std::optional<FullName> full = SplitFullName(c.field, evidence);
+    ASSERT_EQ(full.has_value(), c.split.has_value());
+    if (full) {
+      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(*c.split));
+    }
+  }
+  EXPECT_EQ(U8(OrdinaryWordsReading(u"子牛", &analyzer_).value_or(u"")), "こうし");
+  EXPECT_FALSE(OrdinaryWordsReading(u"森蓮", &analyzer_));
+}
+
+}  // namespace
+}  // namespace tsuzurion
