@@ -2,14 +2,22 @@
 // (`大谷翔平 [おおたにしょうへい] /(h) Ootani Shouhei/`), whose romaji says where the family name
 // ends. Each full name whose two parts the index lists with those readings is one case: the
 // family part ranked as a family name, the given part as a given name, the whole split without
-// its own entry, and the given part guessed kanji by kanji as if no source listed it. Printed
-// for every evidence at once and with each kind of evidence left out in turn.
+// its own entry, and the given part guessed kanji by kanji as if no source listed it. Beside them
+// the hand-written lists of bench/data: modern given names and common family names, each alone on
+// a line as names mode reads it; well-known people's names, each part ranked for its role, and
+// written without their blank to be split; and modern full names, a common family name with a
+// modern given name. Printed for every evidence at once and with each kind of evidence left out
+// in turn.
 //
-//   names_ranking_eval [every-nth-case]   (default 10)
+//   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses)
+//   names_ranking_eval 1 explain NAME...   (each reading's score, and the split)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +115,9 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence) {
     const std::optional<FullName> split = SplitFullName(c.name, evidence);
     const bool split_right = split && split->split == c.family.size();
     s.split += split_right;
+    if (!split_right && std::getenv("HELD_MISSES"))
+      std::printf("  held-out split miss %s (%s %s)\n", Utf16ToUtf8(c.name).c_str(),
+                  Utf16ToUtf8(c.family_reading).c_str(), Utf16ToUtf8(c.given_reading).c_str());
     const bool right = split_right && split->family[0].reading == c.family_reading &&
                        split->given[0].reading == c.given_reading;
     s.whole += right;
@@ -132,12 +143,198 @@ void Print(const char* what, const Scores& s) {
       pct(s.guess, s.n), pct(s.flagged, s.n), pct(s.wrong_flagged, s.wrong));
 }
 
+// A name of the hand-written lists and its reading; a full name holds one blank between its
+// parts, in the name and in the reading.
+struct Listed {
+  std::u16string name, reading;
+};
+
+std::vector<Listed> ReadList(const char* file) {
+  std::ifstream in(std::string(TSUZURION_BENCH_DATA) + "/" + file);
+  std::vector<Listed> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string::npos)
+      continue;
+    out.push_back({Utf8ToUtf16(line.substr(0, tab)), Utf8ToUtf16(line.substr(tab + 1))});
+  }
+  if (out.empty())
+    std::fprintf(stderr, "no names in bench/data/%s\n", file);
+  return out;
+}
+
+bool HasKanji(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3400; });
+}
+
+std::u16string Without(std::u16string text, char16_t c) {
+  std::erase(text, c);
+  return text;
+}
+
+// A field read as names mode reads it: a family name and a given name with a blank between them
+// when it splits, else one name.
+std::u16string ReadField(std::u16string_view field, const NameEvidence& evidence) {
+  if (const std::optional<FullName> full = SplitFullName(field, evidence))
+    return full->family[0].reading + u" " + full->given[0].reading;
+  if (!evidence.index.Contains(field) && evidence.use.analyser) {
+    if (std::optional<std::u16string> word = OrdinaryWordsReading(field, evidence.analyzer))
+      return *word;  // names mode leaves it to the ordinary reading
+  }
+  const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
+  return ranked.empty() ? std::u16string(field) : ranked[0].reading;
+}
+
+struct HandLists {
+  std::vector<Listed> given, family, known, modern_full;
+};
+
+HandLists ReadHandLists() {
+  HandLists lists{ReadList("modern_given_names.txt"),
+                  ReadList("family_names.txt"),
+                  ReadList("well_known_names.txt"),
+                  {}};
+  // Each family name with the given names in turn, every given name taken about as often.
+  for (size_t i = 0; i < lists.family.size() && !lists.given.empty(); ++i) {
+    for (size_t k = 0; k < 2; ++k) {
+      const Listed& g = lists.given[(i * 2 + k) % lists.given.size()];
+      const Listed& f = lists.family[i];
+      lists.modern_full.push_back({f.name + u" " + g.name, f.reading + u" " + g.reading});
+    }
+  }
+  return lists;
+}
+
+struct HandScores {
+  size_t given = 0, family = 0, known_parts = 0, known_right = 0, known_split = 0, known_whole = 0,
+         full_split = 0, full_whole = 0;
+  size_t n_given = 0, n_family = 0, n_known_parts = 0, n_known = 0, n_full = 0;
+};
+
+// The place of the blank in a reading of a full name, in code units of the name.
+bool SplitAt(std::u16string_view field, const Listed& c, const NameEvidence& evidence,
+             bool& whole) {
+  const std::optional<FullName> full = SplitFullName(field, evidence);
+  const size_t blank = c.name.find(u' ');
+  whole = full && full->split == blank &&
+          full->family[0].reading + u" " + full->given[0].reading == c.reading;
+  return full && full->split == blank;
+}
+
+// Names read wrong are printed when asked for.
+bool print_misses = false;
+
+void Miss(std::u16string_view name, std::u16string_view got, std::u16string_view want) {
+  if (print_misses)
+    std::printf("  miss %s: %s, not %s\n", Utf16ToUtf8(name).c_str(), Utf16ToUtf8(got).c_str(),
+                Utf16ToUtf8(want).c_str());
+}
+
+HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
+  HandScores s;
+  for (const Listed& c : lists.given) {
+    ++s.n_given;
+    const std::u16string got = ReadField(c.name, evidence);
+    s.given += got == c.reading;
+    if (got != c.reading)
+      Miss(c.name, got, c.reading);
+  }
+  for (const Listed& c : lists.family) {
+    ++s.n_family;
+    const std::u16string got = ReadField(c.name, evidence);
+    s.family += got == c.reading;
+    if (got != c.reading)
+      Miss(c.name, got, c.reading);
+  }
+  for (const Listed& c : lists.known) {
+    const size_t blank = c.name.find(u' '), reading_blank = c.reading.find(u' ');
+    const std::u16string_view parts[] = {std::u16string_view(c.name).substr(0, blank),
+                                         std::u16string_view(c.name).substr(blank + 1)};
+    const std::u16string_view readings[] = {
+        std::u16string_view(c.reading).substr(0, reading_blank),
+        std::u16string_view(c.reading).substr(reading_blank + 1)};
+    for (size_t p = 0; p < 2; ++p) {
+      if (!HasKanji(parts[p]))
+        continue;
+      ++s.n_known_parts;
+      const auto ranked =
+          RankReadings(parts[p], p == 0 ? NameRole::Family : NameRole::Given, evidence);
+      const bool right = !ranked.empty() && ranked[0].reading == readings[p];
+      s.known_parts += right;
+      if (!right)
+        Miss(parts[p], ranked.empty() ? u"" : ranked[0].reading, readings[p]);
+    }
+    ++s.n_known;
+    bool whole = false;
+    s.known_split += SplitAt(Without(c.name, u' '), c, evidence, whole);
+    s.known_whole += whole;
+    if (!whole)
+      Miss(c.name, ReadField(Without(c.name, u' '), evidence), c.reading);
+  }
+  for (const Listed& c : lists.modern_full) {
+    ++s.n_full;
+    bool whole = false;
+    s.full_split += SplitAt(Without(c.name, u' '), c, evidence, whole);
+    s.full_whole += whole;
+    if (!whole)
+      Miss(c.name, ReadField(Without(c.name, u' '), evidence), c.reading);
+  }
+  return s;
+}
+
+void PrintHand(const char* what, const HandScores& s) {
+  const auto pct = [&](size_t x, size_t of) { return of ? 100.0 * double(x) / double(of) : 0.0; };
+  std::printf(
+      "%-24s modern given %5.1f%%  family %5.1f%%  well-known parts %5.1f%%  split %5.1f%% "
+      "(whole %5.1f%%)  modern full split %5.1f%% (whole %5.1f%%)\n",
+      what, pct(s.given, s.n_given), pct(s.family, s.n_family), pct(s.known_parts, s.n_known_parts),
+      pct(s.known_split, s.n_known), pct(s.known_whole, s.n_known), pct(s.full_split, s.n_full),
+      pct(s.full_whole, s.n_full));
+}
+
+// Every reading of `name` for each role, with its score, and the field's split.
+void Explain(std::u16string_view name, const NameEvidence& evidence) {
+  std::printf("%s\n", Utf16ToUtf8(name).c_str());
+  std::vector<std::vector<Morpheme>> paths;
+  if (evidence.analyzer && evidence.analyzer->NBest(name, 3, paths)) {
+    for (const std::vector<Morpheme>& path : paths) {
+      std::string line;
+      for (const Morpheme& m : path)
+        line += Utf16ToUtf8(m.surface + u"/" + m.reading + u"/" + m.partOfSpeech) +
+                (m.known ? " " : "? ");
+      std::printf("  path %s\n", line.c_str());
+    }
+  }
+  for (const NameReading& r : evidence.index.Lookup(name))
+    std::printf("  listed %s kinds %x types %x rank %d words %d people %d\n",
+                Utf16ToUtf8(r.reading).c_str(), r.kinds, r.types, r.rank, r.words_rank, r.people);
+  const std::pair<const char*, NameRole> kRoles[] = {
+      {"family", NameRole::Family}, {"given", NameRole::Given}, {"any", NameRole::Any}};
+  for (const auto& [what, role] : kRoles) {
+    for (const RankedReading& r : RankReadings(name, role, evidence))
+      std::printf("  %-6s %s %.2f%s\n", what, Utf16ToUtf8(r.reading).c_str(), r.score,
+                  r.guessed ? " guessed" : "");
+  }
+  for (const NamePlace place : {NamePlace::Family, NamePlace::Given})
+    for (const GuessedReading& g : GuessReadings(name, evidence.kanji, place, 5))
+      std::printf("  guess-%s %s %.2f\n", place == NamePlace::Family ? "family" : "given",
+                  Utf16ToUtf8(g.reading).c_str(), g.score);
+  if (const std::optional<FullName> full = SplitFullName(name, evidence))
+    std::printf("  split at %zu: %s %s, score %.2f margin %.2f\n", full->split,
+                Utf16ToUtf8(full->family[0].reading).c_str(),
+                Utf16ToUtf8(full->given[0].reading).c_str(), full->score, full->margin);
+}
+
 }  // namespace
 }  // namespace tsuzurion
 
 int main(int argc, char** argv) {
   using namespace tsuzurion;
   const size_t every = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10;
+  const bool misses_only = argc > 2 && std::string(argv[2]) == "misses";
+  const bool quick = argc > 2 && std::string(argv[2]) == "quick";
+  const bool explain = argc > 3 && std::string(argv[2]) == "explain";
   const std::string skk = TSUZURION_NAMES_DICDIR;
   const LoadedNameSources loaded = LoadNames({{skk + "/SKK-JISYO.jinmei", kPersonNames},
                                               {skk + "/SKK-JISYO.geo", kPlaceNames},
@@ -152,10 +349,31 @@ int main(int argc, char** argv) {
     return 1;
   }
   MeCabAnalyzer analyzer(model);
+  if (explain) {
+    NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
+    evidence.use.full_names = std::getenv("NOFULL") == nullptr;
+    for (int a = 3; a < argc; ++a)
+      Explain(Utf8ToUtf16(argv[a]), evidence);
+    return 0;
+  }
   const std::vector<Case> cases = FullNameCases(loaded.indexed.names, every);
   std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
   NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
+  const HandLists lists = ReadHandLists();
+  std::printf(
+      "hand-written lists: %zu modern given names, %zu family names, %zu well-known people, "
+      "%zu modern full names\n",
+      lists.given.size(), lists.family.size(), lists.known.size(), lists.modern_full.size());
+  print_misses = misses_only;
+  PrintHand("all evidence", MeasureHand(lists, evidence));
+  if (misses_only)
+    return 0;
   evidence.use.full_names = false;
+  if (quick) {
+    Print("all evidence", Measure(FullNameCases(loaded.indexed.names, every), evidence));
+    return 0;
+  }
+  PrintHand("without full names", MeasureHand(lists, evidence));
   Print("all evidence", Measure(cases, evidence));
   struct Off {
     const char* what;
@@ -164,15 +382,18 @@ int main(int argc, char** argv) {
   const Off kOff[] = {{"without kind", &RankingEvidence::kind},
                       {"without SKK order", &RankingEvidence::skk_order},
                       {"without agreement", &RankingEvidence::agreement},
+                      {"without people", &RankingEvidence::people},
                       {"without kanji stats", &RankingEvidence::kanji},
                       {"without analyser", &RankingEvidence::analyser}};
   for (const Off& off : kOff) {
     NameEvidence less = evidence;
     less.use.*off.flag = false;
     Print(off.what, Measure(cases, less));
+    PrintHand(off.what, MeasureHand(lists, less));
   }
   NameEvidence none = evidence;
-  none.use = {false, false, false, false, false, true, false};
+  none.use = {false, false, false, false, false, false, true, false};
   Print("no evidence (list order)", Measure(cases, none));
+  PrintHand("no evidence (list order)", MeasureHand(lists, none));
   return 0;
 }
