@@ -18,11 +18,11 @@ constexpr double kWordsRank = 5.0;
 constexpr double kPerSource = 0.7;
 constexpr double kKanjiWeight = 0.15;
 constexpr double kNoAlignment = -4.0;
-constexpr double kAnalyserBest = 2.0;
-constexpr double kAnalyserPerson = 1.0;
+constexpr double kAnalyserBest = 0.5;
+constexpr double kAnalyserPerson = 0.5;
 // The analyser's paths read only one of the listed readings as a person's name: weighed with the
 // rest (大谷, which they read おおや and おおたに, gets none).
-constexpr double kAgreedPerson = 4.0;
+constexpr double kAgreedPerson = 2.0;
 // Per log of the people the sources' full names show with the reading (大谷 おおたに 47, おおや
 // 2; 東海林 しょうじ 8, とうかいりん 0).
 constexpr double kPeople = 3.0;
