@@ -34,10 +34,14 @@ struct Converter::State {
 
 namespace {
 
-std::u16string CheckedText(std::string_view text) {
+void CheckText(std::string_view text) {
   if (!IsValidUtf8(text))
     throw Error(Error::Kind::Encoding,
                 "入力が正しい UTF-8 ではありません (input is not valid UTF-8)");
+}
+
+std::u16string CheckedText(std::string_view text) {
+  CheckText(text);
   return Utf8ToUtf16(text);
 }
 
@@ -58,11 +62,10 @@ Result Converter::Convert(std::string_view text) const {
 }
 
 std::vector<Result> Converter::ConvertMany(const std::vector<std::string>& texts) const {
-  std::vector<std::u16string> checked;
-  checked.reserve(texts.size());
+  // Every text is checked before any is converted, so a bad one costs no work.
   for (const std::string& text : texts)
-    checked.push_back(CheckedText(text));
-  return state_->engine.ConvertMany(checked);
+    CheckText(text);
+  return state_->engine.ConvertMany(texts);
 }
 
 std::vector<Segment> Converter::Segments(std::string_view text) const {

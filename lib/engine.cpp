@@ -193,6 +193,9 @@ struct Engine::Impl {
           std::shared_ptr<const UserDictionary>(), &*dictionary);
   }
   Result Convert(Worker& worker, const std::u16string& text) const;
+  // The same into `result`, through `converted`, whose storage the caller reuses.
+  void Convert(Worker& worker, const std::u16string& text, ConvertResult& converted,
+               Result& result) const;
 };
 
 Engine::Engine(const Options& options) : impl_((TheShared(), std::make_unique<Impl>(options))) {
@@ -207,31 +210,41 @@ Result Engine::Convert(const std::u16string& text) const {
   return impl_->Convert(*worker, text);
 }
 
-std::vector<Result> Engine::ConvertMany(const std::vector<std::u16string>& texts) const {
-  std::vector<Result> results;
-  results.reserve(texts.size());
+std::vector<Result> Engine::ConvertMany(const std::vector<std::string>& texts) const {
+  std::vector<Result> results(texts.size());
   Borrowed worker(impl_->pool);
-  for (const std::u16string& text : texts)
-    results.push_back(impl_->Convert(*worker, text));
+  std::u16string text;
+  ConvertResult converted;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Utf8ToUtf16Into(texts[i], text);
+    impl_->Convert(*worker, text, converted, results[i]);
+  }
   return results;
 }
 
 Result Engine::Impl::Convert(Worker& worker, const std::u16string& text) const {
-  const ConvertResult converted = worker.converter->Convert(text, request);
+  ConvertResult converted;
+  Result result;
+  Convert(worker, text, converted, result);
+  return result;
+}
+
+void Engine::Impl::Convert(Worker& worker, const std::u16string& text, ConvertResult& converted,
+                           Result& result) const {
+  worker.converter->Convert(text, request, converted);
   if (converted.outcome == ConvertOutcome::ServiceUnavailable)
     throw Error(Error::Kind::Service,
                 converted.messages.empty() ? "" : Utf16ToUtf8(converted.messages.front()));
   if (converted.stop)
     ThrowStop(*converted.stop, *request.dictionary);
-  Result result;
   result.status = StatusOf(converted.status);
   result.reading = Utf16ToUtf8(converted.reading);
   result.romaji = Utf16ToUtf8(converted.romaji);
+  result.alternatives.reserve(converted.alternatives.size());
   for (const std::u16string& other : converted.alternatives)
     result.alternatives.push_back(Utf16ToUtf8(other));
   if (segments)
     result.segments = SegmentsOf(*worker.words, text);
-  return result;
 }
 
 std::vector<Segment> Engine::Segments(const std::u16string& text) const {

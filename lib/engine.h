@@ -20,7 +20,9 @@ class Engine {
   // Safe to call from many threads at once: each call borrows an analyser of its own from the
   // engine's pool, making one when none is free.
   Result Convert(const std::u16string& text) const;
-  std::vector<Result> ConvertMany(const std::vector<std::u16string>& texts) const;
+  // Texts in UTF-8, already checked: each is decoded only when its turn comes, into storage
+  // that the whole batch reuses, as is the converter's own result.
+  std::vector<Result> ConvertMany(const std::vector<std::string>& texts) const;
   std::vector<Segment> Segments(const std::u16string& text) const;
 
  private:

@@ -117,6 +117,12 @@ std::string_view WithoutCutUtf8Tail(std::string_view bytes) {
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;
+  Utf8ToUtf16Into(bytes, out);
+  return out;
+}
+
+void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out) {
+  out.clear();
   out.reserve(bytes.size());
   char32_t cp;
   for (size_t i = 0; i < bytes.size();) {
@@ -129,12 +135,39 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
       i += len;
     }
   }
-  return out;
 }
 
+namespace {
+
+bool IsSurrogatePairAt(std::u16string_view text, size_t i) {
+  return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+         text[i + 1] <= 0xDFFF;
+}
+
+// The bytes Utf16ToUtf8 makes of `text` (a lone surrogate's U+FFFD takes three).
+size_t Utf8Length(std::u16string_view text) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0x80) {
+      bytes += 1;
+    } else if (text[i] < 0x800) {
+      bytes += 2;
+    } else if (IsSurrogatePairAt(text, i)) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::string Utf16ToUtf8(std::u16string_view text) {
-  // At most three bytes per code unit: a pair of units makes four.
-  std::string out(text.size() * 3, '\0');
+  // Sized exactly, so that a short result stays inside the string (no allocation) and a long one
+  // holds no spare capacity.
+  std::string out(Utf8Length(text), '\0');
   char* end = out.data();
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];

@@ -18,6 +18,8 @@ std::string_view WithoutCutUtf8Tail(std::string_view bytes);
 
 // Decodes UTF-8; each ill-formed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// The same into `out`, reusing its storage.
+void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out);
 
 // Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

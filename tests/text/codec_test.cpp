@@ -39,6 +39,9 @@ TEST(Utf8Test, EncodingKeepsPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xDFB7', u'A'}),
             "\xEF\xBF\xBD"
             "A");
+  // Every length of sequence in one text, and a high surrogate last: the output is sized first.
+  EXPECT_EQ(Utf16ToUtf8(u"Aé\u30A2\U00020BB7\xD842"),
+            "A\xC3\xA9\xE3\x82\xA2\xF0\xA0\xAE\xB7\xEF\xBF\xBD");
 }
 
 TEST(Utf8Test, CutTailIsDroppedAndNothingElse) {
