@@ -73,10 +73,9 @@ PassportSetting PassportOf(const Options& options) {
   throw Error(Error::Kind::DictionaryStopped, Utf16ToUtf8(DictionaryStopMessage(stop, dictionary)));
 }
 
-// One thread's converter, and the analyser that gives the words of a text.
+// One thread's converter.
 struct Worker {
   std::unique_ptr<tsuzurion::Converter> converter;
-  std::unique_ptr<IFELanguage> words;
 };
 
 // The workers of one engine that no call is using.
@@ -104,13 +103,9 @@ class WorkerPool {
     Shared& shared = TheShared();
     std::u16string error;
     auto worker = std::make_unique<Worker>();
-    {
-      const std::lock_guard lock(shared.create);
-      worker->converter = std::make_unique<tsuzurion::Converter>(shared.sources);
-      if (worker->converter->Start(error))
-        worker->words = shared.readings->Create(error);
-    }
-    if (!worker->words)
+    const std::lock_guard lock(shared.create);
+    worker->converter = std::make_unique<tsuzurion::Converter>(shared.sources);
+    if (!worker->converter->Start(error))
       throw Error(Error::Kind::Service, Utf16ToUtf8(error));
     return worker;
   }
@@ -160,18 +155,14 @@ Status StatusOf(RowStatus status) {
   return Status::Ok;
 }
 
-std::vector<Segment> SegmentsOf(IFELanguage& words, const std::u16string& text) {
-  std::vector<Segment> segments;
-  std::vector<Morpheme> morphemes;
-  if (MorphemeAnalyzer* analyzer = words.Morphemes();
-      analyzer && analyzer->Analyze(text, morphemes)) {
-    segments.reserve(morphemes.size());
-    for (const Morpheme& m : morphemes) {
-      segments.push_back(
-          {Utf16ToUtf8(m.surface), Utf16ToUtf8(m.reading), Utf16ToUtf8(m.partOfSpeech), m.known});
-    }
+// The words of a conversion as the rewriters left them.
+void SegmentsOf(const std::vector<ConvertedSegment>& converted, std::vector<Segment>& segments) {
+  segments.clear();
+  segments.reserve(converted.size());
+  for (const ConvertedSegment& s : converted) {
+    segments.push_back(
+        {Utf16ToUtf8(s.surface), Utf16ToUtf8(s.reading), Utf16ToUtf8(s.partOfSpeech), s.known});
   }
-  return segments;
 }
 
 }  // namespace
@@ -179,23 +170,24 @@ std::vector<Segment> SegmentsOf(IFELanguage& words, const std::u16string& text) 
 struct Engine::Impl {
   const std::optional<UserDictionary> dictionary;
   ConvertRequest request;
-  bool segments;
+  ConvertRequest with_segments;  // the same, asking for the words as well
   mutable WorkerPool pool;
 
   // The request points into `dictionary` without owning it (no shared control block of the
   // standard library's, whose type information the library would export).
   explicit Impl(const Options& options)
-      : dictionary(LoadEntries(options.dictionary)),
-        request(RequestOf(options)),
-        segments(options.segments) {
+      : dictionary(LoadEntries(options.dictionary)), request(RequestOf(options)) {
     if (dictionary)
       request.dictionary = std::shared_ptr<const UserDictionary>(
           std::shared_ptr<const UserDictionary>(), &*dictionary);
+    request.segments = options.segments;
+    with_segments = request;
+    with_segments.segments = true;
   }
   Result Convert(Worker& worker, const std::u16string& text) const;
   // The same into `result`, through `converted`, whose storage the caller reuses.
-  void Convert(Worker& worker, const std::u16string& text, ConvertResult& converted,
-               Result& result) const;
+  void Convert(Worker& worker, const std::u16string& text, const ConvertRequest& asked,
+               ConvertResult& converted, Result& result) const;
 };
 
 Engine::Engine(const Options& options) : impl_((TheShared(), std::make_unique<Impl>(options))) {
@@ -217,7 +209,7 @@ std::vector<Result> Engine::ConvertMany(const std::vector<std::string>& texts) c
   ConvertResult converted;
   for (size_t i = 0; i < texts.size(); ++i) {
     Utf8ToUtf16Into(texts[i], text);
-    impl_->Convert(*worker, text, converted, results[i]);
+    impl_->Convert(*worker, text, impl_->request, converted, results[i]);
   }
   return results;
 }
@@ -225,13 +217,13 @@ std::vector<Result> Engine::ConvertMany(const std::vector<std::string>& texts) c
 Result Engine::Impl::Convert(Worker& worker, const std::u16string& text) const {
   ConvertResult converted;
   Result result;
-  Convert(worker, text, converted, result);
+  Convert(worker, text, request, converted, result);
   return result;
 }
 
-void Engine::Impl::Convert(Worker& worker, const std::u16string& text, ConvertResult& converted,
-                           Result& result) const {
-  worker.converter->Convert(text, request, converted);
+void Engine::Impl::Convert(Worker& worker, const std::u16string& text, const ConvertRequest& asked,
+                           ConvertResult& converted, Result& result) const {
+  worker.converter->Convert(text, asked, converted);
   if (converted.outcome == ConvertOutcome::ServiceUnavailable)
     throw Error(Error::Kind::Service,
                 converted.messages.empty() ? "" : Utf16ToUtf8(converted.messages.front()));
@@ -243,13 +235,15 @@ void Engine::Impl::Convert(Worker& worker, const std::u16string& text, ConvertRe
   result.alternatives.reserve(converted.alternatives.size());
   for (const std::u16string& other : converted.alternatives)
     result.alternatives.push_back(Utf16ToUtf8(other));
-  if (segments)
-    result.segments = SegmentsOf(*worker.words, text);
+  SegmentsOf(converted.segments, result.segments);
 }
 
 std::vector<Segment> Engine::Segments(const std::u16string& text) const {
   Borrowed worker(impl_->pool);
-  return SegmentsOf(*(*worker).words, text);
+  ConvertResult converted;
+  Result result;
+  impl_->Convert(*worker, text, impl_->with_segments, converted, result);
+  return std::move(result.segments);
 }
 
 std::string RomanizeReading(const Options& options, const std::u16string& reading) {

@@ -15,7 +15,8 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
     : names_(request.names),
       ranked_(request.ranked_alternatives),
       passport_(request.passport),
-      spaced_(request.spaced) {
+      spaced_(request.spaced),
+      segments_(request.segments) {
   if (passport_ && names_)
     rewriters_.push_back(std::make_unique<PassportBasisRewriter>());
   rewriters_.push_back(std::make_unique<CounterRewriter>());
@@ -32,7 +33,7 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
 
 bool RewriterList::Serves(const ConvertRequest& request) const {
   return request.names == names_ && request.passport == passport_ && request.spaced == spaced_ &&
-         (!names_ || request.ranked_alternatives == ranked_);
+         request.segments == segments_ && (!names_ || request.ranked_alternatives == ranked_);
 }
 
 bool RewriterList::Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece) {
@@ -42,9 +43,9 @@ bool RewriterList::Run(std::u16string_view text, PieceAnalyser& analyser, PieceS
   return AnalyseAndRewrite(text, rewriters_.size(), piece);
 }
 
-// The blanks of --spaced come from the parts of speech.
+// The blanks of --spaced come from the parts of speech; segments asked for carry them.
 AnalysisDetail RewriterList::DetailFor(std::u16string_view text, std::size_t rewriters) const {
-  if (spaced_ && !names_)
+  if ((spaced_ && !names_) || segments_)
     return AnalysisDetail::Full;
   for (std::size_t i = 0; i < rewriters; ++i) {
     if (rewriters_[i]->NeedsDetail(text))

@@ -33,6 +33,7 @@ class RewriterList : private RewriteContext {
   bool ranked_;
   bool passport_;
   bool spaced_;
+  bool segments_;
   std::vector<std::unique_ptr<Rewriter>> rewriters_;
   PieceAnalyser* analyser_ = nullptr;
   std::size_t running_ = 0;  // the rewriter at work

@@ -37,8 +37,8 @@ struct Options {
   // A user dictionary file in user.txt's format; none when unset (the user's own user.txt is
   // never read behind the caller's back).
   std::optional<std::string> dictionary;
-  // Fill Result::segments. The words come from a second look at the text, which costs about as
-  // much as the conversion; without them Converter::Segments gives them when asked.
+  // Fill Result::segments with the words the conversion read (each romanized alone, which costs
+  // a little); without them Converter::Segments gives them when asked.
   bool segments = true;
 };
 
@@ -54,10 +54,11 @@ enum class Status {
 // "alternatives".
 TSUZURION_API std::string_view StatusName(Status status);
 
-// One word of the analysis: the text it covers and its reading.
+// One word of the conversion: the text it covers and its reading, as the conversion read it
+// (names mode's reading of a name, a counter's reading after a number).
 struct Segment {
   std::string surface;
-  std::string reading;
+  std::string reading;         // empty for a word read together with the one before it
   std::string part_of_speech;  // the analyser's fields, comma-separated; empty between words
   bool known = false;          // a word of a dictionary, not a guess from the character classes
 };
