@@ -77,6 +77,27 @@ void BM_BatchConvert(benchmark::State& state) {
   ReportMemory(state);
 }
 
+// Batch conversion of one line of a million Latin letters, digits or symbols, which the analyser
+// leaves as they are: per byte no dearer than the corpus (BM_BatchConvert).
+void BM_BatchConvertPlainRun(benchmark::State& state) {
+  static constexpr char16_t kPlain[] = u"x1!";
+  std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
+  if (std::u16string error; !factory->Create(error)) {
+    state.SkipWithError(Utf16ToUtf8(error).c_str());
+    return;
+  }
+  const std::u16string line(1'000'000, kPlain[state.range(0)]);
+  for (auto _ : state) {
+    MemoryHost host(line);
+    if (BatchConvert(host, *factory) != CommandOutcome::Done) {
+      state.SkipWithError("a piece had no reading");
+      return;
+    }
+    benchmark::DoNotOptimize(host.PaneText(Pane::Text3));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+
 // Reading only of the corpus ten times over as one line, with no line break: the windows of a
 // long line. Run it alone (--benchmark_filter=LongLine) for a peak memory of its own.
 void BM_ReadingOfOneLongLine(benchmark::State& state) {
@@ -161,6 +182,7 @@ void BM_MeCabParseLinesToText(benchmark::State& state) {
 
 // The batch conversion runs first, so that its peak memory is its own.
 BENCHMARK(BM_BatchConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchConvertPlainRun)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
 BENCHMARK(BM_MeCabParseLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadingOfOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MeCabParseLinesToText)->Unit(benchmark::kMillisecond);

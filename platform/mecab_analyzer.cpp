@@ -26,6 +26,50 @@ std::u16string Hiragana(std::u16string_view text) {
   return out;
 }
 
+// MeCab groups a run of Latin letters, digits or symbols into one word only up to this many
+// characters. Past it, it writes one word per character, and it looks for the run's end again
+// from each of them: a time in the square of the run's length.
+constexpr size_t kMeCabGroupLimit = 24;
+// A longer run is analysed in slices of at most this many code units: a slice of one kind is one
+// word, which is joined to the next.
+constexpr size_t kPlainRunSlice = kMeCabGroupLimit;
+
+// A character MeCab has no reading for and does not skip: no kana, kanji or their marks, no blank
+// or line break. What it groups (Latin letters, digits, symbols) is among these.
+bool IsPlainCharacter(char32_t c) {
+  const bool blank = c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0xD0;  // 0xD0: a MeCab blank
+  return !blank && !IsKanaAsTyped(c) && !IsIdeograph(c);
+}
+
+// [begin, end) of the first run of more than kMeCabGroupLimit plain characters at or after
+// `from`; begin == text.size() when there is none.
+struct Span {
+  size_t begin, end;
+};
+Span LongPlainRun(std::u16string_view text, size_t from) {
+  size_t start = from;
+  size_t count = 0;
+  for (size_t i = from; i < text.size();) {
+    const auto [c, units] = CodePointAt(text, i);
+    if (IsPlainCharacter(c)) {
+      if (count++ == 0)
+        start = i;
+    } else {
+      if (count > kMeCabGroupLimit)
+        return {start, i};
+      count = 0;
+    }
+    i += units;
+  }
+  if (count > kMeCabGroupLimit)
+    return {start, text.size()};
+  return {text.size(), text.size()};
+}
+
+bool HasLongPlainRun(std::u16string_view text) {
+  return LongPlainRun(text, 0).begin < text.size();
+}
+
 // Kana, kanji and the marks that belong to them (々, 〆, 〇). A token without any is a run of
 // digits, Latin letters, symbols or punctuation, which keeps its surface.
 bool HasJapaneseLetter(std::u16string_view text) {
@@ -224,8 +268,9 @@ bool MeCabAnalyzer::AnalyzeForReading(std::u16string_view text, std::vector<Morp
 bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading) {
   reading.clear();
   const std::u16string normalized = NormalizeForAnalysis(text);
-  if (normalized.find(kIterationMark) != std::u16string::npos || HasLoneSurrogate(normalized)) {
-    // The marks and the runs around a lone surrogate need the morphemes.
+  if (normalized.find(kIterationMark) != std::u16string::npos || HasLoneSurrogate(normalized) ||
+      HasLongPlainRun(normalized)) {
+    // The marks, the runs around a lone surrogate and the long plain runs need the morphemes.
     reading_only_ = true;
     bool analysed = false;
     {
@@ -265,8 +310,9 @@ bool MeCabAnalyzer::NBest(std::u16string_view text, int n,
                           std::vector<std::vector<Morpheme>>& paths) {
   paths.clear();
   const std::u16string normalized = NormalizeForAnalysis(text);
-  if (n <= 1 || normalized.empty() || HasLoneSurrogate(normalized)) {
-    // One path; a lone surrogate splits the text into runs whose paths do not combine.
+  if (n <= 1 || normalized.empty() || HasLoneSurrogate(normalized) || HasLongPlainRun(normalized)) {
+    // One path; a lone surrogate or a long plain run splits the text into runs whose paths do not
+    // combine.
     paths.emplace_back();
     Writer out(paths.back());
     return AnalyzeNormalized(normalized, out);
@@ -295,12 +341,68 @@ bool MeCabAnalyzer::AnalyzeNormalized(std::u16string_view text, Writer& out) {
     }
     if (!IsHighSurrogate(text[i]) && !IsLowSurrogate(text[i]))
       continue;
-    if (!AnalyzeRun(text.substr(run, i - run), out))
+    if (!AnalyzeAroundPlainRuns(text.substr(run, i - run), out))
       return false;
     out.Between(text.substr(i, 1));
     run = i + 1;
   }
-  return AnalyzeRun(text.substr(run), out);
+  return AnalyzeAroundPlainRuns(text.substr(run), out);
+}
+
+// A long run of plain characters is analysed apart from the text around it, which MeCab reads as
+// the sentences before and after it.
+bool MeCabAnalyzer::AnalyzeAroundPlainRuns(std::u16string_view text, Writer& out) {
+  size_t at = 0;
+  for (Span run = LongPlainRun(text, 0); run.begin < text.size();
+       run = LongPlainRun(text, run.end)) {
+    if (!AnalyzeRun(text.substr(at, run.begin - at), out) ||
+        !AnalyzePlainRun(text.substr(run.begin, run.end - run.begin), out))
+      return false;
+    at = run.end;
+  }
+  return AnalyzeRun(text.substr(at), out);
+}
+
+// The run in slices, each parsed alone (so the time grows with the run's length, not its square);
+// neighbouring words MeCab does not know, of one character class, are one word, as a run within
+// the group limit is, whether the slices or the limit parted them.
+bool MeCabAnalyzer::AnalyzePlainRun(std::u16string_view run, Writer& out) {
+  int last_unknown = -1;  // the character class of the last word, when MeCab did not know it
+  for (size_t at = 0; at < run.size();) {
+    size_t end = std::min(at + kPlainRunSlice, run.size());
+    if (end < run.size() && IsLowSurrogate(run[end]))
+      --end;  // the pair stays whole
+    const std::u16string_view slice = run.substr(at, end - at);
+    SetSentence(slice, false);
+    if (!tagger_->parse(lattice_.get()))
+      return false;
+    Utf16Cursor cursor(slice);
+    for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
+         node = node->next) {
+      const size_t byte = static_cast<size_t>(node->surface - lattice_->sentence());
+      const std::u16string_view skipped = cursor.UpToByte(byte);
+      if (!skipped.empty()) {
+        out.Between(skipped);
+        last_unknown = -1;
+      }
+      const std::u16string_view surface = cursor.UpToByte(byte + node->length);
+      const bool unknown = node->stat == MECAB_UNK_NODE;
+      if (unknown && node->char_type == last_unknown) {
+        Morpheme& word = out.At(out.Size() - 1);
+        word.surface += surface;
+        word.reading += surface;  // a plain word reads as typed
+        continue;
+      }
+      WriteWord(node, surface, out);
+      last_unknown = unknown ? node->char_type : -1;
+    }
+    if (const std::u16string_view rest = cursor.UpToByte(SIZE_MAX); !rest.empty()) {
+      out.Between(rest);
+      last_unknown = -1;
+    }
+    at = end;
+  }
+  return true;
 }
 
 bool MeCabAnalyzer::AnalyzeRun(std::u16string_view run, Writer& out) {
@@ -378,38 +480,41 @@ void MeCabAnalyzer::WritePath(std::u16string_view run, Writer& out) {
        node = node->next) {
     const size_t at = static_cast<size_t>(node->surface - lattice_->sentence());
     out.Between(cursor.UpToByte(at));
-    const std::u16string_view surface = cursor.UpToByte(at + node->length);
-    const bool known = node->stat != MECAB_UNK_NODE;
-    const bool reads_as_typed = ReadsAsTyped(surface);
-    Morpheme& m = out.Next();
-    m.surface.assign(surface);
-    m.known = known;
-    m.between = false;
-    if (reads_as_typed && reading_only_) {
-      m.reading.assign(surface);
-      m.pronunciation.clear();
-      m.partOfSpeech.clear();
-      continue;
-    }
-    const Entry& entry = EntryOf(node->feature, !reading_only_);
-    if (reads_as_typed) {
-      m.reading.assign(surface);
-    } else {
-      m.reading.clear();
-      AppendWordReading(surface, known ? &entry : nullptr, m.reading);
-    }
-    if (reading_only_) {
-      m.pronunciation.clear();
-      m.partOfSpeech.clear();
-      continue;
-    }
-    if (known)
-      m.pronunciation = entry.pronunciation;
-    else
-      m.pronunciation.clear();
-    m.partOfSpeech = *entry.partOfSpeech;
+    WriteWord(node, cursor.UpToByte(at + node->length), out);
   }
   out.Between(cursor.UpToByte(SIZE_MAX));
+}
+
+void MeCabAnalyzer::WriteWord(const MeCab::Node* node, std::u16string_view surface, Writer& out) {
+  const bool known = node->stat != MECAB_UNK_NODE;
+  const bool reads_as_typed = ReadsAsTyped(surface);
+  Morpheme& m = out.Next();
+  m.surface.assign(surface);
+  m.known = known;
+  m.between = false;
+  if (reads_as_typed && reading_only_) {
+    m.reading.assign(surface);
+    m.pronunciation.clear();
+    m.partOfSpeech.clear();
+    return;
+  }
+  const Entry& entry = EntryOf(node->feature, !reading_only_);
+  if (reads_as_typed) {
+    m.reading.assign(surface);
+  } else {
+    m.reading.clear();
+    AppendWordReading(surface, known ? &entry : nullptr, m.reading);
+  }
+  if (reading_only_) {
+    m.pronunciation.clear();
+    m.partOfSpeech.clear();
+    return;
+  }
+  if (known)
+    m.pronunciation = entry.pronunciation;
+  else
+    m.pronunciation.clear();
+  m.partOfSpeech = *entry.partOfSpeech;
 }
 
 // The reading of a word that needs one: its entry's reading, or the surface in hiragana for a word

@@ -10,7 +10,10 @@
 
 #include "platform/morpheme.h"
 
+struct mecab_node_t;
+
 namespace MeCab {
+typedef struct ::mecab_node_t Node;
 class Model;
 class Tagger;
 class Lattice;
@@ -48,11 +51,15 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   class Writer;
 
   bool AnalyzeNormalized(std::u16string_view text, Writer& out);
+  bool AnalyzeAroundPlainRuns(std::u16string_view text, Writer& out);
   bool AnalyzeRun(std::u16string_view run, Writer& out);
+  bool AnalyzePlainRun(std::u16string_view run, Writer& out);
   bool SetSentence(std::u16string_view run, bool join_marks);
   static bool GuessedAcrossMark(Writer& out, size_t first);
   static void RepeatReadingsAtMarks(Writer& out, size_t first);
   void WritePath(std::u16string_view run, Writer& out);
+  // The morpheme of one word of the lattice.
+  void WriteWord(const MeCab::Node* node, std::u16string_view surface, Writer& out);
   static void AppendWordReading(std::u16string_view surface, const Entry* entry,
                                 std::u16string& out);
   const Entry& EntryOf(const char* feature, bool detailed);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/mecab_reading.h"
 #include "platform/morpheme.h"
@@ -101,6 +103,56 @@ TEST_F(MorphemeTest, CoversTheWholeTextAndRebuildsItsReading) {
     EXPECT_EQ(surfaces, c.surfaces);
     EXPECT_EQ(Utf16ToUtf8(JoinReadings(morphemes)), Utf16ToUtf8(Reading(c.text)));
   }
+}
+
+// MeCab groups a run of Latin letters, digits or symbols only up to 24 characters and writes a
+// longer one a character a word, in a time in the square of its length; the analyser reads such
+// a run apart, in slices, and joins the words of a class again.
+TEST_F(MorphemeTest, LongPlainRunIsOneWordOfEachClass) {
+  const std::u16string x30(30, u'x');
+  const std::u16string x10k(10'000, u'x');
+  std::u16string emoji;
+  for (int i = 0; i < 40; ++i)
+    emoji += u"😀";
+  struct Case {
+    std::u16string before, after;  // around the runs
+    std::vector<std::u16string> runs;
+  };
+  const Case kCases[] = {
+      {u"東京", u"大阪", {x30}},
+      {u"", u"", {x10k}},
+      {u"これは", u"です", {u"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", u"123"}},
+      {u"", u"円", {std::u16string(50, u'7')}},
+      {u"番号", u"", {std::u16string(100, u'!')}},
+      {u"番号", u"の", {std::u16string(60, u'Ｚ')}},  // full-width letters
+      {u"絵文字", u"", {emoji}},
+  };
+  for (const Case& c : kCases) {
+    std::u16string runs;
+    for (const std::u16string& run : c.runs)
+      runs += run;
+    const std::u16string text = c.before + runs + c.after;
+    SCOPED_TRACE(Utf16ToUtf8(text.substr(0, 80)));
+    const std::vector<Morpheme> morphemes = Analyze(text);
+    // The words around the run are read as alone.
+    const std::vector<Morpheme> before = Analyze(c.before), after = Analyze(c.after);
+    ASSERT_EQ(morphemes.size(), before.size() + c.runs.size() + after.size())
+        << Describe(morphemes).substr(0, 400);
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      const Morpheme& word = morphemes[before.size() + i];
+      EXPECT_EQ(word.surface, c.runs[i]);
+      EXPECT_EQ(word.reading, c.runs[i]);
+      EXPECT_FALSE(word.known);
+      EXPECT_FALSE(word.between);
+    }
+    EXPECT_EQ(Utf16ToUtf8(JoinReadings(morphemes)),
+              Utf16ToUtf8(JoinReadings(before) + runs + JoinReadings(after)));
+    EXPECT_EQ(Utf16ToUtf8(Reading(text)), Utf16ToUtf8(JoinReadings(morphemes)));
+  }
+  // Up to the group limit MeCab's own analysis stands: one word, as before.
+  const std::vector<Morpheme> short_run = Analyze(u"東京" + std::u16string(24, u'x') + u"大阪");
+  ASSERT_EQ(short_run.size(), 3u) << Describe(short_run);
+  EXPECT_EQ(short_run[1].surface, std::u16string(24, u'x'));
 }
 
 TEST_F(MorphemeTest, MarksWordsTheDictionaryDoesNotKnow) {
