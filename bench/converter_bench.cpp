@@ -86,6 +86,7 @@ void BM_ReadingOfOneLine(benchmark::State& state) {
 void BM_BareMeCab(benchmark::State& state) {
   std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& arg : args)
     argv.push_back(arg.data());
   std::unique_ptr<MeCab::Model> model(
