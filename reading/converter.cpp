@@ -39,13 +39,16 @@ bool IsClauseEnd(const Morpheme& m) {
 constexpr size_t kUnsettledMorphemes = 8;
 
 // The number of morphemes of `morphemes` (all but the last, which the window may have cut) the
-// piece keeps: up to the last sentence mark, else the last clause mark or blank, else all but
-// the unsettled ones at the end. 0 when the window holds a single morpheme.
-size_t KeptMorphemes(const std::vector<Morpheme>& morphemes) {
+// piece keeps: up to the last sentence mark (`at_sentence`), else the last clause mark or blank,
+// else all but the unsettled ones at the end. 0 when the window holds a single morpheme.
+size_t KeptMorphemes(const std::vector<Morpheme>& morphemes, bool& at_sentence) {
+  at_sentence = false;
   const size_t settled = morphemes.empty() ? 0 : morphemes.size() - 1;
   for (size_t i = settled; i-- > 0;) {
-    if (IsSentenceEnd(morphemes[i]))
+    if (IsSentenceEnd(morphemes[i])) {
+      at_sentence = true;
       return i + 1;
+    }
   }
   for (size_t i = settled; i-- > 0;) {
     if (IsClauseEnd(morphemes[i]))
@@ -151,7 +154,29 @@ std::u16string DictionaryStopMessage(const DictionaryStop& stop, const UserDicti
          u"ため、辞書による置き換えを中止しました。";
 }
 
-size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
+namespace {
+
+// An analysis of a window that is also the piece's own: nothing in it reads differently when the
+// text is cut (no iteration mark, whose words are found again when one is unknown, and no lone
+// surrogate, which splits the text into runs).
+bool WindowAnalysisHolds(std::u16string_view window) {
+  if (window.find(u'々') != std::u16string_view::npos)
+    return false;
+  for (size_t i = 0; i < window.size(); ++i) {
+    if (IsHighSurrogate(window[i]) && i + 1 < window.size() && IsLowSurrogate(window[i + 1]))
+      ++i;
+    else if (IsHighSurrogate(window[i]) || IsLowSurrogate(window[i]))
+      return false;
+  }
+  return true;
+}
+
+// PieceEnd with the window's morphemes left in `morphemes`; `reusable` is the number of them
+// that are the piece's own analysis (0: the piece must be analysed by itself). The best path up
+// to a sentence mark does not depend on what follows it, so a piece cut there keeps them.
+size_t CutPiece(std::u16string_view text, size_t from, IFELanguage& service, AnalysisDetail detail,
+                std::vector<Morpheme>& morphemes, size_t& reusable) {
+  reusable = 0;
   // A line of the limit's length ends in a break right after it.
   for (size_t i = from; i < text.size() && i - from <= kLongLineLength; ++i) {
     if (text[i] == u'\n')
@@ -166,16 +191,29 @@ size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
     --window_end;  // the pair stays whole
   const std::u16string_view window = text.substr(from, window_end - from);
   MorphemeAnalyzer* analyzer = service.Morphemes();
-  std::vector<Morpheme> morphemes;
-  if (!analyzer || !analyzer->AnalyzeForReading(window, morphemes))
+  const bool analysed =
+      analyzer && (detail == AnalysisDetail::Full ? analyzer->Analyze(window, morphemes)
+                                                  : analyzer->AnalyzeForReading(window, morphemes));
+  if (!analysed)
     return window_end;
-  const size_t kept = KeptMorphemes(morphemes);
+  bool at_sentence = false;
+  const size_t kept = KeptMorphemes(morphemes, at_sentence);
   if (kept == 0)
     return window_end;  // one word longer than the window: nothing better to cut at
   size_t normalized = 0;
   for (size_t i = 0; i < kept; ++i)
     normalized += morphemes[i].surface.size();
+  if (at_sentence && WindowAnalysisHolds(window))
+    reusable = kept;
   return from + PrefixOfNormalizedLength(window, normalized);
+}
+
+}  // namespace
+
+size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
+  std::vector<Morpheme> morphemes;
+  size_t reusable = 0;
+  return CutPiece(text, from, service, AnalysisDetail::Readings, morphemes, reusable);
 }
 
 Converter::Converter(const ConverterSources& sources) : sources_(sources) {}
@@ -225,10 +263,19 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
       result.outcome = ConvertOutcome::Cancelled;
       break;
     }
-    end = PieceEnd(text, at, service);
+    size_t reusable = 0;
+    end = CutPiece(text, at, service, rewriters.DetailFor(text.substr(at, kLongLineLength)),
+                   window_, reusable);
     service.Close();
     service.Open();
-    const bool read = rewriters.Run(text.substr(at, end - at), *analyser_, piece_);
+    const std::u16string_view piece = text.substr(at, end - at);
+    bool read = true;
+    if (reusable > 0) {
+      window_.resize(reusable);
+      rewriters.RunOnAnalysis(piece, window_, *analyser_, piece_);
+    } else {
+      read = rewriters.Run(piece, *analyser_, piece_);
+    }
     service.Close();
     reading = read ? PieceReading(piece_) : std::u16string();
     if (reading.empty()) {

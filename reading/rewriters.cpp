@@ -58,13 +58,28 @@ bool RewriterList::AnalyseAndRewrite(std::u16string_view text, std::size_t rewri
                                      PieceSegments& piece) {
   if (!analyser_->Analyse(text, DetailFor(text, rewriters), piece))
     return false;
+  Rewrite(rewriters, piece);
+  return true;
+}
+
+void RewriterList::RunOnAnalysis(std::u16string_view text, std::vector<Morpheme>& morphemes,
+                                 PieceAnalyser& analyser, PieceSegments& piece) {
+  analyser_ = &analyser;
+  piece.basis_taken = false;
+  piece.decision_basis.clear();
+  piece.text = text;
+  piece.analysed = true;
+  TakeMorphemes(morphemes, piece.segments);
+  Rewrite(rewriters_.size(), piece);
+}
+
+void RewriterList::Rewrite(std::size_t rewriters, PieceSegments& piece) {
   const std::size_t outer = running_;
   for (std::size_t i = 0; i < rewriters; ++i) {
     running_ = i;
     rewriters_[i]->Rewrite(piece, *this);
   }
   running_ = outer;
-  return true;
 }
 
 bool RewriterList::Reanalyse(std::u16string_view text, PieceSegments& piece) {

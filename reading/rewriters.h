@@ -22,12 +22,21 @@ class RewriterList : private RewriteContext {
   // Analyses `text` once with `analyser` and runs the rewriters over its segments, in order;
   // false when the analysis gives no reading.
   bool Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece);
+  // Run over an analysis of `text` already made (the window of a long line that ends where the
+  // piece does), whose morphemes are taken.
+  void RunOnAnalysis(std::u16string_view text, std::vector<Morpheme>& morphemes,
+                     PieceAnalyser& analyser, PieceSegments& piece);
+  // How much the analysis of `text` must give for these rewriters.
+  AnalysisDetail DetailFor(std::u16string_view text) const {
+    return DetailFor(text, rewriters_.size());
+  }
 
  private:
   bool Reanalyse(std::u16string_view text, PieceSegments& piece) override;
   MorphemeAnalyzer* Analyzer() override { return analyser_->Analyzer(); }
   AnalysisDetail DetailFor(std::u16string_view text, std::size_t rewriters) const;
   bool AnalyseAndRewrite(std::u16string_view text, std::size_t rewriters, PieceSegments& piece);
+  void Rewrite(std::size_t rewriters, PieceSegments& piece);
 
   bool names_;
   bool ranked_;

@@ -174,5 +174,34 @@ TEST_F(WholeLinesTest, VeryLongLineReadsAsAWhole) {
   }
 }
 
+// A window cut at a sentence mark lends its analysis to the piece; the piece must read as it
+// reads analysed alone, in every mode that reads the analysis differently.
+TEST_F(WholeLinesTest, PiecesOfALongLineReadAsTheyReadAlone) {
+  std::u16string line;
+  for (size_t i = 0; line.size() < 30000; ++i)
+    line += lines_[i % lines_.size()] + u"。";
+  std::unique_ptr<IFELanguageFactory> factory = Factory();
+  std::u16string error;
+  const std::unique_ptr<IFELanguage> service = factory->Create(error);
+  ASSERT_NE(service, nullptr) << Utf16ToUtf8(error);
+  for (const bool passport : {false, true}) {
+    SCOPED_TRACE(passport ? "passport" : "plain");
+    ConvertRequest request;
+    request.passport = passport;
+    Converter converter(*factory);
+    const ConvertResult whole = converter.Convert(line, request);
+    std::u16string reading, romaji;
+    for (size_t at = 0, end = 0; at < line.size(); at = end) {
+      end = PieceEnd(line, at, *service);
+      ASSERT_LE(end - at, kLongLineLength);
+      const ConvertResult piece = converter.Convert(line.substr(at, end - at), request);
+      reading += piece.reading;
+      romaji += piece.romaji;
+    }
+    EXPECT_EQ(Differing("long line", {reading}, {whole.reading}), 0);
+    EXPECT_EQ(Differing("long line, romaji", {romaji}, {whole.romaji}), 0);
+  }
+}
+
 }  // namespace
 }  // namespace tsuzurion
