@@ -10,6 +10,7 @@
 // in turn.
 //
 //   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses)
+//   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
 //   names_ranking_eval 1 explain NAME...   (each reading's score, and the split)
 #include <algorithm>
 #include <cstdio>
@@ -102,7 +103,8 @@ struct Scores {
          wrong_flagged = 0, n = 0;
 };
 
-Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence) {
+Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
+               double lead = kClearLead) {
   Scores s;
   for (const Case& c : cases) {
     ++s.n;
@@ -122,11 +124,11 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence) {
                        split->given[0].reading == c.given_reading;
     s.whole += right;
     // Marked for checking: the split or either part's best reading not clearly ahead.
-    const auto unclear = [](const std::vector<RankedReading>& r) {
-      return r.empty() || r[0].guessed || (r.size() > 1 && r[0].score - r[1].score < kClearLead);
+    const auto unclear = [&](const std::vector<RankedReading>& r) {
+      return r.empty() || r[0].guessed || (r.size() > 1 && r[0].score - r[1].score < lead);
     };
     const bool flagged =
-        !split || split->margin < kClearLead || unclear(split->family) || unclear(split->given);
+        !split || split->margin < lead || unclear(split->family) || unclear(split->given);
     s.flagged += flagged;
     s.wrong += !right;
     s.wrong_flagged += !right && flagged;
@@ -371,6 +373,14 @@ int main(int argc, char** argv) {
   evidence.use.full_names = false;
   if (quick) {
     Print("all evidence", Measure(FullNameCases(loaded.indexed.names, every), evidence));
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[2]) == "margins") {
+    const std::vector<Case> held = FullNameCases(loaded.indexed.names, every);
+    for (const double lead : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0}) {
+      std::printf("margin %.1f  ", lead);
+      Print("", Measure(held, evidence, lead));
+    }
     return 0;
   }
   PrintHand("without full names", MeasureHand(lists, evidence));
