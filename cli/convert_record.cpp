@@ -19,6 +19,10 @@ std::string_view CodeName(RecordCode code) {
       return "alternatives";
     case RecordCode::KanaDiffers:
       return "kana-differs";
+    case RecordCode::Check:
+      return "check";
+    case RecordCode::Guessed:
+      return "guessed";
   }
   return "";
 }
@@ -68,6 +72,22 @@ RecordCode CodeOf(RowStatus status) {
   return RecordCode::None;
 }
 
+// Names mode says which rows to check: only where a name's choice is really uncertain, not
+// wherever a name has other readings.
+RecordCode NamesCodeOf(const ConvertResult& converted) {
+  if (converted.status != RowStatus::None && converted.status != RowStatus::Alternatives)
+    return CodeOf(converted.status);
+  switch (converted.doubt) {
+    case NameDoubt::Guessed:
+      return RecordCode::Guessed;
+    case NameDoubt::Check:
+      return RecordCode::Check;
+    case NameDoubt::None:
+      break;
+  }
+  return RecordCode::None;
+}
+
 // The name's parts, and the romaji in the order asked.
 void FinishName(const ConvertOptions& options, RecordResult& result) {
   result.family.clear();
@@ -88,7 +108,7 @@ void ConvertRecord(Converter& converter, std::u16string_view text, const Convert
   ConvertResult converted = converter.Convert(text, RequestOf(options));
   result.reading = std::move(converted.reading);
   result.romaji = std::move(converted.romaji);
-  result.code = CodeOf(converted.status);
+  result.code = options.names ? NamesCodeOf(converted) : CodeOf(converted.status);
   result.alternatives.clear();
   for (size_t i = 0; options.alternatives && i < converted.alternatives.size(); ++i)
     result.alternatives += (i ? u"/" : u"") + converted.alternatives[i];

@@ -51,6 +51,8 @@ enum class RecordCode {
   Alternatives,
   UnreadKanji,
   KanaDiffers,  // KanaUse::Check: the guessed reading and the file's kana disagree
+  Check,        // names mode, in place of Alternatives: the best reading is not clearly ahead
+  Guessed,      // names mode: a name's reading was built kanji by kanji
 };
 
 // The code as written in a status column ("" for None).

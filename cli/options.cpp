@@ -62,6 +62,9 @@ Problem SettleColumns(CliOptions& opts) {
     // --check-kana writes its marks in the status column.
     if (b.status_column || opts.check_kana)
       b.columns.push_back(AddedColumn::Status);
+    // --alternatives: the other readings last, as --lines writes them.
+    if (b.convert.alternatives)
+      b.columns.push_back(AddedColumn::Alternatives);
   }
   const auto has = [&](AddedColumn column) {
     return std::find(b.columns.begin(), b.columns.end(), column) != b.columns.end();
@@ -377,8 +380,9 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CliOp
   if (opts.reading_output && !opts.lines && !opts.csv)
     return "--reading-output は --lines か --csv と使います (--reading-output needs --lines or "
            "--csv)";
-  if (opts.batch.convert.alternatives && !(opts.lines && opts.names))
-    return "--alternatives は --lines --names と使います (--alternatives needs --lines --names)";
+  if (opts.batch.convert.alternatives && !((opts.lines || opts.csv) && opts.names))
+    return "--alternatives は --lines か --csv と --names と使います (--alternatives needs --lines "
+           "or --csv, and --names)";
   if (opts.csv) {
     if (Problem problem = SettleColumns(opts))
       return problem;

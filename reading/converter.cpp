@@ -1,5 +1,6 @@
 #include "reading/converter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "reading/names_reader.h"
@@ -95,6 +96,7 @@ void Clear(ConvertResult& result) {
   result.romaji.clear();
   result.decisions = {};
   result.alternatives.clear();
+  result.doubt = NameDoubt::None;
   result.unread.clear();
   result.stop.reset();
   result.messages.clear();
@@ -134,6 +136,18 @@ const std::u16string& ReadingToRomanize(const ConvertRequest& request, const Pie
     return reading;
   spaced = SpacedReading(reading, piece.segments);
   return spaced;
+}
+
+// How sure the names of a piece are read: the least sure segment decides.
+NameDoubt DoubtOf(const std::vector<Segment>& segments) {
+  NameDoubt doubt = NameDoubt::None;
+  for (const Segment& s : segments) {
+    if (s.source == SegmentSource::Guess)
+      return NameDoubt::Guessed;
+    if (s.uncertain)
+      doubt = NameDoubt::Check;
+  }
+  return doubt;
 }
 
 }  // namespace
@@ -288,6 +302,7 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
     if (request.names) {
       for (std::u16string& alternative : PieceAlternatives(piece_, kMaxLineAlternatives))
         result.alternatives.push_back(std::move(alternative));
+      result.doubt = std::max(result.doubt, DoubtOf(piece_.segments));
     }
     if (request.passport)
       AppendDecisions(result.decisions, piece_.decisions);

@@ -104,6 +104,8 @@ struct ConvertResult {
   PassportDecisions decisions;
   // Names mode: the other readings of the text's names, best first, each line's in turn.
   std::vector<std::u16string> alternatives;
+  // Names mode: how sure the names' readings are (a status column's check and guessed).
+  NameDoubt doubt = NameDoubt::None;
   // The characters left in the reading as typed, each once.
   std::u16string unread;
   // With DictionaryStopped: the entry and its bound.

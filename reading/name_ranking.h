@@ -71,7 +71,10 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
 std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
                                                    MorphemeAnalyzer* analyzer);
 
-// The best score a single reading of a role may have when it is not clearly ahead of the next.
-inline constexpr double kClearLead = 1.0;
+// How far a best reading (or split) must be ahead of the next to count as clear; a name less
+// clearly ahead is one to check. Chosen on held-out full names (bench/names_ranking_eval
+// margins): the rows it marks hold about three quarters of the wrong ones and are about a
+// quarter of all.
+inline constexpr double kClearLead = 5.0;
 
 }  // namespace tsuzurion

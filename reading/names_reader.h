@@ -55,6 +55,13 @@ std::optional<std::vector<NamePart>> ReadName(
 
 std::u16string JoinNameReadings(const std::vector<NamePart>& parts);
 
+// How sure a line's reading is, the least sure part deciding; ordered from sure to unsure.
+enum class NameDoubt {
+  None,
+  Check,    // a part's best reading, or the split, is not clearly ahead of the next
+  Guessed,  // a part's reading was built kanji by kanji: no source lists it
+};
+
 // Other readings of the whole line, one part changed at a time, best first, at most `limit`.
 std::vector<std::u16string> LineAlternatives(const std::vector<NamePart>& parts,
                                              size_t limit = kMaxLineAlternatives);

@@ -20,6 +20,7 @@ Segment SegmentOf(NamePart&& part) {
   s.reading = std::move(part.reading);
   s.alternatives = std::move(part.alternatives);
   s.name_blank = part.blank;
+  s.uncertain = part.uncertain;
   s.between = part.blank;
   if (part.blank)
     s.source = SegmentSource::AsTyped;

@@ -34,6 +34,8 @@ struct Segment : Morpheme {
   std::vector<AlignedPiece> alignment;
   // Within a name line read as a name: the blank between two names, typed or added.
   bool name_blank = false;
+  // A name whose best reading, or the split before it, is not clearly ahead of the next.
+  bool uncertain = false;
 };
 
 // One piece (a line with its break, or a window of a long line) on its way through the rewriters.

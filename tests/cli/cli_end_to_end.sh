@@ -102,11 +102,16 @@ check "office CSV from the kana column" "$(printf '\xEF\xBB\xBF氏名,フリガ�
 # 子牛 is こ + うし to the analyser, so its う is no long vowel; the kana rule alone says KOSHI.
 check "kana rule alone" "KOSHI" "$(printf 'コウシ' | "$cli" romaji --passport)"
 # 大谷翔平 is read おおたに as its kana says; 子牛 is an ordinary word, read as the kana says too.
-check "office CSV checked against the kana column" "$(printf 'alternatives\nalternatives\n\nX')" \
+# Names whose reading is clearly ahead are not marked for checking.
+check "office CSV checked against the kana column" "$(printf '\n\n\nX')" \
   "$("$cli" convert --csv "$hr" --column 氏名 --kana-column 2 --check-kana --names \
     --columns status --output-encoding utf-8 --no-dictionary | tail -n +2 | tr -d '\r' |
     cut -d, -f4; printf X)"
 
+# A name no source lists is read kanji by kanji, and the status column says so.
+check "guessed name in the status column" "guessed" \
+  "$(printf '氏名\n鏘葵\n' | "$cli" convert --csv --names --status-column --no-dictionary |
+    tail -n 1 | tr -d '\r' | cut -d, -f4)"
 check "convert --spaced" "TOUKYOUTO NI IKIMASHITA" \
   "$(printf '東京都に行きました' | "$cli" convert --spaced --no-dictionary)"
 check "convert --lines --spaced" "$(printf '本を読んでいる。\tほんをよんでいる。\tHON O YONDEIRU｡')" \

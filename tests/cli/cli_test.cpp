@@ -410,10 +410,15 @@ TEST_F(CliTest, NamesModeReadsNamesAsRegistered) {
   EXPECT_EQ(r.out,
             "日向\tひなた\tHINATA\tひゅうが\n陽翔\tはると\tHARUTO\t\n"
             "日向\tひなた\tHINATA\tひゅうが\n陽翔\tはると\tHARUTO\t\n");
-  // A CSV column through names mode; a name with other readings is marked in the status column.
+  // A CSV column through names mode; a name whose best reading is not clearly ahead is marked
+  // check in the status column, and --alternatives adds its other readings in a last column.
   r = cli({"convert", "--csv", "--names", "--status-column"}, "名前\n日向\n陽翔\n");
+  EXPECT_EQ(r.out, "名前,よみ,ローマ字,状態\n日向,ひなた,HINATA,check\n陽翔,はると,HARUTO,\n");
+  r = cli({"convert", "--csv", "--names", "--status-column", "--alternatives"},
+          "名前\n日向\n陽翔\n");
   EXPECT_EQ(r.out,
-            "名前,よみ,ローマ字,状態\n日向,ひなた,HINATA,alternatives\n陽翔,はると,HARUTO,\n");
+            "名前,よみ,ローマ字,状態,ほかの読み\n日向,ひなた,HINATA,check,ひゅうが\n"
+            "陽翔,はると,HARUTO,,\n");
   r = cli({"reading", "--names"}, "陽翔\n日向");
   EXPECT_EQ(r.out, "はると\nひなた");
   r = cli({"convert", "--names"}, "陽翔");
