@@ -301,32 +301,53 @@ std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const Kan
     return {};
   const size_t beam = std::max<size_t>(limit * 4, 16);
   std::vector<GuessedReading> states(1);
+  // Each state extended by each option, ranked before any is built: only the kept ones are
+  // copied, since a kanji may have dozens of readings.
+  struct Step {
+    double score;
+    size_t state, option;
+  };
+  std::vector<Step> steps;
   for (const Character& ch : chars) {
-    if (ch.options->empty())
+    const std::vector<Option>& choices = *ch.options;
+    if (choices.empty())
       return {};
-    std::vector<GuessedReading> next;
-    for (const GuessedReading& state : states) {
-      for (const Option& option : *ch.options) {
-        GuessedReading extended = state;
-        AlignedPiece piece{ch.begin, ch.end, extended.reading.size(), 0, option.base, false};
-        extended.reading += option.text;
-        piece.reading_end = extended.reading.size();
-        extended.score += option.score;
-        extended.pieces.push_back(std::move(piece));
-        next.push_back(std::move(extended));
-      }
+    steps.clear();
+    steps.reserve(states.size() * choices.size());
+    for (size_t s = 0; s < states.size(); ++s) {
+      for (size_t o = 0; o < choices.size(); ++o)
+        steps.push_back({states[s].score + choices[o].score, s, o});
     }
-    std::stable_sort(
-        next.begin(), next.end(),
-        [](const GuessedReading& a, const GuessedReading& b) { return a.score > b.score; });
+    // Likelier first, ties in the order made; only as many put in order as are looked at.
+    const auto before = [](const Step& a, const Step& b) {
+      if (a.score != b.score)
+        return a.score > b.score;
+      return a.state != b.state ? a.state < b.state : a.option < b.option;
+    };
+    size_t ordered = 0;
     // The same reading by two ways keeps its likelier one.
     std::vector<GuessedReading> kept;
-    for (GuessedReading& g : next) {
-      if (kept.size() == beam)
-        break;
-      if (std::none_of(kept.begin(), kept.end(),
-                       [&](const GuessedReading& k) { return k.reading == g.reading; }))
-        kept.push_back(std::move(g));
+    for (size_t i = 0; i < steps.size() && kept.size() < beam; ++i) {
+      if (i == ordered) {
+        ordered = std::min(steps.size(), ordered + beam);
+        std::partial_sort(steps.begin() + static_cast<std::ptrdiff_t>(i),
+                          steps.begin() + static_cast<std::ptrdiff_t>(ordered), steps.end(),
+                          before);
+      }
+      const Step& step = steps[i];
+      const GuessedReading& from = states[step.state];
+      const Option& option = choices[step.option];
+      const auto same = [&](const GuessedReading& k) {
+        return k.reading.size() == from.reading.size() + option.text.size() &&
+               std::u16string_view(k.reading).starts_with(from.reading) &&
+               std::u16string_view(k.reading).ends_with(option.text);
+      };
+      if (std::any_of(kept.begin(), kept.end(), same))
+        continue;
+      GuessedReading extended{from.reading + option.text, step.score, from.pieces};
+      extended.pieces.push_back(
+          {ch.begin, ch.end, from.reading.size(), extended.reading.size(), option.base, false});
+      kept.push_back(std::move(extended));
     }
     states = std::move(kept);
   }
