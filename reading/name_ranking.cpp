@@ -148,6 +148,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
   const std::optional<std::u16string> only_person =
       evidence.use.analyser ? OnlyPersonReading(best, listed) : std::nullopt;
   std::vector<RankedReading> ranked;
+  NameAligner aligner(evidence.kanji, place);
   for (const NameReading& r : listed) {
     if (r.types == kListedFullName)
       continue;  // the reading of a whole full name, not of a part
@@ -170,8 +171,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
       out.people_score = kPeople * std::log1p(r.people);
       out.score += out.people_score;
     }
-    const std::optional<Alignment> alignment =
-        AlignReading(name, r.reading, evidence.kanji, place, true);
+    const std::optional<Alignment> alignment = aligner.Align(name, r.reading, true);
     if (alignment)
       out.pieces = alignment->pieces;
     if (evidence.use.kanji)

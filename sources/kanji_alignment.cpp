@@ -249,6 +249,21 @@ std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16strin
   return Align(surface, reading, options, allow_unknown);
 }
 
+class KanjiOptionsMemo : public Options {
+ public:
+  using Options::Options;
+};
+
+NameAligner::NameAligner(const KanjiTable& table, NamePlace place)
+    : memo_(std::make_unique<KanjiOptionsMemo>(table, place)) {}
+
+NameAligner::~NameAligner() = default;
+
+std::optional<Alignment> NameAligner::Align(std::u16string_view surface,
+                                            std::u16string_view reading, bool allow_unknown) {
+  return tsuzurion::Align(surface, reading, *memo_, allow_unknown);
+}
+
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
   struct Seen {
     char32_t kanji;

@@ -4,6 +4,7 @@
 // readings; and a reading guessed kanji by kanji where no source lists the name.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,24 @@ struct Alignment {
 std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16string_view reading,
                                       const KanjiTable& table, NamePlace place,
                                       bool allow_unknown = false);
+
+class KanjiOptionsMemo;
+// AlignReading for many readings of names of one place: each kanji's readings, with their sound
+// changes, are made once and kept for the aligner's life (the candidates of one name share them).
+// One thread at a time; `table` must outlive it.
+class NameAligner {
+ public:
+  NameAligner(const KanjiTable& table, NamePlace place);
+  ~NameAligner();
+  NameAligner(const NameAligner&) = delete;
+  NameAligner& operator=(const NameAligner&) = delete;
+
+  std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view reading,
+                                 bool allow_unknown = false);
+
+ private:
+  std::unique_ptr<KanjiOptionsMemo> memo_;
+};
 
 // Counts, for each kanji of each person's and place's name in `index`, the reading it takes there
 // (family names, given names and places apart). Full names are left out.
