@@ -9,9 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <mecab.h>
 
-#include <fstream>
-#include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,13 +122,10 @@ BENCHMARK(BM_ReadingOfOneLine)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::string path = tsuzurion::CorpusPath(argc, argv);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cout << "converter_bench: no corpus at " << path << ", skipped\n";
+  std::optional<std::string> corpus = tsuzurion::ReadCorpus(argc, argv, "converter_bench");
+  if (!corpus)
     return 0;
-  }
-  tsuzurion::g_corpus.assign(std::istreambuf_iterator<char>(file), {});
+  tsuzurion::g_corpus = std::move(*corpus);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,17 +124,14 @@ BENCHMARK(BM_Names)->ArgName("passport")->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::string path = tsuzurion::CorpusPath(argc, argv);
-  if (std::ifstream file(path, std::ios::binary); file) {
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    tsuzurion::g_corpus = tsuzurion::Utf8ToUtf16(bytes);
+  if (const std::optional<std::string> bytes =
+          tsuzurion::ReadCorpus(argc, argv, "passport_bench")) {
+    tsuzurion::g_corpus = tsuzurion::Utf8ToUtf16(*bytes);
     benchmark::RegisterBenchmark("BM_Corpus", tsuzurion::BM_Corpus)
         ->ArgName("passport")
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond);
-  } else {
-    std::cout << "passport_bench: no corpus at " << path << ", the corpus benchmark skipped\n";
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
