@@ -185,7 +185,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
     ranked.push_back(std::move(out));
   }
   if (ranked.empty() && evidence.use.guesses) {
-    for (GuessedReading& g : GuessReadings(name, evidence.kanji, place, 5)) {
+    for (GuessedReading& g : aligner.Guess(name, 5)) {
       RankedReading out{std::move(g.reading), 0, 0, true, std::move(g.pieces)};
       out.score = kGuessBase + g.score / double(KanjiCount(out.pieces));
       ranked.push_back(std::move(out));

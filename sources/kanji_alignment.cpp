@@ -245,8 +245,7 @@ bool IsNameLinkKana(char16_t c) {
 std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16string_view reading,
                                       const KanjiTable& table, NamePlace place,
                                       bool allow_unknown) {
-  Options options(table, place);
-  return Align(surface, reading, options, allow_unknown);
+  return NameAligner(table, place).Align(surface, reading, allow_unknown);
 }
 
 class KanjiOptionsMemo : public Options {
@@ -310,9 +309,12 @@ void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
 
 std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const KanjiTable& table,
                                           NamePlace place, size_t limit) {
+  return NameAligner(table, place).Guess(surface, limit);
+}
+
+std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size_t limit) {
   std::vector<Character> chars;
-  Options options(table, place);
-  if (surface.empty() || !CharactersOf(surface, options, chars))
+  if (surface.empty() || !CharactersOf(surface, *memo_, chars))
     return {};
   const size_t beam = std::max<size_t>(limit * 4, 16);
   std::vector<GuessedReading> states(1);

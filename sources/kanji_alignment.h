@@ -35,24 +35,6 @@ std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16strin
                                       const KanjiTable& table, NamePlace place,
                                       bool allow_unknown = false);
 
-class KanjiOptionsMemo;
-// AlignReading for many readings of names of one place: each kanji's readings, with their sound
-// changes, are made once and kept for the aligner's life (the candidates of one name share them).
-// One thread at a time; `table` must outlive it.
-class NameAligner {
- public:
-  NameAligner(const KanjiTable& table, NamePlace place);
-  ~NameAligner();
-  NameAligner(const NameAligner&) = delete;
-  NameAligner& operator=(const NameAligner&) = delete;
-
-  std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view reading,
-                                 bool allow_unknown = false);
-
- private:
-  std::unique_ptr<KanjiOptionsMemo> memo_;
-};
-
 // Counts, for each kanji of each person's and place's name in `index`, the reading it takes there
 // (family names, given names and places apart). Full names are left out.
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table);
@@ -66,6 +48,26 @@ struct GuessedReading {
 // character of it has no reading in `table`.
 std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const KanjiTable& table,
                                           NamePlace place, size_t limit = 5);
+
+class KanjiOptionsMemo;
+// AlignReading and GuessReadings for many names of one place: each kanji's readings, with their
+// sound changes, are made once and kept for the aligner's life (the candidates of one name share
+// them). One thread at a time; `table` must outlive it.
+class NameAligner {
+ public:
+  NameAligner(const KanjiTable& table, NamePlace place);
+  ~NameAligner();
+  NameAligner(const NameAligner&) = delete;
+  NameAligner& operator=(const NameAligner&) = delete;
+
+  std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view reading,
+                                 bool allow_unknown = false);
+  // GuessReadings over the kept options.
+  std::vector<GuessedReading> Guess(std::u16string_view surface, size_t limit = 5);
+
+ private:
+  std::unique_ptr<KanjiOptionsMemo> memo_;
+};
 
 // ヶ ヵ ケ between kanji read が in a name; ノ の.
 bool IsNameLinkKana(char16_t c);
