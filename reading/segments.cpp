@@ -68,6 +68,7 @@ void TakeMorphemes(std::vector<Morpheme>& morphemes, std::vector<Segment>& segme
     s.alternatives.clear();
     s.alignment.clear();
     s.name_blank = false;
+    s.uncertain = false;
   }
 }
 

@@ -87,6 +87,14 @@ TEST_F(NamesModeTest, TheSegmentsOfANameLineAreItsParts) {
   EXPECT_EQ(result.segments[3].surface, u"\n");
 }
 
+// A converter reuses its segments from piece to piece: a line after an uncertain name is no name
+// to check.
+TEST_F(NamesModeTest, TheDoubtOfANameStaysWithItsLine) {
+  Converter converter(ConverterSources(inner_, source_));
+  ASSERT_EQ(converter.Convert(u"陽菜", NamesReading()).doubt, NameDoubt::Check);
+  EXPECT_EQ(converter.Convert(u"東京に行く", NamesReading()).doubt, NameDoubt::None);
+}
+
 TEST_F(NamesModeTest, LoadsTheDictionaryOnlyForALineThatMayBeAName) {
   Read(u"東京に行く");
   EXPECT_EQ(source_.loads, 0);
