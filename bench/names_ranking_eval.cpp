@@ -10,6 +10,8 @@
 // in turn.
 //
 //   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses)
+//   names_ranking_eval [every-nth-case] quick   (all evidence only, no ablation)
+//   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
 //   names_ranking_eval 1 explain NAME...   (each reading's score, and the split)
 #include <algorithm>
@@ -103,6 +105,9 @@ struct Scores {
          wrong_flagged = 0, n = 0;
 };
 
+// Held-out full names split at the wrong place are printed when asked for.
+bool print_held_misses = false;
+
 Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
                double lead = kClearLead) {
   Scores s;
@@ -117,7 +122,7 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
     const std::optional<FullName> split = SplitFullName(c.name, evidence);
     const bool split_right = split && split->split == c.family.size();
     s.split += split_right;
-    if (!split_right && std::getenv("HELD_MISSES"))
+    if (!split_right && print_held_misses)
       std::printf("  held-out split miss %s (%s %s)\n", Utf16ToUtf8(c.name).c_str(),
                   Utf16ToUtf8(c.family_reading).c_str(), Utf16ToUtf8(c.given_reading).c_str());
     const bool right = split_right && split->family[0].reading == c.family_reading &&
@@ -335,7 +340,8 @@ int main(int argc, char** argv) {
   using namespace tsuzurion;
   const size_t every = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10;
   const bool misses_only = argc > 2 && std::string(argv[2]) == "misses";
-  const bool quick = argc > 2 && std::string(argv[2]) == "quick";
+  const bool held_misses = argc > 2 && std::string(argv[2]) == "held-misses";
+  const bool quick = held_misses || (argc > 2 && std::string(argv[2]) == "quick");
   const bool explain = argc > 3 && std::string(argv[2]) == "explain";
   const std::string skk = TSUZURION_NAMES_DICDIR;
   const LoadedNameSources loaded = LoadNames({{skk + "/SKK-JISYO.jinmei", kPersonNames},
@@ -372,6 +378,7 @@ int main(int argc, char** argv) {
     return 0;
   evidence.use.full_names = false;
   if (quick) {
+    print_held_misses = held_misses;
     Print("all evidence", Measure(FullNameCases(loaded.indexed.names, every), evidence));
     return 0;
   }

@@ -237,6 +237,24 @@ bool Prefer(std::vector<RankedReading>& readings, std::u16string_view wanted) {
   return true;
 }
 
+size_t CodePointCount(std::u16string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return !IsLowSurrogate(c); }));
+}
+
+// Whether the analyser's first path reads `field` as two words, the second a given name. Two
+// kanji are far more often one given name (湊斗 みなと, whose 斗 alone is listed as はかる) than a
+// family name and a given name of one kanji each (森勇 もり いさむ), and the analyser tells the
+// two apart: a kanji that only ends given names is no given name of its own to it. Without the
+// analyser nothing is decided here.
+bool AnalyserSplitsInTwo(std::u16string_view field, MorphemeAnalyzer* analyzer) {
+  std::vector<Morpheme> path;
+  if (!analyzer || !analyzer->Analyze(field, path))
+    return true;
+  return path.size() == 2 &&
+         (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
+}
+
 }  // namespace
 
 std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
@@ -257,6 +275,9 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
   const std::optional<std::u16string> whole =
       evidence.use.full_names ? ListedFullReading(field, evidence.index) : std::nullopt;
   if (!whole && ListedAsOneName(field, evidence.index))
+    return std::nullopt;
+  if (!whole && evidence.use.analyser && CodePointCount(field) == 2 &&
+      !AnalyserSplitsInTwo(field, evidence.analyzer))
     return std::nullopt;
   std::vector<FullName> splits;
   for (size_t k = 1; k < field.size(); ++k) {

@@ -30,13 +30,16 @@ class NameRankingTest : public testing::Test {
         u"森 [もり] /(s) Mori/\n"
         u"蓮 [れん] /(g) Ren/\n"
         u"子 [こ] /(s) Ko/\n"
-        u"牛 [うし] /(g) Ushi/\n");
+        u"牛 [うし] /(g) Ushi/\n"
+        u"湊 [みなと] /(s) Minato/\n"
+        u"斗 [はかる] /(g) Hakaru/\n");
     index_.Finish();
     // The analyser's first person path reads 大谷 おおや, as IPADIC's does.
     analyzer_.paths[u"大谷"] = {{Word(u"大谷", u"おおや", kSurname)},
                                 {Word(u"大谷", u"おおたに", kSurname)}};
     analyzer_.paths[u"子牛"] = {{Word(u"子", u"こ", u"接頭詞,名詞接続"), Word(u"牛", u"うし")}};
     analyzer_.paths[u"森蓮"] = {{Word(u"森", u"もり", kSurname), Word(u"蓮", u"れん", kGivenName)}};
+    analyzer_.paths[u"湊斗"] = {{Word(u"湊", u"みなと", kSurname), Word(u"斗", u"と")}};
   }
   NameIndex index_;
   KanjiTable kanji_;
@@ -64,6 +67,8 @@ TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
       // Both parts listed, but the analyser reads 子牛 as ordinary words.
       {u"子牛", std::nullopt},
       {u"森蓮", u"もり れん"},
+      // Both parts listed, but to the analyser 斗 is no given name: one given name of two kanji.
+      {u"湊斗", std::nullopt},
       {u"大谷育江", u"おおたに いくえ"},
   };
   for (const Case& c : kCases) {
