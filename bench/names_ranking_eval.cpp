@@ -1,10 +1,11 @@
 // The ranking of names' readings measured on held-out names: ENAMDICT's full names of people
 // (`大谷翔平 [おおたにしょうへい] /(h) Ootani Shouhei/`), whose romaji says where the family name
-// ends. Each full name whose two parts the index lists with those readings is one case: the
-// family part ranked as a family name, the given part as a given name, the whole split without
-// its own entry, and the given part guessed kanji by kanji as if no source listed it. Beside them
-// the hand-written lists of bench/data: modern given names and common family names, each alone on
-// a line as names mode reads it; well-known people's names, each part ranked for its role, and
+// ends, ranked over an index built without them (their own entries would count among the people
+// of their parts' readings). Each full name whose two parts the index lists with those readings
+// is one case: the family part ranked as a family name, the given part as a given name, the whole
+// split, and the given part guessed kanji by kanji as if no source listed it. Beside them the
+// hand-written lists of bench/data: modern given names and common family names, each alone on a
+// line as names mode reads it; well-known people's names, each part ranked for its role, and
 // written without their blank to be split; and modern full names, a common family name with a
 // modern given name. Printed for every evidence at once and with each kind of evidence left out
 // in turn.
@@ -13,7 +14,9 @@
 //   names_ranking_eval [every-nth-case] quick   (all evidence only, no ablation)
 //   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
-//   names_ranking_eval 1 explain NAME...   (each reading's score, and the split)
+//   names_ranking_eval 1 explain NAME...   (each reading's score, and the split; with NOFULL set
+//                                            in the environment, over an index without ENAMDICT's
+//                                            full names)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,20 +59,29 @@ bool HasReading(const NameIndex& index, std::u16string_view name, std::u16string
   return false;
 }
 
-std::vector<Case> FullNameCases(const NameIndex& index, size_t every) {
+// The held-out cases, and ENAMDICT's text without the lines they were drawn from.
+struct HeldOut {
   std::vector<Case> cases;
+  std::u16string rest;
+};
+
+HeldOut FullNameCases(const NameIndex& index, size_t every) {
+  HeldOut held;
+  std::vector<Case>& cases = held.cases;
   const DataFile file = ReadDataFile(TSUZURION_ENAMDICT);
   const std::u16string text = DecodeEuc(file.bytes, EucEncoding::Jp);
+  held.rest.reserve(text.size());
   size_t seen = 0;
   ForEachLine(std::u16string_view(text), [&](std::u16string_view line) {
     const size_t tag = line.find(u"/(h) ");
     const size_t open = line.find(u" [");
     const size_t close = line.find(u"] ");
-    if (tag == std::u16string_view::npos || open == std::u16string_view::npos ||
-        close == std::u16string_view::npos || close < open)
+    const bool full_name = tag != std::u16string_view::npos && open != std::u16string_view::npos &&
+                           close != std::u16string_view::npos && close > open;
+    if (!full_name || seen++ % every != 0) {
+      held.rest.append(line).push_back(u'\n');
       return;
-    if (seen++ % every != 0)
-      return;
+    }
     const std::u16string name(line.substr(0, open));
     const std::u16string reading(line.substr(open + 2, close - open - 2));
     std::u16string gloss(line.substr(tag + 5));
@@ -97,7 +109,23 @@ std::vector<Case> FullNameCases(const NameIndex& index, size_t every) {
       break;
     }
   });
-  return cases;
+  return held;
+}
+
+// The sources indexed as the program indexes them, but with ENAMDICT's text `enamdict`: without
+// the held-out full names, whose own entries would count among the people of their parts.
+IndexedNames IndexWithout(const std::u16string& enamdict) {
+  const std::string skk = TSUZURION_NAMES_DICDIR;
+  IndexedNames indexed;
+  AddNamesFile(skk + "/SKK-JISYO.jinmei", kPersonNames, indexed.names);
+  AddNamesFile(skk + "/SKK-JISYO.geo", kPlaceNames, indexed.names);
+  indexed.names.AddEnamdict(enamdict);
+  AddKanjidicFile(TSUZURION_KANJIDIC, indexed.kanji);
+  AddUtf8NamesFile(skk + "/utf8/SKK-JISYO.L.utf8", kSkkWords, indexed.names);
+  indexed.names.Finish();
+  indexed.kanji.Finish();
+  LearnKanjiStatistics(indexed.names, indexed.kanji);
+  return indexed;
 }
 
 struct Scores {
@@ -358,14 +386,16 @@ int main(int argc, char** argv) {
   }
   MeCabAnalyzer analyzer(model);
   if (explain) {
-    NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
-    evidence.use.full_names = std::getenv("NOFULL") == nullptr;
+    // Without the full names: as the held-out cases are ranked.
+    const bool without_full = std::getenv("NOFULL") != nullptr;
+    const IndexedNames without =
+        without_full ? IndexWithout(FullNameCases(loaded.indexed.names, 1).rest) : IndexedNames();
+    const IndexedNames& indexed = without_full ? without : loaded.indexed;
+    NameEvidence evidence{indexed.names, indexed.kanji, &analyzer, {}};
     for (int a = 3; a < argc; ++a)
       Explain(Utf8ToUtf16(argv[a]), evidence);
     return 0;
   }
-  const std::vector<Case> cases = FullNameCases(loaded.indexed.names, every);
-  std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
   NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
   const HandLists lists = ReadHandLists();
   std::printf(
@@ -377,21 +407,26 @@ int main(int argc, char** argv) {
   if (misses_only)
     return 0;
   evidence.use.full_names = false;
+  HeldOut held = FullNameCases(loaded.indexed.names, every);
+  const std::vector<Case>& cases = held.cases;
+  std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
+  const IndexedNames without_held = IndexWithout(held.rest);
+  held.rest = std::u16string();
+  NameEvidence held_evidence{without_held.names, without_held.kanji, &analyzer, {}};
   if (quick) {
     print_held_misses = held_misses;
-    Print("all evidence", Measure(FullNameCases(loaded.indexed.names, every), evidence));
+    Print("all evidence", Measure(cases, held_evidence));
     return 0;
   }
   if (argc > 2 && std::string(argv[2]) == "margins") {
-    const std::vector<Case> held = FullNameCases(loaded.indexed.names, every);
     for (const double lead : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0}) {
       std::printf("margin %.1f  ", lead);
-      Print("", Measure(held, evidence, lead));
+      Print("", Measure(cases, held_evidence, lead));
     }
     return 0;
   }
   PrintHand("without full names", MeasureHand(lists, evidence));
-  Print("all evidence", Measure(cases, evidence));
+  Print("all evidence", Measure(cases, held_evidence));
   struct Off {
     const char* what;
     bool RankingEvidence::*flag;
@@ -403,14 +438,16 @@ int main(int argc, char** argv) {
                       {"without kanji stats", &RankingEvidence::kanji},
                       {"without analyser", &RankingEvidence::analyser}};
   for (const Off& off : kOff) {
-    NameEvidence less = evidence;
-    less.use.*off.flag = false;
-    Print(off.what, Measure(cases, less));
+    NameEvidence less = evidence, held_less = held_evidence;
+    less.use.*off.flag = held_less.use.*off.flag = false;
+    Print(off.what, Measure(cases, held_less));
     PrintHand(off.what, MeasureHand(lists, less));
   }
   NameEvidence none = evidence;
   none.use = {false, false, false, false, false, false, true, false};
-  Print("no evidence (list order)", Measure(cases, none));
+  NameEvidence held_none = held_evidence;
+  held_none.use = none.use;
+  Print("no evidence (list order)", Measure(cases, held_none));
   PrintHand("no evidence (list order)", MeasureHand(lists, none));
   return 0;
 }

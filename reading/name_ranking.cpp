@@ -199,19 +199,51 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
 
 namespace {
 
-// The reading of a whole full name listed as one (ENAMDICT's full names), if any.
+// Whether `reading` is a family name's reading of a head of `field` followed by a given name's
+// reading of the rest.
+bool MadeOfTwoNames(std::u16string_view field, std::u16string_view reading,
+                    const NameIndex& index) {
+  for (size_t k = 1; k < field.size(); ++k) {
+    if (IsLowSurrogate(field[k]))
+      continue;
+    for (const NameReading& f : index.Lookup(field.substr(0, k))) {
+      if (!(f.types & kListedSurname) || !reading.starts_with(f.reading) ||
+          f.reading.size() == reading.size())
+        continue;
+      const std::u16string_view rest = reading.substr(f.reading.size());
+      if (rest == field.substr(k))
+        return true;  // a given name in hiragana (宮崎あおい)
+      for (const NameReading& g : index.Lookup(field.substr(k))) {
+        if ((g.types & kListedAnyGiven) && g.reading == rest)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The reading of a whole full name listed as one, if it reads as a family name and a given
+// name listed as such: ENAMDICT's full names, and the people's names of the SKK list that say no
+// kind (村上春樹 むらかみはるき). A full name listed with parts no source lists (山内功 やまうち
+// おさむ) leaves the split to the ranking.
 std::optional<std::u16string> ListedFullReading(std::u16string_view field, const NameIndex& index) {
-  for (const NameReading& r : index.Lookup(field)) {
-    if (r.types & kListedFullName)
-      return std::u16string(r.reading);
+  const std::vector<NameReading> listed = index.Lookup(field);
+  for (const bool enamdict : {true, false}) {
+    for (const NameReading& r : listed) {
+      const bool full =
+          enamdict ? (r.types & kListedFullName) != 0 : (r.kinds & kPersonNames) && r.types == 0;
+      if (full && MadeOfTwoNames(field, r.reading, index))
+        return std::u16string(r.reading);
+    }
   }
   return std::nullopt;
 }
 
-// Listed as one name of a person or a place.
-bool ListedAsOneName(std::u16string_view field, const NameIndex& index) {
+// Listed as one name of a person or a place, other than as `full` (a full name listed whole).
+bool ListedAsOneName(std::u16string_view field, const NameIndex& index,
+                     const std::optional<std::u16string>& full) {
   for (const NameReading& r : index.Lookup(field)) {
-    if (r.types != kListedFullName)
+    if (r.types != kListedFullName && (!full || r.reading != *full))
       return true;
   }
   return false;
@@ -274,7 +306,7 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
     return std::nullopt;
   const std::optional<std::u16string> whole =
       evidence.use.full_names ? ListedFullReading(field, evidence.index) : std::nullopt;
-  if (!whole && ListedAsOneName(field, evidence.index))
+  if (!whole && ListedAsOneName(field, evidence.index, whole))
     return std::nullopt;
   if (!whole && evidence.use.analyser && CodePointCount(field) == 2 &&
       !AnalyserSplitsInTwo(field, evidence.analyzer))

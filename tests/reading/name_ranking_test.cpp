@@ -83,5 +83,39 @@ TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
   EXPECT_FALSE(OrdinaryWordsReading(u"森蓮", &analyzer_));
 }
 
+// A full name listed whole decides its split when its parts are listed with the readings that
+// make it up; when they are not, the ranking splits it.
+TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
+  index_ = NameIndex();
+  index_.AddDictionary(u"むらかみはるき /村上春樹/\n", kPersonNames);
+  index_.AddEnamdict(
+      u"村上 [むらかみ] /(s) Murakami/\n"
+      u"春樹 [はるき] /(m) Haruki/\n"
+      u"山内 [やまうち] /(s) Yamauchi/\n"
+      u"功 [いさお] /(m) Isao/\n"
+      u"山内功 [やまうちおさむ] /(h) Yamauchi Osamu/\n"
+      u"宮崎 [みやざき] /(s) Miyazaki/\n");
+  index_.AddDictionary(u"みやざきあおい /宮崎あおい/\n", kPersonNames);
+  index_.Finish();
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  struct Case {
+    std::u16string field, split;  // family, blank, given
+  };
+  const Case kCases[] = {
+      // The SKK list names the person whole and says no kind.
+      {u"村上春樹", u"むらかみ はるき"},
+      // Listed whole as おさむ, but no source reads 功 so: the ranking's split.
+      {u"山内功", u"やまうち いさお"},
+      // A given name in kana reads as written.
+      {u"宮崎あおい", u"みやざき あおい"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.field));
+    const std::optional<FullName> full = SplitFullName(c.field, evidence);
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(c.split));
+  }
+}
+
 }  // namespace
 }  // namespace tsuzurion
