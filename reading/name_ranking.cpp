@@ -20,6 +20,7 @@ constexpr double kKanjiWeight = 0.15;
 constexpr double kNoAlignment = -4.0;
 constexpr double kAnalyserBest = 0.5;
 constexpr double kAnalyserPerson = 0.5;
+constexpr double kAnalyserWords = 1.0;
 // The analyser's paths read only one of the listed readings as a person's name: weighed with the
 // rest (大谷, which they read おおや and おおたに, gets none).
 constexpr double kAgreedPerson = 2.0;
@@ -79,16 +80,40 @@ size_t KanjiCount(const std::vector<AlignedPiece>& pieces) {
   return std::max<size_t>(1, pieces.size());
 }
 
+// A word of the analyser's first path that is part of the name: which code units it covers and
+// how it reads them.
+struct AnalysedWord {
+  size_t begin = 0, end = 0;
+  std::u16string reading;
+};
+
 struct AnalyserReadings {
   std::vector<std::u16string> readings;  // of the best paths, in order
   std::vector<bool> person;
+  std::vector<AnalysedWord> words;  // the first path's known words shorter than the name
 };
+
+// The first path's words of the analyser's dictionary, when the path covers `name` as written.
+std::vector<AnalysedWord> KnownWords(std::u16string_view name, const std::vector<Morpheme>& path) {
+  std::vector<AnalysedWord> words;
+  size_t at = 0;
+  for (const Morpheme& m : path) {
+    if (name.substr(at, m.surface.size()) != m.surface)
+      return {};
+    if (m.known && !m.between && m.surface.size() < name.size())
+      words.push_back({at, at + m.surface.size(), m.reading});
+    at += m.surface.size();
+  }
+  return at == name.size() ? words : std::vector<AnalysedWord>{};
+}
 
 AnalyserReadings BestPathReadings(std::u16string_view name, MorphemeAnalyzer* analyzer) {
   AnalyserReadings out;
   std::vector<std::vector<Morpheme>> paths;
   if (!analyzer || !analyzer->NBest(name, kBestPaths, paths))
     return out;
+  if (!paths.empty())
+    out.words = KnownWords(name, paths.front());
   for (const std::vector<Morpheme>& path : paths) {
     out.readings.push_back(JoinReadings(path));
     out.person.push_back(!path.empty() && std::all_of(path.begin(), path.end(), [](const auto& m) {
@@ -111,6 +136,31 @@ double AnalyserScore(const AnalyserReadings& best, std::u16string_view reading) 
     return kAnalyserBest / double(p + 1) + (is_first_person ? kAnalyserPerson : 0.0);
   }
   return 0;
+}
+
+// The share of the name's code units whose reading, laid over its kanji, is the analyser's for
+// the word they make up, or its head (有奈: 有 ゆう in ゆうな, not in ありな; 陽葵: 陽 ひ in
+// ひまり, not in はるき). Where no path reads the whole name as listed, how its parts are read
+// still tells.
+double WordsAgreement(const AnalyserReadings& best, std::u16string_view name,
+                      std::u16string_view reading, const std::vector<AlignedPiece>& pieces) {
+  size_t agreed = 0;
+  for (const AnalysedWord& word : best.words) {
+    const auto first = std::find_if(pieces.begin(), pieces.end(), [&](const AlignedPiece& p) {
+      return p.surface_begin == word.begin;
+    });
+    const auto last = std::find_if(pieces.begin(), pieces.end(), [&](const AlignedPiece& p) {
+      return p.surface_end == word.end;
+    });
+    if (first == pieces.end() || last == pieces.end() || last < first)
+      continue;
+    const std::u16string_view read =
+        reading.substr(first->reading_begin, last->reading_end - first->reading_begin);
+    // A name often takes the head of a kanji's reading (結愛 ゆあ: 愛 あい).
+    if (!read.empty() && std::u16string_view(word.reading).starts_with(read))
+      agreed += word.end - word.begin;
+  }
+  return name.empty() ? 0.0 : double(agreed) / double(name.size());
 }
 
 // The one reading of the listed ones the analyser's paths read as a person's name, when they
@@ -179,6 +229,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
                              : kNoAlignment;
     if (evidence.use.analyser) {
       out.score += AnalyserScore(best, out.reading);
+      out.score += kAnalyserWords * WordsAgreement(best, name, out.reading, out.pieces);
       if (only_person && *only_person == out.reading)
         out.score += kAgreedPerson;
     }

@@ -83,6 +83,25 @@ TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
   EXPECT_FALSE(OrdinaryWordsReading(u"森蓮", &analyzer_));
 }
 
+// Where no path reads the whole name as listed, a reading that reads a word of the analyser's
+// first path as the analyser does comes first.
+TEST_F(NameRankingTest, TheAnalysersWordsWeighForTheReadingThatSharesThem) {
+  index_ = NameIndex();
+  index_.AddEnamdict(u"有奈 [ありな] /(f) Arina/\n有奈 [ゆうな] /(f) Yuuna/\n");
+  index_.Finish();
+  kanji_.AddKanjidic(
+      u"有 4D2D U6709 B74 G3 S6 ユウ ウ あ.る T1 あり {possess}\n"
+      u"奈 4660 U5948 B37 G7 S8 ナ ダイ {Nara}\n");
+  kanji_.Finish();
+  Morpheme unknown = Word(u"奈", u"奈");
+  unknown.known = false;
+  analyzer_.paths[u"有奈"] = {{Word(u"有", u"ゆう", u"接頭詞,名詞接続"), unknown}};
+  NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  EXPECT_EQ(U8(RankReadings(u"有奈", NameRole::Given, evidence)[0].reading), "ゆうな");
+  evidence.use.analyser = false;
+  EXPECT_EQ(U8(RankReadings(u"有奈", NameRole::Given, evidence)[0].reading), "ありな");
+}
+
 // A full name listed whole decides its split when its parts are listed with the readings that
 // make it up; when they are not, the ranking splits it.
 TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
