@@ -71,6 +71,12 @@ std::string UnreadMessage(size_t line_number, std::u16string_view unread) {
          " (no reading for these characters at line " + std::to_string(line_number) + ")";
 }
 
+// The line that names the kanji whose reading was guessed.
+std::string GuessedMessage(size_t line_number, std::u16string_view guessed) {
+  return std::to_string(line_number) + " 行目の読みを推測しました: " + Utf16ToUtf8(guessed) +
+         " (guessed a reading for these characters at line " + std::to_string(line_number) + ")";
+}
+
 // A line of --lines: "input<TAB>reading<TAB>romaji[<TAB>alternatives]".
 class LineConverter {
  public:
@@ -105,6 +111,8 @@ class LineConverter {
     if (record_.code == RecordCode::UnreadKanji) {
       result.messages.push_back(UnreadMessage(number, record_.unread));
       result.Raise(kExitNoReading);
+    } else if (!record_.guessed.empty()) {
+      result.messages.push_back(GuessedMessage(number, record_.guessed));
     }
     result.out.append(line);
     result.out += '\t';
@@ -199,6 +207,7 @@ int StreamText(bool romanize, const ConvertOptions& options, size_t window, Inpu
   std::u16string text;
   std::u16string carried;  // the end of a long line's part, read with the part after it
   std::u16string unread;   // of the line so far
+  std::u16string guessed;  // of the line so far
   char16_t before = 0;     // the last romaji of the line so far
   TextLine line;
   size_t line_number = 0;
@@ -254,10 +263,16 @@ int StreamText(bool romanize, const ConvertOptions& options, size_t window, Inpu
     if (result.outcome == ConvertOutcome::DictionaryStopped)
       return kExitDictionaryStopped;
     AddUnread(result.unread, unread);
+    AddUnread(result.guessed, guessed);
     if (!line.partial && !unread.empty()) {
       reporter.Say(UnreadMessage(line_number, unread));
-      unread.clear();
       status = kExitNoReading;
+    } else if (!line.partial && !guessed.empty()) {
+      reporter.Say(GuessedMessage(line_number, guessed));
+    }
+    if (!line.partial) {
+      unread.clear();
+      guessed.clear();
     }
   }
   if (stream.failed()) {

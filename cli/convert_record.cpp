@@ -35,6 +35,7 @@ ConvertRequest RequestOf(const ConvertOptions& options, bool romanize) {
   request.passport = romanize && options.passport.on;
   request.passport_style = options.passport.style;
   request.names = options.names;
+  request.guess_unread = options.guess_unread;
   request.ranked_alternatives = options.alternatives;
   request.style = options.style;
   request.spaced = options.spaced;
@@ -58,7 +59,10 @@ std::u16string InNameOrder(std::u16string_view romaji, NameOrder order) {
 
 namespace {
 
-RecordCode CodeOf(RowStatus status) {
+// A record read without a guess's help, and one where a kanji was read by a guess.
+RecordCode CodeOf(RowStatus status, bool guessed) {
+  if (status == RowStatus::None && guessed)
+    return RecordCode::Guessed;
   switch (status) {
     case RowStatus::None:
       return RecordCode::None;
@@ -76,7 +80,7 @@ RecordCode CodeOf(RowStatus status) {
 // wherever a name has other readings.
 RecordCode NamesCodeOf(const ConvertResult& converted) {
   if (converted.status != RowStatus::None && converted.status != RowStatus::Alternatives)
-    return CodeOf(converted.status);
+    return CodeOf(converted.status, false);
   switch (converted.doubt) {
     case NameDoubt::Guessed:
       return RecordCode::Guessed;
@@ -85,7 +89,7 @@ RecordCode NamesCodeOf(const ConvertResult& converted) {
     case NameDoubt::None:
       break;
   }
-  return RecordCode::None;
+  return converted.guessed.empty() ? RecordCode::None : RecordCode::Guessed;
 }
 
 // The name's parts, and the romaji in the order asked.
@@ -108,11 +112,13 @@ void ConvertRecord(Converter& converter, std::u16string_view text, const Convert
   ConvertResult converted = converter.Convert(text, RequestOf(options));
   result.reading = std::move(converted.reading);
   result.romaji = std::move(converted.romaji);
-  result.code = options.names ? NamesCodeOf(converted) : CodeOf(converted.status);
+  result.code =
+      options.names ? NamesCodeOf(converted) : CodeOf(converted.status, !converted.guessed.empty());
   result.alternatives.clear();
   for (size_t i = 0; options.alternatives && i < converted.alternatives.size(); ++i)
     result.alternatives += (i ? u"/" : u"") + converted.alternatives[i];
   result.unread = std::move(converted.unread);
+  result.guessed = std::move(converted.guessed);
   result.stop = converted.stop;
   result.stop_message = converted.stop ? converted.messages.back() : std::u16string();
   if (kept)
@@ -151,6 +157,7 @@ void ConvertRecordWithKana(Converter& converter, std::u16string_view text, std::
   result.stop_message =
       romaji.stop ? DictionaryStopMessage(*romaji.stop, dictionary) : std::u16string();
   result.unread = FindUnreadCharacters(result.reading);
+  result.guessed.clear();  // the file's kana read it
   result.code = result.unread.empty() ? RecordCode::None : RecordCode::UnreadKanji;
   FinishName(options, result);
 }

@@ -28,6 +28,8 @@ struct ConvertOptions {
   RomajiOptions romaji;
   std::shared_ptr<const UserDictionary> dictionary;  // none when null
   bool names = false;                                // names mode
+  // A kanji nothing reads gets a guessed reading (always in names mode).
+  bool guess_unread = false;
   // Names mode: keep the other readings of the record's names, ranked.
   bool alternatives = false;
   PassportSetting passport;  // on: long vowels decided per morpheme, the options forced
@@ -52,7 +54,7 @@ enum class RecordCode {
   UnreadKanji,
   KanaDiffers,  // KanaUse::Check: the guessed reading and the file's kana disagree
   Check,        // names mode, in place of Alternatives: the best reading is not clearly ahead
-  Guessed,      // names mode: a name's reading was built kanji by kanji
+  Guessed,      // a reading was built kanji by kanji (a name no source lists, a kanji unread)
 };
 
 // The code as written in a status column ("" for None).
@@ -68,6 +70,8 @@ struct RecordResult {
   std::u16string family, given;
   // With UnreadKanji: the characters left in the reading as typed, each once.
   std::u16string unread;
+  // The kanji whose reading was guessed, each once.
+  std::u16string guessed;
   // A user dictionary entry passed a bound: the run stops (the dictionary, not the record, is
   // at fault).
   std::optional<DictionaryStop> stop;

@@ -106,6 +106,10 @@ class CsvConverter {
       result.messages.push_back(RecordMessage(number, record, "読めない文字があります: " + unread,
                                               "no reading for " + unread));
       result.Raise(kExitNoReading);
+    } else if (!converted_.guessed.empty()) {
+      const std::string guessed = Utf16ToUtf8(converted_.guessed);
+      result.messages.push_back(RecordMessage(number, record, "読みを推測しました: " + guessed,
+                                              "guessed a reading for " + guessed));
     }
   }
 

@@ -127,6 +127,10 @@ const Flag kFlags[] = {
      [](CliOptions& o, const std::string&) -> Problem { return o.lines = true, Problem{}; }},
     {"--names", kReadingCommand | kConvertCommand, Value::None,
      [](CliOptions& o, const std::string&) -> Problem { return o.names = true, Problem{}; }},
+    {"--guess-unread", kReadingCommand | kConvertCommand, Value::None,
+     [](CliOptions& o, const std::string&) -> Problem {
+       return o.batch.convert.guess_unread = true, Problem{};
+     }},
     {"--alternatives", kConvertCommand, Value::None,
      [](CliOptions& o, const std::string&) -> Problem {
        return o.batch.convert.alternatives = true, Problem{};

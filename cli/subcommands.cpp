@@ -38,8 +38,8 @@ int RunConversion(CliOptions& opts, const CliEnvironment& env, const FactoryMake
                         env.line_window ? env.line_window : opts.batch.line_window, input, output,
                         reporter, sources);
   // Names mode without its dictionary still ran on the analyser alone; said once, at the end,
-  // when some line asked for the dictionary.
-  if (opts.names && names.Loaded()) {
+  // when some line asked for the dictionary (or for KANJIDIC's readings, to guess one).
+  if ((opts.names || opts.batch.convert.guess_unread) && names.Loaded()) {
     if (const std::optional<std::u16string> problem = names.TakeProblem())
       reporter.Say(Utf16ToUtf8(*problem));
   }

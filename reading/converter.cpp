@@ -8,6 +8,7 @@
 #include "reading/rewriters.h"
 #include "reading/unread_characters.h"
 #include "reading/word_spacing.h"
+#include "text/char_class.h"
 #include "text/utf16.h"
 
 namespace tsuzurion {
@@ -98,6 +99,7 @@ void Clear(ConvertResult& result) {
   result.alternatives.clear();
   result.doubt = NameDoubt::None;
   result.unread.clear();
+  result.guessed.clear();
   result.stop.reset();
   result.messages.clear();
   result.segments.clear();
@@ -148,6 +150,21 @@ NameDoubt DoubtOf(const std::vector<Segment>& segments) {
       doubt = NameDoubt::Check;
   }
   return doubt;
+}
+
+// Adds the kanji of the guessed segments that `guessed` does not hold yet.
+void AddGuessed(const std::vector<Segment>& segments, std::u16string& guessed) {
+  for (const Segment& s : segments) {
+    if (s.source != SegmentSource::Guess)
+      continue;
+    for (size_t i = 0; i < s.surface.size();) {
+      const auto [c, units] = CodePointAt(s.surface, i);
+      const std::u16string_view typed = std::u16string_view(s.surface).substr(i, units);
+      if (IsIdeograph(c) && guessed.find(typed) == std::u16string::npos)
+        guessed += typed;
+      i += units;
+    }
+  }
 }
 
 }  // namespace
@@ -304,6 +321,7 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
         result.alternatives.push_back(std::move(alternative));
       result.doubt = std::max(result.doubt, DoubtOf(piece_.segments));
     }
+    AddGuessed(piece_.segments, result.guessed);
     if (request.passport)
       AppendDecisions(result.decisions, piece_.decisions);
     if (request.segments)

@@ -54,6 +54,8 @@ struct ConvertRequest {
   // Names mode: the other readings ranked by the analyser's best paths (else they may come in
   // the dictionary's order; the reading chosen is the same).
   bool ranked_alternatives = false;
+  // A kanji nothing reads gets a reading guessed from its single readings (always in names mode).
+  bool guess_unread = false;
   OutputStyle style;  // case and ASCII of the finished romaji
   // A blank between the words of the analysis in the romaji (東京都 に 行きました); passport and
   // names mode keep their own blanks.
@@ -108,6 +110,8 @@ struct ConvertResult {
   NameDoubt doubt = NameDoubt::None;
   // The characters left in the reading as typed, each once.
   std::u16string unread;
+  // The kanji whose reading was guessed, each once (request.guess_unread, names mode).
+  std::u16string guessed;
   // With DictionaryStopped: the entry and its bound.
   std::optional<DictionaryStop> stop;
   // The sentences for the user, in Japanese: why the conversion stopped, when it did.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "reading/counter_rewriter.h"
+#include "reading/guess_rewriter.h"
 #include "reading/names_rewriter.h"
 #include "reading/passport_rewriter.h"
 #include "reading/variant_rewriter.h"
@@ -14,6 +15,7 @@ namespace tsuzurion {
 RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources& sources)
     : names_(request.names),
       ranked_(request.ranked_alternatives),
+      guess_(request.guess_unread || request.names),
       passport_(request.passport),
       spaced_(request.spaced),
       segments_(request.segments) {
@@ -27,13 +29,16 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
     rewriters_.push_back(std::make_unique<NamesRewriter>(
         sources.names, ranked_ ? NameAlternatives::Ranked : NameAlternatives::Listed));
   }
+  if (guess_)
+    rewriters_.push_back(std::make_unique<GuessRewriter>(sources.names));
   if (passport_)
     rewriters_.push_back(std::make_unique<PassportDecisionRewriter>());
 }
 
 bool RewriterList::Serves(const ConvertRequest& request) const {
   return request.names == names_ && request.passport == passport_ && request.spaced == spaced_ &&
-         request.segments == segments_ && (!names_ || request.ranked_alternatives == ranked_);
+         request.segments == segments_ && (!names_ || request.ranked_alternatives == ranked_) &&
+         (request.guess_unread || request.names) == guess_;
 }
 
 bool RewriterList::Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece) {

@@ -1,6 +1,7 @@
 // The ordered rewriters of one conversion, built from its request: counters, variant kanji,
-// names, passport decisions (々 is read by the analysis itself, which must keep the kanji and its
-// mark one word). A new rule is a Rewriter in a file of its own, added here in its place.
+// names, guesses for unread kanji, passport decisions (々 is read by the analysis itself, which
+// must keep the kanji and its mark one word). A new rule is a Rewriter in a file of its own, added
+// here in its place.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,7 @@ class RewriterList : private RewriteContext {
 
   bool names_;
   bool ranked_;
+  bool guess_;
   bool passport_;
   bool spaced_;
   bool segments_;

@@ -444,6 +444,67 @@ TEST_F(CliTest, NamesModeWithoutItsDictionarySaysSoOnce) {
   EXPECT_NE(message.find("/nonexistent/SKK-JISYO.jinmei"), std::string::npos);
 }
 
+// Kanji the service leaves unread take a reading guessed from a hand-made KANJIDIC sample: each
+// such line is named on standard error as guessed, its status column says guessed, and the run
+// ends well. A kanji the sample lacks is still unread.
+TEST_F(CliTest, GuessUnreadNamesTheGuessedLines) {
+  FileNamesSource names(
+      {{std::string(TSUZURION_SOURCE_DIR) + "/tests/reading/data/guess_kanjidic.euc",
+        kKanjiReadingsFile}});
+  const auto cli = [&](const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    CliEnvironment env;
+    env.names = &names;
+    const int status = RunCli(
+        args, in, out, err, [] { return std::make_unique<EchoFactory>(true); }, env);
+    return CliRun{status, out.str(), err.str()};
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output, err;
+    int status;
+  };
+  const Case kCases[] = {
+      {{"convert", "--lines", "--guess-unread"},
+       "あ\n描線を\n",
+       "あ\tあ\tA\n描線を\tびょうせんを\tBYOUSENO\n",
+       "2 行目の読みを推測しました: 描線 (guessed a reading for these characters at line 2)\n",
+       kExitOk},
+      {{"convert", "--csv", "--no-header", "--status-column", "--guess-unread"},
+       "学校\nか\n",
+       "学校,がっこう,GAKKOU,guessed\nか,か,KA,\n",
+       "記録 1 (1 行目): 読みを推測しました: 学校",
+       kExitOk},
+      {{"reading", "--guess-unread"},
+       "鉄砲\n",
+       "てっぽう\n",
+       "1 行目の読みを推測しました: 鉄砲",
+       kExitOk},
+      // The unread kanji is named as before; the guessed one beside it is not.
+      {{"convert", "--lines", "--guess-unread"},
+       "彁と描\n",
+       "彁と描\t彁とびょう\t彁TOBYOU\n",
+       "1 行目に読めない文字があります: 彁",
+       kExitNoReading},
+      // Without the option nothing is guessed.
+      {{"convert", "--csv", "--no-header", "--status-column"},
+       "学校\n",
+       "学校,学校,学校,unread-kanji\n",
+       "記録 1 (1 行目): 読めない文字があります: 学校",
+       kExitNoReading},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    const CliRun r = cli(c.args, c.input);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(cli({"romaji", "--guess-unread"}, "あ").status, kExitUsage);
+}
+
 TEST_F(CliTest, NamesOptionsWhereTheyApply) {
   struct Case {
     std::vector<std::string> args;
