@@ -31,6 +31,7 @@ touch "$work/names.txt" "$work/user.txt"
 check "convert" conv
 check "--help --version --paths" --
 check "--lines --long-vowel" convert --l
+check "--guess-unread" reading --g
 check "--no-dictionary" romaji --no-d
 check "$work/names.txt" convert --dictionary "$work/n"
 check "$work/user.txt" convert --dictionary = "$work/u"  # as bash splits --dictionary=
