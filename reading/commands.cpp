@@ -20,6 +20,7 @@ ConvertRequest RequestOf(CommandHost& host, bool romanize) {
   request.passport = passport.on;
   request.passport_style = passport.style;
   request.names = host.NamesMode();
+  request.guess_unread = host.GuessUnread();
   request.style = host.Style();
   request.dictionary = host.Dictionary();
   return request;

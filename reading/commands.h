@@ -30,6 +30,8 @@ class CommandHost {
   virtual PassportSetting Passport() { return {}; }
   // Names mode at this moment; off unless the host offers it.
   virtual bool NamesMode() { return false; }
+  // Guessed readings for kanji nothing reads at this moment; off unless the host offers them.
+  virtual bool GuessUnread() { return false; }
   // The style of the result pane's romaji at this moment; the default unless the host offers one.
   virtual OutputStyle Style() { return {}; }
   // The user dictionary the host loaded; none unless the host offers one.

@@ -24,6 +24,7 @@ constexpr char16_t kSection[] = u"Data";
 constexpr char16_t kNamesKey[] = u"NAMES";
 constexpr char16_t kPassportKey[] = u"PASSPORT";
 constexpr char16_t kAsciiKey[] = u"ASCII";
+constexpr char16_t kGuessKey[] = u"GUESS";
 constexpr char16_t kPassportStyleKey[] = u"PASSPORTSTYLE";
 constexpr int kBufferChars = 512;
 constexpr int kBufferSize = kBufferChars - 1;
@@ -312,6 +313,9 @@ void RestoreWindowSettings(PlacedWindow& window, const ScreenMetrics& metrics,
   const std::u16string ascii = GetIniString(kSection, kAsciiKey);
   if (!ascii.empty())
     window.SetAsciiValue(OptionValue(ascii) == 1 ? 1 : 0);
+  const std::u16string guess = GetIniString(kSection, kGuessKey);
+  if (!guess.empty())
+    window.SetGuessValue(OptionValue(guess) == 1 ? 1 : 0);
 }
 
 std::optional<SettingsSaveProblem> SaveWindowSettings(const PlacedWindow& window) {
@@ -341,6 +345,8 @@ std::optional<SettingsSaveProblem> SaveWindowSettings(const PlacedWindow& window
   }
   if (window.AsciiValue() == 1 || has_key(kAsciiKey))
     keys.emplace_back(kAsciiKey, window.AsciiValue() == 1 ? u"1" : u"0");
+  if (window.GuessValue() == 1 || has_key(kGuessKey))
+    keys.emplace_back(kGuessKey, window.GuessValue() == 1 ? u"1" : u"0");
   std::vector<std::pair<std::string, std::string>> encoded;
   encoded.reserve(keys.size());
   for (const auto& [key, value] : keys)

@@ -1,5 +1,5 @@
 // Settings: the settings file (section "Data", keys X, Y, CYOON, N and the added options' NAMES,
-// PASSPORT, PASSPORTSTYLE and ASCII; where it lives: locations.h),
+// PASSPORT, PASSPORTSTYLE, ASCII and GUESS; where it lives: locations.h),
 // the reading and writing of one key (GetIniString, PutIniString), the usable screen height, and
 // the restore and save steps of the main window against a small window interface (no Qt here).
 #pragma once
@@ -54,6 +54,9 @@ class PlacedWindow {
   // ASCII marks in the result (a check box value: 0 off, 1 on); a window without it keeps off.
   virtual int AsciiValue() const { return 0; }
   virtual void SetAsciiValue(int /*value*/) {}
+  // Guessed readings for unread kanji (0 off, 1 on); a window without the option keeps off.
+  virtual int GuessValue() const { return 0; }
+  virtual void SetGuessValue(int /*value*/) {}
 };
 
 // Number text of a position (single precision, at most seven significant digits).

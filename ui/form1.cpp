@@ -245,6 +245,11 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
     const std::unique_ptr<QMenu> menu(ReadingPaneMenu(at));
     menu->exec(Text2->viewport()->mapToGlobal(at));
   });
+  Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(InputPaneMenu(at));
+    menu->exec(Text1->viewport()->mapToGlobal(at));
+  });
   Text1->setFocus();
 }
 
@@ -544,6 +549,19 @@ QPlainTextEdit* Form1::PaneWidget(Pane pane) const {
 
 QSize Form1::OuterSize() const {
   return size().grownBy(WindowFrameMargins(*this));
+}
+
+QMenu* Form1::InputPaneMenu(const QPoint& at) {
+  QMenu* menu = Text1->createStandardContextMenu(at);
+  menu->addSeparator();
+  QAction* guess = menu->addAction(QStringLiteral("読めない漢字の読みを推測する"));
+  guess->setObjectName(QStringLiteral("GuessUnread"));
+  guess->setCheckable(true);
+  guess->setChecked(guess_unread_);
+  guess->setToolTip(QStringLiteral(
+      "辞書にない漢字を KANJIDIC の音読み・訓読みから読みます（人名・地名モードでは常に）。"));
+  connect(guess, &QAction::toggled, this, [this](bool on) { guess_unread_ = on; });
+  return menu;
 }
 
 }  // namespace tsuzurion

@@ -51,6 +51,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   RomajiOptions Options() override;
   PassportSetting Passport() override;
   bool NamesMode() override { return NamesValue() == 1; }
+  bool GuessUnread() override { return guess_unread_; }
   OutputStyle Style() override;
   std::shared_ptr<const UserDictionary> Dictionary() override { return dictionary_; }
   PassportDecisions* KeptDecisions() override { return &kept_; }
@@ -74,6 +75,12 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void SetNamesValue(int value) override;
   int AsciiValue() const override;
   void SetAsciiValue(int value) override;
+  int GuessValue() const override { return guess_unread_ ? 1 : 0; }
+  void SetGuessValue(int value) override { guess_unread_ = value == 1; }
+
+  // The input pane's context menu at `at` (viewport coordinates): the pane's own entries, then
+  // the check item of guessed readings for kanji nothing reads. The caller owns the menu.
+  QMenu* InputPaneMenu(const QPoint& at);
 
   // The reading pane's context menu at `at` (viewport coordinates): with names mode on, the other
   // readings of the name there come first, and choosing one puts it in place of the name's
@@ -117,6 +124,7 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
 
   IFELanguageFactory& factory_;
   NamesSource& names_;
+  bool guess_unread_ = false;  // the input pane menu's 読めない漢字の読みを推測する
   // The passport decisions of the last batch conversion or reading, for the lower ▼.
   PassportDecisions kept_;
   // The user dictionary, loaded once by Form_Load.

@@ -508,6 +508,62 @@ class AsciiWindow : public FakeWindow {
   int ascii = 0;
 };
 
+// A window with the option of guessed readings, as the main window has.
+class GuessWindow : public FakeWindow {
+ public:
+  int GuessValue() const override { return guess; }
+  void SetGuessValue(int value) override {
+    log.push_back("guess " + std::to_string(value));
+    guess = value;
+  }
+  int guess = 0;
+};
+
+TEST_F(SettingsFile, GuessKeyIsKeptOnlyOnceItWasOn) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    int guess;  // set before saving
+    const char* after;
+    std::vector<std::string> restored;  // what the restore step of `before` sets after the position
+  };
+  const Case kCases[] = {
+      {"never on: the file keeps its four keys",
+       "[Data]\nX=1\nY=2\n",
+       0,
+       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n",
+       {}},
+      {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nGUESS=1\n", {}},
+      {"turned off again",
+       "[Data]\nX=1\nY=2\nGUESS=1\n",
+       0,
+       "[Data]\nX=1\nY=2\nGUESS=0\nCYOON=0\nN=0\n",
+       {"guess 1"}},
+      // Only 1 is on.
+      {"hand-edited",
+       "[Data]\nX=1\nY=2\nGUESS=2\n",
+       0,
+       "[Data]\nX=1\nY=2\nGUESS=0\nCYOON=0\nN=0\n",
+       {"guess 0"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.before) {
+      WriteFile(Path(), *c.before);
+      GuessWindow restored;
+      RestoreWindowSettings(restored, kScreen);
+      std::vector<std::string> expected = {"left 1", "top 2"};
+      expected.insert(expected.end(), c.restored.begin(), c.restored.end());
+      EXPECT_EQ(restored.log, expected);
+    }
+    GuessWindow window;
+    window.left = 1, window.top = 2, window.guess = c.guess;
+    SaveWindowSettings(window);
+    EXPECT_EQ(ReadFile(Path()), c.after);
+  }
+}
+
 TEST_F(SettingsFile, AsciiKeyIsKeptOnlyOnceItWasOn) {
   struct Case {
     const char* name;

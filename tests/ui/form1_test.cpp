@@ -134,6 +134,7 @@ class Form1Test : public QObject {
   void NamesModeBoxIsKeptAcrossStarts();
   void NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings();
   void NamesModeWithoutItsDictionaryBlocksNothing();
+  void InputPaneMenuTurnsOnGuessedReadings();
   void DragPutsTheSettingBack();
   void MoveFollowsThePointerUntilRelease();
 };
@@ -516,6 +517,64 @@ void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
   cursor.setPosition(1);
   menu.reset(form.ReadingPaneMenu(form.Text2->cursorRect(cursor).center()));
   QCOMPARE(menu->actions().value(0)->text(), first_plain);
+}
+
+// Kanji readings in KANJIDIC's layout, and no names.
+class KanjiReadingsSource : public NamesSource {
+ public:
+  explicit KanjiReadingsSource(std::u16string_view kanjidic) {
+    index_.Finish();
+    kanji_.AddKanjidic(kanjidic);
+    kanji_.Finish();
+  }
+  const NameIndex& Index() override { return index_; }
+  const KanjiTable& Kanji() override { return kanji_; }
+  bool Loaded() const override { return true; }
+  std::optional<std::u16string> TakeProblem() override { return std::nullopt; }
+
+ private:
+  NameIndex index_;
+  KanjiTable kanji_;
+};
+
+void Form1Test::InputPaneMenuTurnsOnGuessedReadings() {
+  KanjiReadingsSource kanji(
+      u"描 4941 U63cf ビョウ えが.く {draw}\n線 4052 U7dda セン すじ {line}\n");
+  testing::SettingsFolder folder;
+  TableFactory factory;  // reads 描線 as itself: nothing reads it
+  {
+    Form1 form(factory, kanji);
+    form.Form_Load();
+    std::unique_ptr<QMenu> plain(form.Text1->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(form.InputPaneMenu(QPoint(2, 2)));
+    // The pane's own entries, a separator, then the check item, off.
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), plain->actions().size() + 2);
+    QCOMPARE(actions.first()->text(), plain->actions().first()->text());
+    QVERIFY(actions.value(actions.size() - 2)->isSeparator());
+    QAction* guess = actions.last();
+    QCOMPARE(guess->objectName(), QStringLiteral("GuessUnread"));
+    QCOMPARE(guess->text(), QStringLiteral("読めない漢字の読みを推測する"));
+    QVERIFY(guess->isCheckable());
+    QVERIFY(!guess->isChecked());
+    form.Text1->setPlainText(QStringLiteral("描線"));
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    QCOMPARE(form.Text3->toPlainText(), QStringLiteral("描線"));
+
+    guess->trigger();
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    QCOMPARE(form.Text2->toPlainText(), QStringLiteral("びょうせん"));
+    QCOMPARE(form.Text3->toPlainText(), QStringLiteral("BYOUSEN"));
+    menu.reset(form.InputPaneMenu(QPoint(2, 2)));
+    QVERIFY(menu->actions().last()->isChecked());
+    SaveWindowSettings(form);
+  }
+  // Kept as GUESS=1 for the next start.
+  Form1 next(factory, kanji);
+  next.Form_Load();
+  QCOMPARE(next.GuessValue(), 1);
+  const std::unique_ptr<QMenu> menu(next.InputPaneMenu(QPoint(2, 2)));
+  QVERIFY(menu->actions().last()->isChecked());
 }
 
 void Form1Test::NamesModeWithoutItsDictionaryBlocksNothing() {
