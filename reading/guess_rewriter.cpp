@@ -216,7 +216,7 @@ bool GuessRuns(std::u16string& reading, const KanjiTable& table, bool compound_b
   std::u16string out;
   bool changed = false;
   for (size_t at = 0; at < reading.size();) {
-    auto [c, units] = CodePointAt(reading, at);
+    const auto [c, units] = CodePointAt(reading, at);
     if (!IsIdeograph(c)) {
       out.append(reading, at, units);
       at += units;
