@@ -130,12 +130,16 @@ const char* tsuzurion_status_message(tsuzurion_status status) {
   return "unknown status";
 }
 
+static_assert(TSUZURION_RESULT_CHECK == static_cast<int>(tsuzurion::api::Status::Check) &&
+              TSUZURION_RESULT_GUESSED == static_cast<int>(tsuzurion::api::Status::Guessed));
+
 const char* tsuzurion_result_status_name(tsuzurion_result_status status) {
   switch (status) {
     case TSUZURION_RESULT_OK:
     case TSUZURION_RESULT_UNREAD_KANJI:
     case TSUZURION_RESULT_NO_READING:
-    case TSUZURION_RESULT_ALTERNATIVES:
+    case TSUZURION_RESULT_CHECK:
+    case TSUZURION_RESULT_GUESSED:
       return tsuzurion::api::StatusName(static_cast<tsuzurion::api::Status>(status)).data();
   }
   return "ok";

@@ -20,8 +20,10 @@ std::string_view StatusName(Status status) {
       return "unread-kanji";
     case Status::NoReading:
       return "no-reading";
-    case Status::Alternatives:
-      return "alternatives";
+    case Status::Check:
+      return "check";
+    case Status::Guessed:
+      return "guessed";
   }
   return "ok";
 }

@@ -141,16 +141,25 @@ ConvertRequest RequestOf(const Options& options) {
   return request;
 }
 
-Status StatusOf(RowStatus status) {
-  switch (status) {
-    case RowStatus::None:
-      return Status::Ok;
+// As tsuzurion-cli's status column: names mode marks only the names whose choice is uncertain,
+// not every name with other readings.
+Status StatusOf(const ConvertResult& converted) {
+  switch (converted.status) {
     case RowStatus::NoReading:
       return Status::NoReading;
-    case RowStatus::Alternatives:
-      return Status::Alternatives;
     case RowStatus::UnreadKanji:
       return Status::UnreadKanji;
+    case RowStatus::None:
+    case RowStatus::Alternatives:
+      break;
+  }
+  switch (converted.doubt) {
+    case NameDoubt::Guessed:
+      return Status::Guessed;
+    case NameDoubt::Check:
+      return Status::Check;
+    case NameDoubt::None:
+      break;
   }
   return Status::Ok;
 }
@@ -229,7 +238,7 @@ void Engine::Impl::Convert(Worker& worker, const std::u16string& text, const Con
                 converted.messages.empty() ? "" : Utf16ToUtf8(converted.messages.front()));
   if (converted.stop)
     ThrowStop(*converted.stop, *request.dictionary);
-  result.status = StatusOf(converted.status);
+  result.status = StatusOf(converted);
   result.reading = Utf16ToUtf8(converted.reading);
   result.romaji = Utf16ToUtf8(converted.romaji);
   result.alternatives.reserve(converted.alternatives.size());

@@ -107,7 +107,9 @@ PYBIND11_MODULE(_tsuzurion, m) {
       .def_property_readonly(
           "status", [](const PyResult& r) { return std::string(StatusName(r.result.status)); },
           "\"ok\", \"unread-kanji\" (a kanji stays as typed), \"no-reading\" (the text had "
-          "no reading past some point) or \"alternatives\" (names mode knows other readings).")
+          "no reading past some point), or in names mode \"check\" (a name's best reading, or "
+          "the split of a full name, is not clearly ahead of the next) or \"guessed\" (a name "
+          "no source lists was read kanji by kanji), as tsuzurion-cli's status column says.")
       .def_property_readonly(
           "alternatives", [](const PyResult& r) { return r.result.alternatives; },
           "Names mode: the other readings, best first.")

@@ -42,16 +42,22 @@ struct Options {
   bool segments = true;
 };
 
-// What a conversion found besides its text.
+// What a conversion found besides its text: in names mode, as tsuzurion-cli's status column with
+// --names, whether a name's reading is worth a look.
 enum class Status {
   Ok,
-  UnreadKanji,   // a kanji had no reading and stays as typed in the reading and the romaji
-  NoReading,     // a part of the text had no reading: reading and romaji stop before it
-  Alternatives,  // names mode knows other readings of the name (see Result::alternatives)
+  UnreadKanji,  // a kanji had no reading and stays as typed in the reading and the romaji
+  NoReading,    // a part of the text had no reading: reading and romaji stop before it
+  Check,        // names mode: a name's best reading, or the split of a full name, is not clearly
+                // ahead of the next (Result::alternatives lists the others)
+  Guessed,      // names mode: a name no source lists was read kanji by kanji
+  // Version 1.0's name of Check, kept for the programs written against it. It marked every name
+  // with other readings; only the uncertain ones are marked now.
+  Alternatives = Check,
 };
 
 // The status as tsuzurion-cli writes it in a status column: "ok", "unread-kanji", "no-reading",
-// "alternatives".
+// "check", "guessed".
 TSUZURION_API std::string_view StatusName(Status status);
 
 // One word of the conversion: the text it covers and its reading, as the conversion read it

@@ -40,12 +40,16 @@ typedef enum tsuzurion_passport {
   TSUZURION_PASSPORT_KEEP = 3  /* SATOU, OONO, spelled as a passport is */
 } tsuzurion_passport;
 
-/* What a conversion found besides its text (names as in tsuzurion_result_status_name). */
+/* What a conversion found besides its text (names as in tsuzurion_result_status_name; see
+ * Status in tsuzurion/converter.h). */
 typedef enum tsuzurion_result_status {
   TSUZURION_RESULT_OK = 0,
   TSUZURION_RESULT_UNREAD_KANJI = 1,
   TSUZURION_RESULT_NO_READING = 2,
-  TSUZURION_RESULT_ALTERNATIVES = 3
+  TSUZURION_RESULT_CHECK = 3,   /* names mode: a name's reading or split is not clearly ahead */
+  TSUZURION_RESULT_GUESSED = 4, /* names mode: a name no source lists was read kanji by kanji */
+  /* Version 1.0's name of TSUZURION_RESULT_CHECK, kept for the programs written against it. */
+  TSUZURION_RESULT_ALTERNATIVES = TSUZURION_RESULT_CHECK
 } tsuzurion_result_status;
 
 typedef struct tsuzurion_converter tsuzurion_converter;
@@ -53,7 +57,7 @@ typedef struct tsuzurion_result tsuzurion_result;
 
 /* A short English sentence for a status code; never NULL. */
 TSUZURION_API const char* tsuzurion_status_message(tsuzurion_status status);
-/* "ok", "unread-kanji", "no-reading" or "alternatives"; never NULL. */
+/* "ok", "unread-kanji", "no-reading", "check" or "guessed"; never NULL. */
 TSUZURION_API const char* tsuzurion_result_status_name(tsuzurion_result_status status);
 TSUZURION_API const char* tsuzurion_version(void);
 

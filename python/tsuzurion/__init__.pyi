@@ -3,7 +3,7 @@ from typing import Iterable, Literal, Optional
 __version__: str
 
 PassportStyle = Optional[Literal["omit", "oh", "keep", "off"]]
-StatusName = Literal["ok", "unread-kanji", "no-reading", "alternatives"]
+StatusName = Literal["ok", "unread-kanji", "no-reading", "check", "guessed"]
 
 class Error(Exception):
     """A failure of the converter, with the program's message."""

@@ -28,7 +28,8 @@ TEST(LibraryCApi, ConvertsAndFrees) {
   };
   const Case kCases[] = {
       {TSUZURION_NAMES, TSUZURION_PASSPORT_OMIT, "井上陽子", "いのうえ ようこ", "INOUE YOKO",
-       TSUZURION_RESULT_ALTERNATIVES},
+       TSUZURION_RESULT_OK},
+      {TSUZURION_NAMES, TSUZURION_PASSPORT_OMIT, "陽菜", "ひな", "HINA", TSUZURION_RESULT_CHECK},
       {0, TSUZURION_PASSPORT_OFF, "東京都", "とうきょうと", "TOUKYOUTO", TSUZURION_RESULT_OK},
       {0, TSUZURION_PASSPORT_OH, "大野", "おおの", "OHNO", TSUZURION_RESULT_OK},
       {TSUZURION_LONG_VOWEL | TSUZURION_N_APOSTROPHE, TSUZURION_PASSPORT_OFF, "キンエンラーメン",
@@ -65,9 +66,29 @@ TEST(LibraryCApi, AlternativesAreListedBestFirst) {
   EXPECT_STREQ(tsuzurion_result_alternative(result, 0), "ほんちょう");
   EXPECT_EQ(tsuzurion_result_alternative(result, tsuzurion_result_alternative_count(result)),
             nullptr);
-  EXPECT_STREQ(tsuzurion_result_status_name(tsuzurion_result_status_of(result)), "alternatives");
+  EXPECT_STREQ(tsuzurion_result_status_name(tsuzurion_result_status_of(result)), "check");
   tsuzurion_result_free(result);
   tsuzurion_converter_free(converter);
+}
+
+TEST(LibraryCApi, StatusNamesAreTheStatusColumnsOfTheCommandLine) {
+  // Version 1.0's name still compiles, as the other name of TSUZURION_RESULT_CHECK.
+  static_assert(TSUZURION_RESULT_ALTERNATIVES == TSUZURION_RESULT_CHECK);
+  struct Case {
+    tsuzurion_result_status status;
+    const char* name;
+  };
+  const Case kCases[] = {
+      {TSUZURION_RESULT_OK, "ok"},
+      {TSUZURION_RESULT_UNREAD_KANJI, "unread-kanji"},
+      {TSUZURION_RESULT_NO_READING, "no-reading"},
+      {TSUZURION_RESULT_CHECK, "check"},
+      {TSUZURION_RESULT_GUESSED, "guessed"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(tsuzurion_result_status_name(c.status), c.name);
+  }
 }
 
 TEST(LibraryCApi, FailuresAreStatusesWithMessages) {

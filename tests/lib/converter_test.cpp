@@ -37,7 +37,8 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
     Status status;
   };
   const Case kCases[] = {
-      {Options{}, "井上陽子", "いのうえ ようこ", "INOUE YOKO", Status::Alternatives},
+      // Names mode marks only the names whose reading is not clearly ahead of the next.
+      {Options{}, "井上陽子", "いのうえ ようこ", "INOUE YOKO", Status::Ok},
       {Plain(), "東京都に行きました", "とうきょうとにいきました", "TOUKYOUTONIIKIMASHITA",
        Status::Ok},
       {With(Passport::Omit), "東京都に行きました", "とうきょうとにいきました",
@@ -47,9 +48,9 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
       {With(Passport::Keep), "大野", "おおの", "OONO", Status::Ok},
       // A name's final お is written even where a pair of O kana would be long.
       {With(Passport::Omit), "妹尾", "せのお", "SENOO", Status::Ok},
-      {With(Passport::Omit, true), "陽菜", "ひな", "HINA", Status::Alternatives},
+      {With(Passport::Omit, true), "陽菜", "ひな", "HINA", Status::Check},
       // Names mode reads 本町 as a place name; the ordinary reading is an alternative.
-      {With(Passport::Off, true), "本町", "ほんまち", "HOMMACHI", Status::Alternatives},
+      {With(Passport::Off, true), "本町", "ほんまち", "HOMMACHI", Status::Check},
       {Plain(), "ラーメン", "らーめん", "RAMEN", Status::Ok},
       {long_vowel, "ラーメン", "らーめん", "RAAMEN", Status::Ok},
       {apostrophe, "きんえん", "きんえん", "KIN'EN", Status::Ok},
@@ -73,6 +74,32 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
     EXPECT_EQ(result.romaji, c.romaji);
     EXPECT_EQ(StatusName(result.status), StatusName(c.status));
   }
+}
+
+TEST(LibraryConverter, StatusesAreTheStatusColumnsOfTheCommandLine) {
+  // Version 1.0's name still compiles, as the other name of Check.
+  static_assert(Status::Alternatives == Status::Check);
+  struct Case {
+    Status status;
+    std::string_view name;
+  };
+  const Case kCases[] = {
+      {Status::Ok, "ok"},
+      {Status::UnreadKanji, "unread-kanji"},
+      {Status::NoReading, "no-reading"},
+      {Status::Check, "check"},
+      {Status::Guessed, "guessed"},
+      {Status::Alternatives, "check"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StatusName(c.status), c.name);
+  }
+  // A name no source lists is read kanji by kanji, and says so; outside names mode its kanji
+  // stay unread.
+  const Result guessed = Converter(With(Passport::Off, true)).Convert("描線");
+  EXPECT_EQ(guessed.status, Status::Guessed);
+  EXPECT_EQ(guessed.romaji.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
 }
 
 TEST(LibraryConverter, AlternativesAndSegmentsDescribeTheText) {

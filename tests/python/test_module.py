@@ -11,7 +11,7 @@ DATA = __import__("pathlib").Path(__file__).resolve().parent.parent / "lib" / "d
 # (options, CLI flags, text, reading, romaji, status)
 PLAIN = dict(names=False, passport=None)
 CASES = [
-    (dict(), ["--names", "--passport"], "井上陽子", "いのうえ ようこ", "INOUE YOKO", "alternatives"),
+    (dict(), ["--names", "--passport"], "井上陽子", "いのうえ ようこ", "INOUE YOKO", "ok"),
     (PLAIN, [], "東京都に行きました", "とうきょうとにいきました", "TOUKYOUTONIIKIMASHITA", "ok"),
     (dict(names=False), ["--passport"], "東京都に行きました", "とうきょうとにいきました",
      "TOKYOTONIIKIMASHITA", "ok"),
@@ -22,9 +22,11 @@ CASES = [
     (dict(names=False), ["--passport"], "松浦", "まつうら", "MATSUURA", "ok"),
     (dict(names=False, passport="oh"), ["--passport=oh"], "大野", "おおの", "OHNO", "ok"),
     (dict(names=False, passport="keep"), ["--passport=keep"], "大野", "おおの", "OONO", "ok"),
-    (dict(names=True, passport=None), ["--names"], "陽菜", "ひな", "HINA", "alternatives"),
-    (dict(names=True, passport=None), ["--names"], "大翔", "ひろと", "HIROTO", "alternatives"),
-    (dict(names=True, passport=None), ["--names"], "本町", "ほんまち", "HOMMACHI", "alternatives"),
+    (dict(names=True, passport=None), ["--names"], "陽菜", "ひな", "HINA", "check"),
+    (dict(names=True, passport=None), ["--names"], "大翔", "ひろと", "HIROTO", "check"),
+    (dict(names=True, passport=None), ["--names"], "本町", "ほんまち", "HOMMACHI", "check"),
+    # No source lists it: read kanji by kanji.
+    (dict(names=True, passport=None), ["--names"], "描線", None, None, "guessed"),
     (dict(PLAIN, long_vowel=True), ["--long-vowel"], "ラーメン", "らーめん", "RAAMEN", "ok"),
     (dict(PLAIN, n_apostrophe=True), ["--n-apostrophe"], "きんえん", "きんえん", "KIN'EN", "ok"),
     (PLAIN, [], "丂", "丂", "丂", "unread-kanji"),
@@ -35,10 +37,15 @@ CASES = [
 @pytest.mark.parametrize("options,flags,text,reading,romaji,status", CASES)
 def test_convert_matches_the_cli(cli, options, flags, text, reading, romaji, status):
     result = tsuzurion.Converter(**options).convert(text)
-    assert (result.reading, result.romaji) == (reading, romaji)
+    if reading is not None:
+        assert (result.reading, result.romaji) == (reading, romaji)
     assert result.status == status
     out, _ = cli(["convert", "--lines", *flags], text + "\n")
-    assert out == f"{text}\t{reading}\t{romaji}\n"
+    assert out == f"{text}\t{result.reading}\t{result.romaji}\n"
+    # The status is the CLI's status column, "ok" being its empty field.
+    out, _ = cli(["convert", "--csv", "--no-header", "--column", "1", "--status-column", *flags],
+                 text + "\n")
+    assert out.rstrip("\r\n").split(",")[-1] == ("" if status == "ok" else status)
 
 
 def test_convert_many_keeps_the_order():
