@@ -350,7 +350,7 @@ std::optional<NameSpan> NameSpanAt(const std::vector<NamePart>& parts,
   if (!found)
     return std::nullopt;
   const NamePart& part = parts[*found];
-  NameSpan span{starts[*found], lengths[*found], {}};
+  NameSpan span{starts[*found], lengths[*found], {}, *found};
   const std::u16string_view current = reading_line.substr(span.start, span.length);
   if (part.reading != current)
     span.options.push_back(part.reading);

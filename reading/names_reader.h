@@ -72,6 +72,7 @@ struct NameSpan {
   size_t start = 0;
   size_t length = 0;
   std::vector<std::u16string> options;  // the readings it may take instead, best first
+  size_t part = 0;                      // which of the parts it is
 };
 std::optional<NameSpan> NameSpanAt(const std::vector<NamePart>& parts,
                                    std::u16string_view reading_line, size_t column);

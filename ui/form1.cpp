@@ -491,20 +491,28 @@ QMenu* Form1::ReadingPaneMenu(const QPoint& at) {
   if (NamesValue() != 1)
     return menu;
   const int position = Text2->cursorForPosition(at).position();
-  const std::optional<NameSpan> span =
-      NameChoicesAt(PaneText(Pane::Text1), PaneText(Pane::Text2), static_cast<size_t>(position),
-                    factory_, names_);
-  if (!span)
+  const std::optional<NameReadingChoices> choices =
+      NameReadingsAt(PaneText(Pane::Text1), PaneText(Pane::Text2), static_cast<size_t>(position),
+                     factory_, names_);
+  if (!choices)
     return menu;
   QAction* const first = menu->actions().value(0);
-  for (const std::u16string& option : span->options) {
-    auto* action = new QAction(QString::fromStdU16String(option), menu);
+  auto* title = new QAction(QString::fromStdU16String(ChoicesTitle(*choices)), menu);
+  title->setEnabled(false);
+  menu->insertAction(first, title);
+  // Each reading with the sources that list it in the column where shortcuts go; the one in the
+  // pane now is checked.
+  for (const NameReadingChoice& choice : choices->readings) {
+    auto* action = new QAction(
+        QString::fromStdU16String(choice.reading + u'\t' + ChoiceSourcesLabel(choice)), menu);
+    action->setCheckable(true);
+    action->setChecked(choice.current);
     connect(action, &QAction::triggered, this,
-            [this, start = span->start, length = span->length, option] {
+            [this, start = choices->start, length = choices->length, reading = choice.reading] {
               QTextCursor cursor(Text2->document());
               cursor.setPosition(static_cast<int>(start));
               cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
-              cursor.insertText(QString::fromStdU16String(option));
+              cursor.insertText(QString::fromStdU16String(reading));
             });
     menu->insertAction(first, action);
   }

@@ -82,9 +82,10 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   // the check item of guessed readings for kanji nothing reads. The caller owns the menu.
   QMenu* InputPaneMenu(const QPoint& at);
 
-  // The reading pane's context menu at `at` (viewport coordinates): with names mode on, the other
-  // readings of the name there come first, and choosing one puts it in place of the name's
-  // reading; then the pane's own entries. The caller owns the menu.
+  // The reading pane's context menu at `at` (viewport coordinates): with names mode on and a name
+  // there that has other readings, a title naming it, then its readings best first, each with the
+  // sources that list it and the kind of name they say (the one in the pane checked); choosing one
+  // puts it in place of the name's reading. Then the pane's own entries. The caller owns the menu.
   QMenu* ReadingPaneMenu(const QPoint& at);
   int PassportValue() const override;
   PassportStyle PassportStyleValue() const override;

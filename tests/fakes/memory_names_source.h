@@ -12,12 +12,16 @@ namespace tsuzurion {
 
 class MemoryNamesSource : public NamesSource {
  public:
-  // `persons` and `places` in the SKK layout; an empty source stands for missing files.
-  MemoryNamesSource(const std::u16string& persons, const std::u16string& places) {
+  // `persons` and `places` in the SKK layout, `enamdict` in ENAMDICT's; an empty source stands
+  // for missing files.
+  MemoryNamesSource(const std::u16string& persons, const std::u16string& places,
+                    const std::u16string& enamdict = {}) {
     if (!persons.empty())
       index_.AddDictionary(persons, kPersonNames);
     if (!places.empty())
       index_.AddDictionary(places, kPlaceNames);
+    if (!enamdict.empty())
+      index_.AddEnamdict(enamdict);
     index_.Finish();
     if (index_.Empty())
       problem_ = u"辞書がありません";

@@ -478,7 +478,11 @@ void Form1Test::NamesModeBoxIsKeptAcrossStarts() {
 }
 
 void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
-  MemoryNamesSource names(u"はなこ /花子/\nさとう /佐藤/\n", u"ひなた /日向/\nひゅうが /日向/\n");
+  // 日向 in both sources: SKK lists ひなた as a given name and ひゅうが as a place, ENAMDICT both
+  // and ひむかい besides, each with its kinds.
+  MemoryNamesSource names(u"はなこ /花子/\nさとう /佐藤/\nひなた /日向;名/\n", u"ひゅうが /日向/\n",
+                          u"日向 [ひゅうが] /(s,p) Hyuuga/\n日向 [ひなた] /(f) Hinata/\n"
+                          u"日向 [ひむかい] /(s) Himukai/\n");
   testing::SettingsFolder folder;
   TableFactory factory;
   factory.table[u"佐藤 日向"] = u"さとう にっこう";
@@ -494,24 +498,54 @@ void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
 
   form.CheckNames->setChecked(true);
   QTest::mouseClick(form.Command1, Qt::LeftButton);
-  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう ひなた"));
-  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU HINATA"));
+  const QString read = form.Text2->toPlainText();
+  QVERIFY(read.startsWith(QStringLiteral("さとう ")));
+  const QString chosen = read.mid(4);
 
-  // On ひなた: its other reading, then the pane's own entries.
+  // On 日向: a title, its three readings with who lists each as what, then the pane's own entries.
   QTextCursor cursor(form.Text2->document());
   cursor.setPosition(5);
   const QPoint at = form.Text2->cursorRect(cursor).center();
   std::unique_ptr<QMenu> menu(form.ReadingPaneMenu(at));
-  QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("ひゅうが"));
-  QVERIFY(menu->actions().value(1)->isSeparator());
-  QCOMPARE(menu->actions().value(2)->text(), first_plain);
-  menu->actions().value(0)->trigger();
-  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう ひゅうが"));
+  const QList<QAction*> actions = menu->actions();
+  QCOMPARE(actions.size(), plain->actions().size() + 5);
+  QCOMPARE(actions.value(0)->text(), QStringLiteral("日向の読み"));
+  QVERIFY(!actions.value(0)->isEnabled());
+  struct Case {
+    const char* reading;
+    const char* sources;
+  };
+  const Case kCases[] = {
+      {"ひなた", "SKK 人名・ENAMDICT（女性名）"},  // SKK's 名 and ENAMDICT's f
+      {"ひゅうが", "SKK 地名・ENAMDICT（姓・地名）"},
+      {"ひむかい", "ENAMDICT（姓）"},
+  };
+  QAction* himukai = nullptr;
+  for (const Case& c : kCases) {
+    const QString reading = QString::fromUtf8(c.reading);
+    QAction* found = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+      if (actions.value(i)->text().section(QLatin1Char('\t'), 0, 0) == reading)
+        found = actions.value(i);
+    }
+    QVERIFY2(found, c.reading);
+    QCOMPARE(found->text().section(QLatin1Char('\t'), 1), QString::fromUtf8(c.sources));
+    QCOMPARE(found->isChecked(), reading == chosen);
+    if (reading == QStringLiteral("ひむかい"))
+      himukai = found;
+  }
+  QVERIFY(actions.value(4)->isSeparator());
+  QCOMPARE(actions.value(5)->text(), first_plain);
+  himukai->trigger();
+  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう ひむかい"));
   QTest::mouseClick(form.Command5, Qt::LeftButton);
-  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU HYUUGA"));
-  // And back: the chosen reading is offered again.
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU HIMUKAI"));
+  // And again: the chosen reading is the checked one now.
   menu.reset(form.ReadingPaneMenu(at));
-  QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("ひなた"));
+  for (int i = 1; i <= 3; ++i) {
+    const QAction* action = menu->actions().value(i);
+    QCOMPARE(action->isChecked(), action->text().startsWith(QStringLiteral("ひむかい\t")));
+  }
 
   // On 佐藤, which has no other reading: the pane's own menu.
   cursor.setPosition(1);
