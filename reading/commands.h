@@ -19,6 +19,13 @@ namespace tsuzurion {
 
 enum class Pane { Text1, Text2, Text3 };
 
+// What the reading a command put in the reading pane is unsure of.
+struct ReadingDoubts {
+  NameDoubt names = NameDoubt::None;  // names mode: the least sure of the names read
+  std::u16string unread;              // characters left as typed, each once
+  bool operator==(const ReadingDoubts&) const = default;
+};
+
 class CommandHost {
  public:
   virtual ~CommandHost() = default;
@@ -40,6 +47,9 @@ class CommandHost {
   // the romanization of the reading pane after the user's edits; nullptr when the host keeps
   // none (the kana rule then decides alone).
   virtual PassportDecisions* KeptDecisions() { return nullptr; }
+  // After a reading command has filled the reading pane: what of its reading is unsure, for the
+  // host to show beside the pane (nothing, to clear what it showed). A host may ignore it.
+  virtual void ShowDoubts(const ReadingDoubts& /*doubts*/) {}
   // Modal message box: OK only, no icon; returns when the user has closed it.
   virtual void ShowMessage(const std::u16string& text, const std::u16string& caption) = 0;
   // Called between pieces of a long command with the code units done so far and in all; false

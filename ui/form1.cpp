@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextCursor>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -287,6 +288,7 @@ void Form1::Command1_Click() {
 // The Clear button: empties the three panes.
 void Form1::Command2_Click() {
   kept_ = {};
+  ShowDoubts({});
   Text1->setPlainText(QString());
   Text2->setPlainText(QString());
   Text3->setPlainText(QString());
@@ -350,6 +352,28 @@ void Form1::ShowMessage(const std::u16string& text, const std::u16string& captio
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdU16String(caption),
                   QString::fromStdU16String(text), QMessageBox::Ok, this);
   box.exec();
+}
+
+void Form1::ShowDoubts(const ReadingDoubts& doubts) {
+  // The window of the plain options tells nothing but the empty reading.
+  QStringList lines;
+  if (!NamesMode()) {
+    Text2->setToolTip(QString());
+    return;
+  }
+  if (doubts.names == NameDoubt::Guessed)
+    lines << QStringLiteral("推測: どの辞書にもない名前を漢字ごとに読みました。確かめてください。");
+  else if (doubts.names == NameDoubt::Check)
+    lines << QStringLiteral(
+        "確認: 読みが確かでない名前があります。右クリックでほかの読みを選べます。");
+  if (!doubts.unread.empty())
+    lines << QStringLiteral("読めない文字があります: ") + QString::fromStdU16String(doubts.unread);
+  const QString text = lines.join(QLatin1Char('\n'));
+  Text2->setToolTip(text);
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else if (isVisible())
+    QToolTip::showText(Text2->mapToGlobal(QPoint(0, Text2->height())), text, Text2);
 }
 
 void Form1::RunLong(CommandOutcome (*command)(CommandHost&, const ConverterSources&)) {

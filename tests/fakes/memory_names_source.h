@@ -12,10 +12,14 @@ namespace tsuzurion {
 
 class MemoryNamesSource : public NamesSource {
  public:
-  // `persons` and `places` in the SKK layout, `enamdict` in ENAMDICT's; an empty source stands
-  // for missing files.
+  // `persons` and `places` in the SKK layout, `enamdict` in ENAMDICT's, `kanjidic` in KANJIDIC's;
+  // an empty source stands for missing files.
   MemoryNamesSource(const std::u16string& persons, const std::u16string& places,
-                    const std::u16string& enamdict = {}) {
+                    const std::u16string& enamdict = {}, const std::u16string& kanjidic = {}) {
+    if (!kanjidic.empty()) {
+      kanji_.AddKanjidic(kanjidic);
+      kanji_.Finish();
+    }
     if (!persons.empty())
       index_.AddDictionary(persons, kPersonNames);
     if (!places.empty())
@@ -30,6 +34,7 @@ class MemoryNamesSource : public NamesSource {
     ++loads;
     return index_;
   }
+  const KanjiTable& Kanji() override { return kanji_; }
   bool Loaded() const override { return loads > 0; }
   std::optional<std::u16string> TakeProblem() override {
     if (problem_.empty() || told_)
@@ -41,6 +46,7 @@ class MemoryNamesSource : public NamesSource {
 
  private:
   NameIndex index_;
+  KanjiTable kanji_;
   std::u16string problem_;
   bool told_ = false;
 };

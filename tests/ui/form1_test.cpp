@@ -135,6 +135,7 @@ class Form1Test : public QObject {
   void NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings();
   void NamesModeWithoutItsDictionaryBlocksNothing();
   void InputPaneMenuTurnsOnGuessedReadings();
+  void NamesModeSaysWhichReadingsAreGuessedOrUncertain();
   void DragPutsTheSettingBack();
   void MoveFollowsThePointerUntilRelease();
 };
@@ -609,6 +610,47 @@ void Form1Test::InputPaneMenuTurnsOnGuessedReadings() {
   QCOMPARE(next.GuessValue(), 1);
   const std::unique_ptr<QMenu> menu(next.InputPaneMenu(QPoint(2, 2)));
   QVERIFY(menu->actions().last()->isChecked());
+}
+
+void Form1Test::NamesModeSaysWhichReadingsAreGuessedOrUncertain() {
+  // 描線 is no name the sources list: KANJIDIC reads it kanji by kanji.
+  MemoryNamesSource names(u"さとう /佐藤/\nひなた /日向;名/\nひゅうが /日向;姓/\n", u"", u"",
+                          u"描 4941 U63cf ビョウ えが.く か.く {draw}\n"
+                          u"線 4051 U7dda セン すじ {line}\n");
+  testing::SettingsFolder folder;
+  TableFactory factory;
+  factory.table[u"描線"] = u"描線";
+  factory.table[u"丂"] = u"丂";
+  Form1 form(factory, names);
+  form.Form_Load();
+  struct Case {
+    bool names;
+    const char16_t* text;
+    const char* tip;  // how the reading pane's tool tip starts
+  };
+  const Case kCases[] = {
+      {true, u"描線", "推測: "},
+      {true, u"日向", "確認: "},
+      {true, u"佐藤", ""},
+      {true, u"佐藤\n丂", "読めない文字があります: 丂"},
+      // The plain window tells nothing but the empty reading.
+      {false, u"描線", ""},
+  };
+  for (const Case& c : kCases) {
+    form.CheckNames->setChecked(c.names);
+    form.Text1->setPlainText(QString::fromStdU16String(c.text));
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    const QString tip = form.Text2->toolTip();
+    const QString trace = QString::fromStdU16String(c.text) + QStringLiteral(": ") + tip;
+    QVERIFY2(*c.tip == 0 ? tip.isEmpty() : tip.startsWith(QString::fromUtf8(c.tip)),
+             qPrintable(trace));
+  }
+  form.CheckNames->setChecked(true);
+  form.Text1->setPlainText(QStringLiteral("描線"));
+  QTest::mouseClick(form.Command4, Qt::LeftButton);
+  QVERIFY(form.Text2->toolTip().startsWith(QStringLiteral("推測")));
+  QTest::mouseClick(form.Command2, Qt::LeftButton);
+  QVERIFY(form.Text2->toolTip().isEmpty());
 }
 
 void Form1Test::NamesModeWithoutItsDictionaryBlocksNothing() {
