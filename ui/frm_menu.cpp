@@ -15,9 +15,15 @@
 namespace tsuzurion {
 namespace {
 
+// Names mode reads the EDRDG's files, whose licence asks for their credit where the program
+// shows its own; the tool tip says where their licence and documentation are.
 constexpr char kDictionaryCredit[] =
     "人名・地名は ENAMDICT、漢字の読みは KANJIDIC による（© Electronic Dictionary Research and "
     "Development Group、CC BY-SA 3.0）";
+constexpr char kDictionaryLicences[] =
+    "ENAMDICT と KANJIDIC の使用許諾と説明: /usr/share/doc/enamdict/、/usr/share/doc/kanjidic/"
+    "\nhttps://www.edrdg.org/edrdg/licence.html";
+constexpr double kCreditPoints = 7.5;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
   auto* label = new QLabel(text, parent);
@@ -137,13 +143,24 @@ frm_Version::frm_Version()
   Label1 =
       MakeLabel(this, QStringLiteral("© ツヅリオン開発チーム"), TwipsRect(780, 960, 2775, 225));
   // The last row reaches below the dialog's 1125 twips: the label takes the height its text
-  // needs and the dialog grows by what that takes, plus a margin as wide as the one above it.
-  const QRect credit = Label1->geometry();
+  // needs.
+  const QRect notice = Label1->geometry();
   Label1->setGeometry(
-      credit.adjusted(0, 0, 0, std::max(0, Label1->sizeHint().height() - credit.height())));
-  setFixedHeight(std::max(height(), Label1->geometry().bottom() + 1 + TwipsToPixels(60)));
-  // The dialog keeps its size: the credit shows when the pointer rests on the copyright line.
-  Label1->setToolTip(QString::fromUtf8(kDictionaryCredit));
+      notice.adjusted(0, 0, 0, std::max(0, Label1->sizeHint().height() - notice.height())));
+  // Under it the dictionaries' credit, in small type across the dialog; the dialog grows by what
+  // that takes, plus a margin as wide as the one above it.
+  LabelCredit = new QLabel(QString::fromUtf8(kDictionaryCredit), this);
+  LabelCredit->setWordWrap(true);
+  LabelCredit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont credit_font = font();
+  credit_font.setPointSizeF(kCreditPoints);
+  LabelCredit->setFont(credit_font);
+  const int credit_left = TwipsToPixels(180);
+  const int credit_width = width() - 2 * credit_left;
+  LabelCredit->setGeometry(credit_left, Label1->geometry().bottom() + 1 + TwipsToPixels(45),
+                           credit_width, LabelCredit->heightForWidth(credit_width));
+  LabelCredit->setToolTip(QString::fromUtf8(kDictionaryLicences));
+  setFixedHeight(std::max(height(), LabelCredit->geometry().bottom() + 1 + TwipsToPixels(60)));
 
   Line1 = new EngravedLine(this);
   Line1->setGeometry(rect());
@@ -152,8 +169,9 @@ frm_Version::frm_Version()
   const struct {
     QObject* object;
     const char* name;
-  } names[] = {{Command1, "Command1"}, {Image1, "Image1"}, {Label3, "Label3"},
-               {Label2, "Label2"},     {Line1, "Line1"},   {Label1, "Label1"}};
+  } names[] = {{Command1, "Command1"},      {Image1, "Image1"}, {Label3, "Label3"},
+               {Label2, "Label2"},          {Line1, "Line1"},   {Label1, "Label1"},
+               {LabelCredit, "LabelCredit"}};
   for (const auto& n : names)
     n.object->setObjectName(QLatin1String(n.name));
 

@@ -59,6 +59,7 @@ class frm_Version : public QDialog, public Form {
   QLabel* Label2;
   QWidget* Line1;
   QLabel* Label1;
+  QLabel* LabelCredit;  // the credit of the names dictionaries
 
  public slots:
   // The dialog has no cancel button: Esc does nothing.

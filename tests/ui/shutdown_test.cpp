@@ -163,9 +163,10 @@ void ShutdownTest::VersionDialogIsModalTopmostAndClosesOnlyByOk() {
     QVERIFY(seen.topmost);
     QVERIFY(seen.listed);
     QCOMPARE(seen.title, QStringLiteral("バージョン情報"));
-    // 75 pixels high unless the credit line needs a few more (see VersionDialogLayoutAndFonts).
+    // 75 pixels high and what the dictionaries' credit below the notice takes (see
+    // VersionDialogLayoutAndFonts).
     QCOMPARE(seen.size.width(), 263);
-    QVERIFY(seen.size.height() >= 75 && seen.size.height() <= 90);
+    QVERIFY(seen.size.height() >= 75 && seen.size.height() <= 150);
     const QMargins frame = WindowFrameMargins(*menu.mpop);
     QVERIFY((seen.centre - screen_centre).manhattanLength() <= frame.top() + frame.left() + 2);
     QCOMPARE(seen.focus, QStringLiteral("Command1"));
@@ -225,6 +226,18 @@ void ShutdownTest::VersionDialogLayoutAndFonts() {
     }
   }
   QVERIFY(!dialog.Image1->pixmap().isNull());
+  // The EDRDG's credit in small type under the notice, whole and inside the dialog, and where the
+  // licence is in its tool tip.
+  const QLabel* credit = dialog.LabelCredit;
+  QVERIFY(credit->text().contains(QStringLiteral("ENAMDICT")));
+  QVERIFY(credit->text().contains(QStringLiteral("KANJIDIC")));
+  QVERIFY(credit->text().contains(QStringLiteral("Electronic Dictionary Research")));
+  QVERIFY(credit->toolTip().contains(QStringLiteral("/usr/share/doc/enamdict")));
+  QVERIFY(credit->geometry().top() > dialog.Label1->geometry().bottom());
+  QVERIFY(credit->geometry().left() >= 0 && credit->geometry().right() < dialog.width());
+  QVERIFY(credit->height() >= credit->heightForWidth(credit->width()));
+  QVERIFY(credit->geometry().bottom() < dialog.height());
+  QVERIFY(credit->font().pointSizeF() < dialog.font().pointSizeF());
   const Qt::WindowFlags flags = dialog.windowFlags();
   QVERIFY(flags & Qt::WindowCloseButtonHint);
   QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
