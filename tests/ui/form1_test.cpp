@@ -133,6 +133,7 @@ class Form1Test : public QObject {
   void OnlyBareBodyPressesOpenTheMenuOrMoveTheWindow();
   void NamesModeBoxIsKeptAcrossStarts();
   void NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings();
+  void NamesModeMenuNamesThePartOfAFullName();
   void NamesModeWithoutItsDictionaryBlocksNothing();
   void InputPaneMenuTurnsOnGuessedReadings();
   void NamesModeSaysWhichReadingsAreGuessedOrUncertain();
@@ -610,6 +611,31 @@ void Form1Test::InputPaneMenuTurnsOnGuessedReadings() {
   QCOMPARE(next.GuessValue(), 1);
   const std::unique_ptr<QMenu> menu(next.InputPaneMenu(QPoint(2, 2)));
   QVERIFY(menu->actions().last()->isChecked());
+}
+
+void Form1Test::NamesModeMenuNamesThePartOfAFullName() {
+  // Both sources agree on はると, so it comes first.
+  MemoryNamesSource names(u"さとう /佐藤;姓/\nはると /陽翔;名/\n", u"",
+                          u"佐藤 [さとう] /(s) Satou/\n陽翔 [はると] /(m) Haruto/\n"
+                          u"陽翔 [ひなと] /(m) Hinato/\n");
+  testing::SettingsFolder folder;
+  TableFactory factory;
+  Form1 form(factory, names);
+  form.Form_Load();
+  form.CheckNames->setChecked(true);
+  form.Text1->setPlainText(QStringLiteral("佐藤陽翔"));
+  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  // Split with a blank in the reading and the romaji, though none was typed.
+  QCOMPARE(form.Text2->toPlainText(), QStringLiteral("さとう はると"));
+  QCOMPARE(form.Text3->toPlainText(), QStringLiteral("SATOU HARUTO"));
+  QTextCursor cursor(form.Text2->document());
+  cursor.setPosition(5);
+  std::unique_ptr<QMenu> menu(form.ReadingPaneMenu(form.Text2->cursorRect(cursor).center()));
+  QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("陽翔（名）の読み"));
+  QCOMPARE(menu->actions().value(1)->text(),
+           QStringLiteral("はると\tSKK 人名・ENAMDICT（男性名）"));
+  QVERIFY(menu->actions().value(1)->isChecked());
+  QCOMPARE(menu->actions().value(2)->text(), QStringLiteral("ひなと\tENAMDICT（男性名）"));
 }
 
 void Form1Test::NamesModeSaysWhichReadingsAreGuessedOrUncertain() {
