@@ -161,7 +161,8 @@ Status StatusOf(const ConvertResult& converted) {
     case NameDoubt::None:
       break;
   }
-  return Status::Ok;
+  // Names mode also guesses the kanji nothing reads in the ordinary text of a line.
+  return converted.guessed.empty() ? Status::Ok : Status::Guessed;
 }
 
 // The words of a conversion as the rewriters left them.

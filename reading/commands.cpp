@@ -61,7 +61,7 @@ CommandOutcome ReadPieces(CommandHost& host, const ConverterSources& sources, bo
   host.SetPaneText(Pane::Text2, result.reading);
   if (romanize)
     host.SetPaneText(Pane::Text3, result.romaji);
-  host.ShowDoubts({result.doubt, result.unread});
+  host.ShowDoubts({result.doubt, result.unread, result.guessed});
   for (const std::u16string& message : result.messages)
     host.ShowMessage(message, kMessageCaption);
   switch (result.outcome) {

@@ -23,6 +23,7 @@ enum class Pane { Text1, Text2, Text3 };
 struct ReadingDoubts {
   NameDoubt names = NameDoubt::None;  // names mode: the least sure of the names read
   std::u16string unread;              // characters left as typed, each once
+  std::u16string guessed;             // kanji read by a guess where nothing reads them, each once
   bool operator==(const ReadingDoubts&) const = default;
 };
 

@@ -355,19 +355,19 @@ void Form1::ShowMessage(const std::u16string& text, const std::u16string& captio
 }
 
 void Form1::ShowDoubts(const ReadingDoubts& doubts) {
-  // The window of the plain options tells nothing but the empty reading.
   QStringList lines;
-  if (!NamesMode()) {
-    Text2->setToolTip(QString());
-    return;
-  }
   if (doubts.names == NameDoubt::Guessed)
     lines << QStringLiteral("推測: どの辞書にもない名前を漢字ごとに読みました。確かめてください。");
   else if (doubts.names == NameDoubt::Check)
     lines << QStringLiteral(
         "確認: 読みが確かでない名前があります。右クリックでほかの読みを選べます。");
+  if (!doubts.guessed.empty())
+    lines << QStringLiteral("推測した読みがあります: ") + QString::fromStdU16String(doubts.guessed);
   if (!doubts.unread.empty())
     lines << QStringLiteral("読めない文字があります: ") + QString::fromStdU16String(doubts.unread);
+  // The window of the plain options tells nothing but the empty reading.
+  if (!NamesMode() && !GuessUnread())
+    lines.clear();
   const QString text = lines.join(QLatin1Char('\n'));
   Text2->setToolTip(text);
   if (text.isEmpty())

@@ -56,8 +56,9 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   std::shared_ptr<const UserDictionary> Dictionary() override { return dictionary_; }
   PassportDecisions* KeptDecisions() override { return &kept_; }
   void ShowMessage(const std::u16string& text, const std::u16string& caption) override;
-  // A guessed or uncertain reading, or characters left unread: said at once beside the reading
-  // pane, and kept as its tool tip until the next reading or Clear.
+  // In names mode or with guessed readings on: a guessed or uncertain reading, or characters
+  // left unread, said at once beside the reading pane and kept as its tool tip until the next
+  // reading or Clear.
   void ShowDoubts(const ReadingDoubts& doubts) override;
   // Once a command has run for a moment and looks set to take more than about a second, a
   // window-modal progress dialog with a cancel button; events are handled between pieces.

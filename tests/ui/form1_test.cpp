@@ -601,6 +601,8 @@ void Form1Test::InputPaneMenuTurnsOnGuessedReadings() {
     QTest::mouseClick(form.Command1, Qt::LeftButton);
     QCOMPARE(form.Text2->toPlainText(), QStringLiteral("びょうせん"));
     QCOMPARE(form.Text3->toPlainText(), QStringLiteral("BYOUSEN"));
+    // And the reading pane says which kanji were guessed.
+    QCOMPARE(form.Text2->toolTip(), QStringLiteral("推測した読みがあります: 描線"));
     menu.reset(form.InputPaneMenu(QPoint(2, 2)));
     QVERIFY(menu->actions().last()->isChecked());
     SaveWindowSettings(form);
