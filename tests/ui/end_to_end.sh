@@ -26,7 +26,7 @@ source "$(dirname "$0")/x_session.sh"
 cp "$program" "$work/tsuzurion"
 ini="$work/tsuzurion.ini"
 # Nothing of the user running the tests is read: no user.txt from their settings folder.
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
 start_x_session "$work"
 
@@ -67,6 +67,22 @@ eventually clipboard_is "TOUKYOUTONIIKIMASHITA"
 got=$(xclip -selection clipboard -o 2>/dev/null)
 [[ "$got" == "TOUKYOUTONIIKIMASHITA" ]] || fail "clipboard holds '$got'"
 echo "ok: paste, convert and copy gave $got"
+
+# 1b. Names mode over the installed names sources: a full name typed without a blank is split in
+# the reading and the romaji. The index cache is built in a folder of our own.
+xdotool mousemove $((cx + 240)) $((cy + 370)) click 1   # 人名・地名として読む
+printf '佐藤陽翔' | xclip -selection clipboard -i
+sleep 0.2
+xdotool mousemove $((cx + 100)) $((cy + 40)) click 1
+xdotool key ctrl+a ctrl+v
+xdotool mousemove $((cx + 262)) $((cy + 332)) click 1   # 一括変換
+xdotool mousemove $((cx + 368)) $((cy + 332)) click 1   # 結果をｺﾋﾟｰ
+# The first use builds the index: give it longer than `eventually` does.
+for _ in $(seq 300); do clipboard_is "SATOU HARUTO" && break; sleep 0.1; done
+clipboard_is "SATOU HARUTO" ||
+  fail "names mode gave '$(xclip -selection clipboard -o 2>/dev/null)'"
+xdotool mousemove $((cx + 240)) $((cy + 370)) click 1   # off again
+echo "ok: names mode split 佐藤陽翔 into SATOU HARUTO"
 
 # 2. Drag by the window body (the strip between the input and reading panes).
 read -r x0 y0 < <(origin)
