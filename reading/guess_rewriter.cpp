@@ -149,17 +149,21 @@ void JoinSounds(Choice& previous, Choice& next) {
     next.reading.front() = kVoiced[first];
 }
 
-}  // namespace
-
-std::u16string GuessWordReading(std::u16string_view run, const KanjiTable& table,
-                                GuessContext context, std::u16string_view following) {
+// GuessWordReading after `lead`, the kanji just before the run as it was read (a 々 opening the
+// run repeats it); its reading joins the run's sounds but is not part of the result.
+std::u16string GuessAfter(std::u16string_view run, const KanjiTable& table, GuessContext context,
+                          std::u16string_view following, char32_t lead_kanji, const Choice& lead) {
   std::vector<Choice> choices;
-  char32_t previous = 0;
+  char32_t previous = lead_kanji;
+  if (lead_kanji != 0)
+    choices.push_back(lead);
   for (size_t at = 0; at < run.size();) {
     const auto [c, units] = CodePointAt(run, at);
     at += units;
     const std::u16string_view after = at == run.size() ? following : std::u16string_view();
-    if (c == U'々' && previous != 0) {
+    if (c == U'々' && lead_kanji != 0 && previous == lead_kanji) {
+      choices.push_back(lead);  // as the kanji before was read, not as the table would have it
+    } else if (c == U'々' && previous != 0) {
       choices.push_back(ChooseReading(previous, table, context, after));
     } else {
       choices.push_back(ChooseReading(c, table, context, after));
@@ -172,9 +176,17 @@ std::u16string GuessWordReading(std::u16string_view run, const KanjiTable& table
   for (size_t i = 0; i < choices.size(); ++i) {
     if (i + 1 < choices.size())
       JoinSounds(choices[i], choices[i + 1]);
-    reading += choices[i].reading;
+    if (i > 0 || lead_kanji == 0)
+      reading += choices[i].reading;
   }
   return reading;
+}
+
+}  // namespace
+
+std::u16string GuessWordReading(std::u16string_view run, const KanjiTable& table,
+                                GuessContext context, std::u16string_view following) {
+  return GuessAfter(run, table, context, following, 0, {});
 }
 
 namespace {
@@ -203,16 +215,52 @@ bool HoldsIdeograph(std::u16string_view reading) {
   return false;
 }
 
-// Whether `c` can be read from `table`: a kanji it lists, or 々 after one.
-bool Readable(char32_t c, char32_t previous, const KanjiTable& table) {
-  return c == U'々' ? previous != 0 && table.Contains(previous) : table.Contains(c);
+// The kanji that ends the segment before and how it reads, for a 々 that opens the next one:
+// as read when that segment is the kanji alone, else as the table would read it.
+struct Lead {
+  char32_t kanji = 0;
+  Choice choice;
+};
+
+bool IsOnReading(char32_t kanji, std::u16string_view reading, const KanjiTable& table) {
+  for (const KanjiTable::Record& r : table.RecordsOf(kanji)) {
+    if ((r.kinds & kOnReading) && table.ReadingOf(r) == reading)
+      return true;
+  }
+  return false;
+}
+
+// The lead of segments[i]: the last kanji of the words before it, past words of 々 alone
+// (彁 々 々: 彁).
+Lead LeadOf(const std::vector<Segment>& segments, size_t i, const KanjiTable& table) {
+  for (size_t j = i; j-- > 0 && !segments[j].between;) {
+    const Segment& before = segments[j];
+    const std::u16string_view surface =
+        std::u16string_view(before.surface).substr(0, before.surface.find_last_not_of(u'々') + 1);
+    if (surface.empty())
+      continue;
+    size_t at = surface.size() - 1;
+    if (at > 0 && IsLowSurrogate(surface[at]))
+      --at;
+    const char32_t kanji = CodePointAt(surface, at).first;
+    if (!IsKanji(kanji))
+      return {};
+    if (surface.size() == before.surface.size() && at == 0 && !before.reading.empty() &&
+        !HoldsIdeograph(before.reading))
+      return {kanji, {before.reading, IsOnReading(kanji, before.reading, table)}};
+    if (!table.Contains(kanji))
+      return {};
+    return {kanji, ChooseReading(kanji, table, GuessContext::Compound, {})};
+  }
+  return {};
 }
 
 // `reading` with each run of kanji that `table` reads replaced by its guess; kanji it does not
 // list stay as typed. `compound_before` and `compound_after`: the neighbouring segments touch the
-// reading's ends with kanji; `next`: the next segment's reading.
+// reading's ends with kanji; `next`: the next segment's reading; `lead`: what a 々 opening the
+// reading repeats.
 bool GuessRuns(std::u16string& reading, const KanjiTable& table, bool compound_before,
-               bool compound_after, std::u16string_view next) {
+               bool compound_after, std::u16string_view next, const Lead& lead) {
   std::u16string out;
   bool changed = false;
   for (size_t at = 0; at < reading.size();) {
@@ -231,21 +279,39 @@ bool GuessRuns(std::u16string& reading, const KanjiTable& table, bool compound_b
     const GuessContext context = compound ? GuessContext::Compound : GuessContext::Alone;
     const std::u16string_view following =
         at == reading.size() ? next : std::u16string_view(reading).substr(at);
-    // The readable stretches of the run, each guessed; the others as typed.
-    char32_t previous = 0;
+    // The readable stretches of the run, each guessed; the others as typed. A 々 reads as the
+    // kanji before it: a kanji the table lists, or the lead at the reading's start.
+    const char32_t lead_kanji = begin == 0 ? lead.kanji : 0;
+    char32_t previous = lead_kanji;
+    const auto readable = [&](char32_t k) {
+      if (k != U'々')
+        return table.Contains(k);
+      return previous != 0 && (table.Contains(previous) || previous == lead_kanji);
+    };
     for (size_t i = 0; i < run.size();) {
       const size_t from = i;
-      while (i < run.size() && Readable(CodePointAt(run, i).first, previous, table)) {
+      // Only a 々 opening the reading is read with the segment before; a kanji there is not
+      // joined to it (the segment before keeps its own reading).
+      const char32_t leading = from == 0 && CodePointAt(run, 0).first == U'々' ? lead_kanji : 0;
+      while (i < run.size() && readable(CodePointAt(run, i).first)) {
         const char32_t k = CodePointAt(run, i).first;
         previous = k == U'々' ? previous : k;
         i += CodePointAt(run, i).second;
       }
-      if (i > from) {
-        out += GuessWordReading(run.substr(from, i - from), table, context,
-                                i == run.size() ? following : std::u16string_view());
+      const std::u16string_view stretch = run.substr(from, i - from);
+      const std::u16string guess =
+          stretch.empty() ? std::u16string()
+                          : GuessAfter(stretch, table, context,
+                                       i == run.size() ? following : std::u16string_view(), leading,
+                                       lead.choice);
+      if (!guess.empty()) {
+        out += guess;
         changed = true;
         continue;
       }
+      out.append(stretch);
+      if (i > from)
+        continue;
       const auto [k, n] = CodePointAt(run, i);
       previous = k == U'々' ? previous : 0;
       out.append(run.substr(i, n));
@@ -275,7 +341,8 @@ void GuessRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
         i + 1 < segments.size() && !segments[i + 1].between && StartsWithKanji(segments[i + 1]);
     const std::u16string_view next =
         i + 1 < segments.size() ? std::u16string_view(segments[i + 1].reading) : u"";
-    if (GuessRuns(s.reading, *table, before, after, next))
+    const Lead lead = LeadOf(segments, i, *table);
+    if (GuessRuns(s.reading, *table, before, after, next, lead))
       s.source = SegmentSource::Guess;
   }
 }

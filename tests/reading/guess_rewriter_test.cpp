@@ -119,6 +119,12 @@ TEST(GuessRewriter, UnreadKanjiTakeAGuessedReading) {
   paths[u"援けに"] = {{Unread(u"援"), Word(u"け", u"け"), Word(u"に", u"に")}};
   paths[u"彁と描"] = {{Unread(u"彁"), Word(u"と", u"と"), Unread(u"描")}};
   paths[u"学校"] = {{Unread(u"学校")}};
+  // A 々 the analysis leaves alone repeats the kanji of the word before.
+  paths[u"畑々"] = {{Word(u"畑", u"はたけ"), Unread(u"々")}};
+  paths[u"描々"] = {{Unread(u"描"), Unread(u"々")}};
+  paths[u"描々々"] = {{Unread(u"描々"), Unread(u"々")}};
+  paths[u"畑々々"] = {{Word(u"畑", u"はたけ"), Unread(u"々"), Unread(u"々")}};
+  paths[u"々々"] = {{Unread(u"々々")}};
   KanjiOnlySource names;
   struct Case {
     std::u16string text;
@@ -135,6 +141,14 @@ TEST(GuessRewriter, UnreadKanjiTakeAGuessedReading) {
       {u"援けに", u"たすけに", u"援", u""},
       // A kanji the table lacks stays as typed beside one it reads.
       {u"彁と描", u"彁とびょう", u"描", u"彁"},
+      // As the analyser read the kanji, a kun reading voiced; as the table reads it.
+      {u"畑々", u"はたけばたけ", u"々", u""},
+      {u"描々", u"びょうびょう", u"描々", u""},
+      {u"描々々", u"びょうびょうびょう", u"描々", u""},
+      // Past a word of 々 alone.
+      {u"畑々々", u"はたけばたけばたけ", u"々", u""},
+      // Nothing before to repeat.
+      {u"々々", u"々々", u"", u"々"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
