@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "text/char_class.h"
 #include "text/utf16.h"
 
 namespace tsuzurion {
@@ -74,6 +75,27 @@ int KindFit(uint16_t types, NameRole role) {
   if (role == NameRole::Family && (types & kListedPlace))
     return 0;  // family names are often place names
   return (types & telling) ? -1 : 0;
+}
+
+// Listed as a place or a station and as no person's name, where a person's name is wanted.
+bool PlaceOnly(uint16_t types, NameRole role) {
+  const uint16_t person = kListedSurname | kListedAnyGiven | kListedUnclassified;
+  return role != NameRole::Place && (types & (kListedPlace | kListedStation)) && !(types & person);
+}
+
+size_t CodePointCount(std::u16string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return !IsLowSurrogate(c); }));
+}
+
+size_t KanjiIn(std::u16string_view text) {
+  size_t kanji = 0;
+  for (size_t at = 0; at < text.size();) {
+    const auto [c, length] = CodePointAt(text, at);
+    kanji += IsKanji(c) ? 1 : 0;
+    at += length;
+  }
+  return kanji;
 }
 
 size_t KanjiCount(const std::vector<AlignedPiece>& pieces) {
@@ -205,7 +227,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
     const int fit = KindFit(r.types, role);
     if (fit < 0 && any_fits)
       continue;  // the kind of name decides which readings are candidates
-    RankedReading out{std::u16string(r.reading), 0, 0, false, {}};
+    RankedReading out{std::u16string(r.reading), 0, 0, false, PlaceOnly(r.types, role), {}};
     if (evidence.use.kind) {
       out.score += fit > 0 ? kKindMatch : fit < 0 ? kKindMismatch : 0.0;
       if (role == NameRole::Any && (r.types & kListedAnyGiven))
@@ -235,9 +257,9 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
     }
     ranked.push_back(std::move(out));
   }
-  if (ranked.empty() && evidence.use.guesses) {
+  if (ranked.empty() && evidence.use.guesses && KanjiIn(name) <= kMaxGuessedName) {
     for (GuessedReading& g : aligner.Guess(name, 5)) {
-      RankedReading out{std::move(g.reading), 0, 0, true, std::move(g.pieces)};
+      RankedReading out{std::move(g.reading), 0, 0, true, false, std::move(g.pieces)};
       out.score = kGuessBase + g.score / double(KanjiCount(out.pieces));
       ranked.push_back(std::move(out));
     }
@@ -305,8 +327,9 @@ bool ListedAsOneName(std::u16string_view field, const NameIndex& index,
 double OneNameScore(std::u16string_view field, const NameEvidence& evidence) {
   const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
   double score = ranked.empty() ? 2 * kGuessBase : ranked.front().score;
+  // Ordinary words read at least as well as a guess would, however long (文字情報の破棄).
   if (evidence.use.analyser && OrdinaryWordsReading(field, evidence.analyzer))
-    score += kOrdinaryWord;
+    score = std::max(score, kGuessBase) + kOrdinaryWord;
   return score;
 }
 
@@ -318,11 +341,6 @@ bool Prefer(std::vector<RankedReading>& readings, std::u16string_view wanted) {
     return false;
   std::rotate(readings.begin(), found, found + 1);
   return true;
-}
-
-size_t CodePointCount(std::u16string_view text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char16_t c) { return !IsLowSurrogate(c); }));
 }
 
 // Whether the analyser's first path reads `field` as two words, the second a given name. Two
@@ -392,6 +410,11 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
     if (family_guessed && given_guessed)
       continue;
     if ((family_guessed || given_guessed) && field.size() < 3)
+      continue;
+    // Four kanji or more that the sources list only as a place (歌舞伎町, 北海道札幌市) are no
+    // part of a full name; fewer may be (藤原房前 ふささき), and kana often are (真野あずさ).
+    if ((split.family.front().place_only && KanjiIn(field.substr(0, k)) > 3) ||
+        (split.given.front().place_only && KanjiIn(field.substr(k)) > 3))
       continue;
     // The people counts rank a part's readings, not the splits: a rare part is often counted in
     // the very full names that hold it.

@@ -37,6 +37,7 @@ struct RankedReading {
   double score = 0;
   double people_score = 0;           // the part of the score the people counts gave
   bool guessed = false;              // no source lists it: built kanji by kanji
+  bool place_only = false;           // listed as a place, as no person's name
   std::vector<AlignedPiece> pieces;  // the kanji alignment, when one was found
 };
 
@@ -48,8 +49,13 @@ struct NameEvidence {
   RankingEvidence use;
 };
 
+// More kanji than a name no source lists may hold: such a family name or given name is rarely
+// more than three, and a longer run of kanji is a place with its district (札幌市中央区) or a
+// word, not a name to read kanji by kanji. Kana read as written, however many.
+inline constexpr size_t kMaxGuessedName = 4;
+
 // The readings of `name` as a `role`, best first: the listed ones, then (when none fits the role or
-// none is listed) guesses. Empty when nothing reads it.
+// none is listed, and it is no longer than kMaxGuessedName) guesses. Empty when nothing reads it.
 std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
                                         const NameEvidence& evidence);
 

@@ -136,5 +136,28 @@ TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
   }
 }
 
+// A run of kanji listed only as a place is no part of a full name once it is longer than a name,
+// and a name no source lists is guessed only while it is no longer than one.
+TEST_F(NameRankingTest, LongPlacesAndLongRunsOfKanjiAreNoNames) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"北海道 [ほっかいどう] /(p,s) Hokkaidou/\n"
+      u"札幌市中央区 [さっぽろしちゅうおうく] /(p) Sapporoshichuuouku/\n"
+      u"藤原 [ふじわら] /(s) Fujiwara/\n"
+      u"房前 [ふささき] /(p) Fusasaki/\n");
+  index_.Finish();
+  kanji_.AddKanjidic(
+      u"一 306C U4e00 B1 G1 S1 イチ ひと {one}\n"
+      u"二 4673 U4e8c B7 G1 S2 ニ ふた {two}\n");
+  kanji_.Finish();
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  EXPECT_FALSE(SplitFullName(u"北海道札幌市中央区", evidence));
+  const std::optional<FullName> full = SplitFullName(u"藤原房前", evidence);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), "ふじわら ふささき");
+  EXPECT_FALSE(RankReadings(u"一二一二", NameRole::Given, evidence).empty());
+  EXPECT_TRUE(RankReadings(u"一二一二一", NameRole::Given, evidence).empty());
+}
+
 }  // namespace
 }  // namespace tsuzurion
