@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with openbox: paste, convert, copy, read the clipboard back; drag by
 # the window body; close and find the settings written; start again there; leave by "終了" and
-# find the file unchanged. Usage: end_to_end.sh path/to/tsuzurion
+# find the file unchanged. Usage: end_to_end.sh path/to/tsuzurion [names|no-names]
+# (no-names leaves out names mode, whose first use builds the names index cache).
 set -uo pipefail
 program=$1
+names_step=${2:-names}
 for tool in Xvfb openbox xdotool xclip wmctrl xwininfo; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
@@ -70,19 +72,21 @@ echo "ok: paste, convert and copy gave $got"
 
 # 1b. Names mode over the installed names sources: a full name typed without a blank is split in
 # the reading and the romaji. The index cache is built in a folder of our own.
-xdotool mousemove $((cx + 240)) $((cy + 370)) click 1   # 人名・地名として読む
-printf '佐藤陽翔' | xclip -selection clipboard -i
-sleep 0.2
-xdotool mousemove $((cx + 100)) $((cy + 40)) click 1
-xdotool key ctrl+a ctrl+v
-xdotool mousemove $((cx + 262)) $((cy + 332)) click 1   # 一括変換
-xdotool mousemove $((cx + 368)) $((cy + 332)) click 1   # 結果をｺﾋﾟｰ
-# The first use builds the index: give it longer than `eventually` does.
-for _ in $(seq 300); do clipboard_is "SATOU HARUTO" && break; sleep 0.1; done
-clipboard_is "SATOU HARUTO" ||
-  fail "names mode gave '$(xclip -selection clipboard -o 2>/dev/null)'"
-xdotool mousemove $((cx + 240)) $((cy + 370)) click 1   # off again
-echo "ok: names mode split 佐藤陽翔 into SATOU HARUTO"
+if [[ $names_step == names ]]; then
+  xdotool mousemove $((cx + 240)) $((cy + 370)) click 1   # 人名・地名として読む
+  printf '佐藤陽翔' | xclip -selection clipboard -i
+  sleep 0.2
+  xdotool mousemove $((cx + 100)) $((cy + 40)) click 1
+  xdotool key ctrl+a ctrl+v
+  xdotool mousemove $((cx + 262)) $((cy + 332)) click 1   # 一括変換
+  xdotool mousemove $((cx + 368)) $((cy + 332)) click 1   # 結果をｺﾋﾟｰ
+  # The first use builds the index: give it longer than `eventually` does.
+  for _ in $(seq 300); do clipboard_is "SATOU HARUTO" && break; sleep 0.1; done
+  clipboard_is "SATOU HARUTO" ||
+    fail "names mode gave '$(xclip -selection clipboard -o 2>/dev/null)'"
+  xdotool mousemove $((cx + 240)) $((cy + 370)) click 1   # off again
+  echo "ok: names mode split 佐藤陽翔 into SATOU HARUTO"
+fi
 
 # 2. Drag by the window body (the strip between the input and reading panes).
 read -r x0 y0 < <(origin)
