@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 2 && std::string(argv[2]) == "margins") {
-    for (const double lead : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0}) {
+    for (const double lead : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 4.5, 5.0, 6.0}) {
       std::printf("margin %.1f  ", lead);
       Print("", Measure(cases, held_evidence, lead));
     }
