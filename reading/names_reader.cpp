@@ -163,6 +163,7 @@ NamePart RankedPart(std::u16string_view name, std::vector<RankedReading> ranked,
   part.uncertain =
       part.guessed || (ranked.size() > 1 && ranked[0].score - ranked[1].score < kClearLead);
   part.role = role;
+  part.pieces = std::move(ranked.front().pieces);
   for (size_t i = 1; i < ranked.size(); ++i) {
     if (!Contains(part.alternatives, ranked[i].reading) && ranked[i].reading != part.reading)
       part.alternatives.push_back(std::move(ranked[i].reading));

@@ -26,6 +26,8 @@ struct NamePart {
   bool guessed = false;           // no source lists it: read kanji by kanji
   bool uncertain = false;         // its best reading, or the split before it, is not clearly ahead
   NameRole role = NameRole::Any;  // Family or Given for the two parts of a split full name
+  std::vector<AlignedPiece> pieces =
+      {};  // the reading over the name's kanji, where one was aligned
 };
 
 inline constexpr int kNameBestPaths = 20;

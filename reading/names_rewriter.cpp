@@ -19,6 +19,7 @@ Segment SegmentOf(NamePart&& part) {
   s.surface = std::move(part.surface);
   s.reading = std::move(part.reading);
   s.alternatives = std::move(part.alternatives);
+  s.alignment = std::move(part.pieces);
   s.name_blank = part.blank;
   s.uncertain = part.uncertain;
   s.between = part.blank;

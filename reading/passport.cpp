@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include <cstdio>
+#include <cstdlib>
+#include "reading/names_source.h"
 #include "reading/segments.h"
+#include "sources/kanji_alignment.h"
 #include "text/char_class.h"
+#include "text/codec.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
@@ -229,6 +236,139 @@ void DecideInto(const std::vector<Word>& morphemes, PassportDecisions& out) {
   }
 }
 
+// A segment the names sources read: a listed name, or a name they read kanji by kanji (a guess
+// for unread kanji in ordinary text comes without the layout, and stays ordinary text).
+bool FromNamesSources(const Segment& s) {
+  return !s.reading.empty() && (s.source == SegmentSource::NamesSource ||
+                                (s.source == SegmentSource::Guess && !s.alignment.empty()));
+}
+
+// Whether `pieces` lay out reading[0, length) in order, without gaps.
+bool CoversReading(const std::vector<AlignedPiece>& pieces, std::size_t length) {
+  std::size_t at = 0;
+  for (const AlignedPiece& p : pieces) {
+    if (p.reading_begin != at || p.reading_end < at)
+      return false;
+    at = p.reading_end;
+  }
+  return !pieces.empty() && at == length;
+}
+
+// A name the names sources read, laid over its kanji (`pieces` cover the reading).
+struct NameOverKanji {
+  std::u16string_view surface, reading;
+  const std::vector<AlignedPiece>& pieces;
+  const KanjiTable& table;
+};
+
+// A kanji's reading no source gives it, or one only the names show: the aligner may have drawn
+// its bounds where the kanji do not meet (上 のうえ from 井上 い+のうえ, 向 ゅうが from 日向).
+bool Unsure(const AlignedPiece& piece) {
+  return piece.unknown || piece.learned;
+}
+
+// The kanji piece `k` reads (々 stands for the kanji before it); 0 for a kana of the name, whose
+// bounds with another kana are no kanji's (さとう).
+char32_t KanjiOf(const NameOverKanji& name, std::size_t k) {
+  for (std::size_t j = k + 1; j-- > 0;) {
+    const std::size_t at = name.pieces[j].surface_begin;
+    if (at >= name.surface.size())
+      return 0;
+    const char32_t c = CodePointAt(name.surface, at).first;
+    if (c != U'々')
+      return IsKanaAsTyped(c) ? 0 : c;
+  }
+  return 0;
+}
+
+// Whether the kanji of pieces k and k + 1 read the name as well with the bound between them one
+// kana later (`later`) or earlier: the kanji that takes the kana reads the longer text by a
+// reading KANJIDIC gives it, and the other one reads the rest so or is left silent (久右衛門
+// きゅう+えもん, which the aligner lays out as きゅ+う+え+もん). 河内 ご+うち reads as well as
+// ごう+ち.
+bool BoundMayMove(const NameOverKanji& name, std::size_t k, bool later) {
+  const AlignedPiece& a = name.pieces[k];
+  const AlignedPiece& b = name.pieces[k + 1];
+  const std::size_t bound = later ? b.reading_begin + 1 : a.reading_end - 1;
+  if (bound > b.reading_end || bound < a.reading_begin ||
+      (later && b.reading_begin == b.reading_end) || (!later && a.reading_begin == a.reading_end))
+    return false;
+  const char32_t ka = KanjiOf(name, k), kb = KanjiOf(name, k + 1);
+  if (ka == 0 || kb == 0)
+    return false;
+  const std::u16string_view left = name.reading.substr(a.reading_begin, bound - a.reading_begin);
+  const std::u16string_view right = name.reading.substr(bound, b.reading_end - bound);
+  const bool last = k + 2 == name.pieces.size();
+  const bool left_reads = KanjiReadsAs(name.table, ka, left, k == 0, false);
+  const bool right_reads = KanjiReadsAs(name.table, kb, right, false, last);
+  return later ? left_reads && (right.empty() || right_reads)
+               : right_reads && (left.empty() || left_reads);
+}
+
+// Whether the pair ending at reading[i], in piece `k`, is long by the kanji; nullopt when the
+// kanji leave it open.
+std::optional<bool> LongByKanji(const NameOverKanji& name, std::size_t k, std::size_t i) {
+  const AlignedPiece& piece = name.pieces[k];
+  if (i > piece.reading_begin) {  // inside one kanji
+    if (Unsure(piece) || KanjiOf(name, k) == 0)
+      return std::nullopt;
+    if (i - 1 == piece.reading_begin && k > 0 && BoundMayMove(name, k - 1, true))
+      return std::nullopt;
+    if (i + 1 == piece.reading_end && k + 1 < name.pieces.size() && BoundMayMove(name, k, false))
+      return std::nullopt;
+    return true;
+  }
+  // Across two: `before` is set only after a first kana, so piece k has one before it.
+  const AlignedPiece& previous = name.pieces[k - 1];
+  if (Unsure(piece) || Unsure(previous) || (KanjiOf(name, k) == 0 && KanjiOf(name, k - 1) == 0))
+    return std::nullopt;
+  if (BoundMayMove(name, k - 1, true) || BoundMayMove(name, k - 1, false))
+    return std::nullopt;
+  return false;
+}
+
+// One name's marks over its kanji, in marks[begin, begin + reading.size()), which hold the
+// decisions taken without the kanji: those stay where the kanji leave a pair open.
+void DecideNameOverKanji(const NameOverKanji& name, std::size_t begin, LongVowelMarks& marks) {
+  Row before = Row::None;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < name.reading.size(); ++i) {
+    while (name.pieces[k].reading_end <= i)
+      ++k;
+    const char16_t kana = KatakanaLetterAsHiragana(name.reading[i]);
+    bool is_long = false;
+    if (Lengthens(kana, before))
+      is_long = LongByKanji(name, k, i).value_or(marks[begin + i]);
+    marks[begin + i] = is_long;
+    before = is_long ? Row::None : RowOf(kana);
+  }
+}
+
+// The ends of the units: those of `ends` outside the names, and each name's kanji.
+void SplitUnitsAtKanji(const std::vector<Segment>& segments, std::vector<std::size_t>& ends) {
+  std::vector<std::size_t> out;
+  std::size_t begin = 0;
+  auto old = ends.begin();
+  for (const Segment& s : segments) {
+    const std::size_t end = begin + s.reading.size();
+    if (FromNamesSources(s) && CoversReading(s.alignment, s.reading.size())) {
+      for (; old != ends.end() && *old <= begin; ++old)
+        out.push_back(*old);
+      if (begin > 0 && (out.empty() || out.back() != begin))
+        out.push_back(begin);
+      for (const AlignedPiece& p : s.alignment) {
+        if (p.reading_end > p.reading_begin)
+          out.push_back(begin + p.reading_end);
+      }
+      while (old != ends.end() && *old <= end)
+        ++old;
+    }
+    begin = end;
+  }
+  out.insert(out.end(), old, ends.end());
+  ends = std::move(out);
+}
+
 bool HasHalfWidthKana(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(),
                      [](char16_t c) { return c >= u'\uFF61' && c <= u'\uFF9F'; });
@@ -298,6 +438,27 @@ void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece) {
 
 void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out) {
   DecideInto(segments, out);
+}
+
+void DecideNamesByKanji(const std::vector<Segment>& segments, NamesSource& sources,
+                        PassportDecisions& decisions) {
+  if (JoinSegmentReadings(segments) != decisions.reading)
+    return;
+  bool any = false;
+  std::size_t begin = 0;
+  for (const Segment& s : segments) {
+    if (FromNamesSources(s)) {
+      any = true;
+      if (CoversReading(s.alignment, s.reading.size()))
+        DecideNameOverKanji({s.surface, s.reading, s.alignment, sources.Kanji()}, begin,
+                            decisions.marks);
+      if (KatakanaLetterAsHiragana(s.reading.back()) == kFinalKeeps)
+        decisions.marks[begin + s.reading.size() - 1] = false;
+    }
+    begin += s.reading.size();
+  }
+  if (any)
+    SplitUnitsAtKanji(segments, decisions.ends);
 }
 
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,

@@ -13,6 +13,7 @@
 
 namespace tsuzurion {
 
+class NamesSource;
 struct Segment;
 
 // Passport mode as a conversion takes it: off, or on with a style.
@@ -51,6 +52,15 @@ void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece);
 
 // DecideFromMorphemes over the segments of a piece, into `out` (whose storage is reused).
 void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out);
+
+// Names mode: the names of `segments` that the names sources read (their readings together are
+// decisions.reading) decided afresh over their kanji. A pair inside one kanji's reading is long
+// (大加瀬 おお|か|せ, 邦央 くに|おう), a pair across two kanji is not (小浦 こ|うら, 安海
+// やす|うみ), and a name's final お stays written (妹尾 せの|お, 高遠 たか|とお). A pair that
+// touches a kanji read in a way no source gives it keeps the decision it had, and so does every
+// pair of a name without an alignment. Each kanji becomes a unit of its own.
+void DecideNamesByKanji(const std::vector<Segment>& segments, NamesSource& sources,
+                        PassportDecisions& decisions);
 
 // The romaji of a reading in passport mode, its decisions carried over from `previous` (nullptr:
 // the kana rule alone). Katakana is romanized as hiragana.

@@ -22,6 +22,8 @@ void PassportDecisionRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*c
     DecideFromSegments(piece.decision_basis, piece.decisions);
   if (piece.decisions.reading != reading)
     piece.decisions = FollowEdit(piece.decisions, reading);
+  if (names_)
+    DecideNamesByKanji(piece.segments, *names_, piece.decisions);
 }
 
 }  // namespace tsuzurion

@@ -4,6 +4,7 @@
 // takes the kana rule (FollowEdit).
 #pragma once
 
+#include "reading/names_source.h"
 #include "reading/rewriter.h"
 
 namespace tsuzurion {
@@ -15,10 +16,16 @@ class PassportBasisRewriter : public Rewriter {
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 };
 
-// Decides over the basis and carries the decisions to the piece's final reading.
+// Decides over the basis and carries the decisions to the piece's final reading; in names mode
+// the names the names sources read are then decided over their kanji.
 class PassportDecisionRewriter : public Rewriter {
  public:
+  // `names`: names mode's source, which must outlive the rewriter; nullptr outside names mode.
+  explicit PassportDecisionRewriter(NamesSource* names = nullptr) : names_(names) {}
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
+
+ private:
+  NamesSource* names_;
 };
 
 }  // namespace tsuzurion

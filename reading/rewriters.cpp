@@ -32,7 +32,8 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
   if (guess_)
     rewriters_.push_back(std::make_unique<GuessRewriter>(sources.names));
   if (passport_)
-    rewriters_.push_back(std::make_unique<PassportDecisionRewriter>());
+    rewriters_.push_back(
+        std::make_unique<PassportDecisionRewriter>(names_ ? &sources.names : nullptr));
 }
 
 bool RewriterList::Serves(const ConvertRequest& request) const {

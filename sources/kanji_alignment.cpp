@@ -24,6 +24,7 @@ struct Option {
   std::u16string text;  // what it reads in the name, sound change included
   std::u16string base;
   double score;
+  bool learned = false;  // a reading only the names show
 };
 
 // The voiced form of a kana (か → が), or 0.
@@ -46,22 +47,22 @@ bool Geminates(char16_t c) {
 }
 
 // The forms a listed reading takes inside a name.
-void AddForms(std::u16string_view base, double score, bool first, bool last,
+void AddForms(std::u16string_view base, double score, bool learned, bool first, bool last,
               std::vector<Option>& out) {
   const std::u16string plain(base);
-  out.push_back({plain, plain, score});
+  out.push_back({plain, plain, score, learned});
   std::vector<std::pair<std::u16string, double>> starts = {{plain, score}};
   if (!first) {
     if (const char16_t v = Voiced(base[0])) {
       std::u16string voiced = plain;
       voiced[0] = v;
-      out.push_back({voiced, plain, score + kVoicedCost});
+      out.push_back({voiced, plain, score + kVoicedCost, learned});
       starts.push_back({voiced, score + kVoicedCost});
     }
     if (const char16_t p = SemiVoiced(base[0])) {
       std::u16string semi = plain;
       semi[0] = p;
-      out.push_back({semi, plain, score + kSemiVoicedCost});
+      out.push_back({semi, plain, score + kSemiVoicedCost, learned});
       starts.push_back({semi, score + kSemiVoicedCost});
     }
   }
@@ -69,7 +70,7 @@ void AddForms(std::u16string_view base, double score, bool first, bool last,
     for (auto& [text, s] : starts) {
       std::u16string short_form = text;
       short_form.back() = u'っ';
-      out.push_back({short_form, plain, s + kGeminateCost});
+      out.push_back({short_form, plain, s + kGeminateCost, learned});
     }
   }
 }
@@ -90,7 +91,7 @@ void KanjiOptions(char32_t kanji, const KanjiTable& table, NamePlace place, bool
     const double weight = r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
     if (weight <= 0)
       continue;
-    AddForms(table.ReadingOf(r), std::log(weight / total), first, last, out);
+    AddForms(table.ReadingOf(r), std::log(weight / total), !listed, first, last, out);
   }
 }
 
@@ -228,7 +229,9 @@ std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view 
       piece.unknown = true;
       piece.base = reading.substr(step.from_j, j - step.from_j);
     } else {
-      piece.base = (*chars[i].options)[static_cast<size_t>(step.option)].base;
+      const Option& option = (*chars[i].options)[static_cast<size_t>(step.option)];
+      piece.base = option.base;
+      piece.learned = option.learned;
     }
     j = step.from_j;
     u = step.from_u;
@@ -240,6 +243,14 @@ std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view 
 
 bool IsNameLinkKana(char16_t c) {
   return c == u'ヶ' || c == u'ヵ' || c == u'ノ' || c == u'の';
+}
+
+bool KanjiReadsAs(const KanjiTable& table, char32_t kanji, std::u16string_view text, bool first,
+                  bool last) {
+  std::vector<Option> options;
+  KanjiOptions(kanji, table, NamePlace::Given, first, last, options);
+  return std::any_of(options.begin(), options.end(),
+                     [&](const Option& o) { return !o.learned && o.text == text; });
 }
 
 std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16string_view reading,
@@ -362,8 +373,8 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
       if (std::any_of(kept.begin(), kept.end(), same))
         continue;
       GuessedReading extended{from.reading + option.text, step.score, from.pieces};
-      extended.pieces.push_back(
-          {ch.begin, ch.end, from.reading.size(), extended.reading.size(), option.base, false});
+      extended.pieces.push_back({ch.begin, ch.end, from.reading.size(), extended.reading.size(),
+                                 option.base, false, option.learned});
       kept.push_back(std::move(extended));
     }
     states = std::move(kept);

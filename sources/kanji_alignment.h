@@ -22,6 +22,7 @@ struct AlignedPiece {
   size_t reading_begin = 0, reading_end = 0;  // code units in the reading
   std::u16string base;   // the kanji's reading as listed, before any sound change
   bool unknown = false;  // a reading no source gives for that kanji
+  bool learned = false;  // a reading only the sources' names show, not KANJIDIC
 };
 
 struct Alignment {
@@ -68,6 +69,11 @@ class NameAligner {
  private:
   std::unique_ptr<KanjiOptionsMemo> memo_;
 };
+
+// Whether `kanji` reads `text` in a name by a reading KANJIDIC gives it, with the sound changes
+// of its place in the name (`first`, `last`).
+bool KanjiReadsAs(const KanjiTable& table, char32_t kanji, std::u16string_view text, bool first,
+                  bool last);
 
 // ヶ ヵ ケ between kanji read が in a name; ノ の.
 bool IsNameLinkKana(char16_t c);

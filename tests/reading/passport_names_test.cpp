@@ -1,6 +1,7 @@
 // Names and places through the real MeCab service in passport mode, in all three styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,47 @@ TEST_F(PassportNamesTest, ReadsPiecesAsGetPhoneticDoes) {
     const PassportDecisions d = Decided(text);
     EXPECT_EQ(Utf16ToUtf8(d.reading), Utf16ToUtf8(reading));
     EXPECT_EQ(d.marks.size(), d.reading.size());
+  }
+}
+
+// Names mode with the installed names sources: a name's long vowels are decided at its kanji.
+TEST_F(PassportNamesTest, NamesModeDecidesAtTheKanjiOfTheName) {
+  ASSERT_FALSE(DefaultNamesSource().Index().Empty())
+      << "the names sources are not installed (scripts/install-deps.sh)";
+  struct Reading {
+    std::u16string kana;
+    std::string omit;
+  };
+  struct Case {
+    std::u16string line;
+    std::vector<Reading> right;  // any of these readings, each with its spelling
+  };
+  const Case kCases[] = {
+      {u"大加瀬", {{u"おおかせ", "OKASE"}}},
+      {u"邦央", {{u"くにおう", "KUNIO"}, {u"くにお", "KUNIO"}}},
+      {u"安海", {{u"やすうみ", "YASUUMI"}, {u"あずうみ", "AZUUMI"}}},
+      {u"小浦", {{u"こうら", "KOURA"}}},
+      {u"妹尾", {{u"せのお", "SENOO"}}},
+      {u"高遠", {{u"たかとお", "TAKATOO"}}},
+      {u"大内", {{u"おおうち", "OUCHI"}}},
+      {u"大岡", {{u"おおおか", "OOKA"}}},
+      {u"遠山", {{u"とおやま", "TOYAMA"}}},
+      {u"井上", {{u"いのうえ", "INOUE"}}},
+      {u"河内", {{u"こうち", "KOCHI"}, {u"かわち", "KAWACHI"}, {u"かわうち", "KAWAUCHI"}}},
+      {u"佐藤陽翔", {{u"さとう はると", "SATO HARUTO"}}},
+      {u"大谷翔平", {{u"おおたに しょうへい", "OTANI SHOHEI"}}},
+  };
+  Converter converter(ConverterSources(Factory(), DefaultNamesSource()));
+  ConvertRequest request;
+  request.names = true;
+  request.passport = true;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.line));
+    const ConvertResult result = converter.Convert(c.line, request);
+    const auto found = std::find_if(c.right.begin(), c.right.end(),
+                                    [&](const Reading& r) { return r.kana == result.reading; });
+    ASSERT_NE(found, c.right.end()) << Utf16ToUtf8(result.reading);
+    EXPECT_EQ(Utf16ToUtf8(result.romaji), found->omit);
   }
 }
 
