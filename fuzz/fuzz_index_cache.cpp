@@ -1,6 +1,6 @@
 // The binary index cache read from any bytes: a file of a real index with the input laid over its
 // bytes from an offset the input chooses, or the input alone. It is refused or, when accepted,
-// every lookup stays inside the file.
+// every lookup stays inside the file and answers no empty reading.
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& reading : indexed->names.Lookup(candidate))
       FUZZ_CHECK(!reading.reading.empty());
   }
-  for (const auto& record : indexed->kanji.Records())
-    FUZZ_CHECK(!indexed->kanji.ReadingsOf(record.kanji).empty());
+  for (const auto& record : indexed->kanji.Records()) {
+    for (const auto& reading : indexed->kanji.ReadingsOf(record.kanji))
+      FUZZ_CHECK(!reading.reading.empty());
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@ namespace tsuzurion {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
-constexpr uint32_t kLayoutVersion = 2;  // 2: the people count of a name record
+// 2: the people count of a name record; 3: the pool compacted, the longest candidate in the
+// header, the checksum in four lanes.
+constexpr uint32_t kLayoutVersion = 3;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.
@@ -28,7 +31,8 @@ struct Header {
   uint32_t byte_order;
   uint64_t file_size;
   uint64_t checksum;  // of every byte after the header
-  Section sources;    // the stamps, as bytes
+  uint64_t max_candidate_length;
+  Section sources;  // the stamps, as bytes
   Section name_pool;
   Section name_records;
   Section first_table;
@@ -36,17 +40,25 @@ struct Header {
   Section kanji_records;
 };
 
-// FNV-1a over 64-bit words, then the tail bytes: cheap enough to run on every start.
+// FNV-1a over 64-bit words in four interleaved lanes (the multiplications of one lane wait for
+// each other, four lanes run side by side), then the tail bytes: it runs on every start, over the
+// whole file, so that a damaged byte anywhere is found.
 uint64_t Checksum(const unsigned char* data, size_t size) {
-  uint64_t hash = 0xcbf29ce484222325ull;
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t lanes[4] = {0xcbf29ce484222325ull, 1, 2, 3};
   size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + at, 8);
-    hash = (hash ^ word) * 0x100000001b3ull;
+  for (; at + 32 <= size; at += 32) {
+    for (size_t lane = 0; lane < 4; ++lane) {
+      uint64_t word;
+      std::memcpy(&word, data + at + 8 * lane, 8);
+      lanes[lane] = (lanes[lane] ^ word) * kPrime;
+    }
   }
+  uint64_t hash = lanes[0];
+  for (size_t lane = 1; lane < 4; ++lane)
+    hash = (hash ^ lanes[lane]) * kPrime;
   for (; at < size; ++at)
-    hash = (hash ^ data[at]) * 0x100000001b3ull;
+    hash = (hash ^ data[at]) * kPrime;
   return hash;
 }
 
@@ -145,8 +157,9 @@ std::optional<IndexedNames> ReadIndexCache(const std::string& path,
   if (!name_pool || !name_records || !first || !kanji_pool || !kanji_records)
     return std::nullopt;
   IndexedNames indexed;
-  if (!indexed.names.FromParts(std::u16string_view(name_pool->data(), name_pool->size()),
-                               *name_records, *first) ||
+  if (!indexed.names.FromParts(
+          std::u16string_view(name_pool->data(), name_pool->size()), *name_records, *first,
+          static_cast<size_t>(std::min<uint64_t>(header.max_candidate_length, uint64_t{0x100}))) ||
       !indexed.kanji.FromParts(std::u16string_view(kanji_pool->data(), kanji_pool->size()),
                                *kanji_records))
     return std::nullopt;
@@ -160,6 +173,7 @@ bool WriteIndexCache(const std::string& path, const std::vector<SourceStamp>& so
   std::memcpy(header.magic, kMagic, sizeof kMagic);
   header.version = kLayoutVersion;
   header.byte_order = kByteOrder;
+  header.max_candidate_length = names.MaxCandidateLength();
   std::string out(sizeof header, '\0');
   const std::string stamps = EncodeStamps(sources);
   Append(out, header.sources, stamps.data(), stamps.size(), 1);

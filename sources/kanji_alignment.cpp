@@ -89,7 +89,7 @@ void KanjiOptions(char32_t kanji, const KanjiTable& table, NamePlace place, bool
   for (const KanjiTable::Record& r : records) {
     const bool listed = (r.kinds & ~kLearnedReading) != 0;
     const double weight = r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
-    if (weight <= 0)
+    if (weight <= 0 || table.ReadingOf(r).empty())  // empty only in a damaged cache
       continue;
     AddForms(table.ReadingOf(r), std::log(weight / total), !listed, first, last, out);
   }

@@ -203,12 +203,6 @@ void KanjiTable::Reopen() {
 
 bool KanjiTable::FromParts(std::u16string_view pool, std::span<const Record> records) {
   *this = KanjiTable();
-  for (size_t i = 0; i < records.size(); ++i) {
-    const Record& r = records[i];
-    if (r.reading_length == 0 || size_t{r.reading} + r.reading_length > pool.size() ||
-        r.kanji > 0x10FFFF || (i > 0 && records[i - 1].kanji > r.kanji))
-      return false;
-  }
   pool_ = pool;
   records_ = records;
   return true;
@@ -226,6 +220,8 @@ std::span<const KanjiTable::Record> KanjiTable::RecordsOf(char32_t kanji) const 
 std::vector<KanjiReading> KanjiTable::ReadingsOf(char32_t kanji) const {
   std::vector<KanjiReading> readings;
   for (const Record& r : RecordsOf(kanji)) {
+    if (ReadingOf(r).empty())
+      continue;  // a damaged cache's record
     KanjiReading reading{ReadingOf(r), r.kinds, {}};
     std::copy(std::begin(r.counts), std::end(r.counts), reading.counts);
     readings.push_back(reading);

@@ -58,8 +58,11 @@ class KanjiTable {
   // The readings of `kanji`, KANJIDIC's first, in its order, then the learned ones.
   std::span<const Record> RecordsOf(char32_t kanji) const;
   std::vector<KanjiReading> ReadingsOf(char32_t kanji) const;
+  // Empty when the record's offsets lie outside the pool (a damaged cache).
   std::u16string_view ReadingOf(const Record& r) const {
-    return pool_.substr(r.reading, r.reading_length);
+    return size_t{r.reading} + r.reading_length <= pool_.size()
+               ? pool_.substr(r.reading, r.reading_length)
+               : std::u16string_view();
   }
   // All readings `kanji` was counted with at `place`, learned ones included.
   uint32_t Total(char32_t kanji, NamePlace place) const;
@@ -70,7 +73,8 @@ class KanjiTable {
 
   std::u16string_view Pool() const { return pool_; }
   std::span<const Record> Records() const { return records_; }
-  // An index over parts kept elsewhere (a mapped cache), every offset and the order checked.
+  // A table over parts kept elsewhere (a mapped cache). No record is looked at here: a lookup
+  // checks the offsets it follows, and records out of order only make lookups miss.
   bool FromParts(std::u16string_view pool, std::span<const Record> records);
 
  private:

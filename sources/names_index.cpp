@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "text/codec.h"
 
@@ -259,7 +260,7 @@ void NameIndex::Finish() {
     }
     begin = end;
   }
-  owned_pool_.shrink_to_fit();
+  CompactPool();
   owned_first_.assign(kFirstTableSize, 0);
   for (const Record& r : owned_records_)
     ++owned_first_[owned_pool_[r.candidate] + 1u];
@@ -267,6 +268,42 @@ void NameIndex::Finish() {
     owned_first_[c] += owned_first_[c - 1];
   View();
   CountPeople();
+}
+
+// The pool rebuilt with only the texts the kept records read, in their order: each candidate once
+// and each reading once, so the cache file is small and one lookup's texts lie close together.
+void NameIndex::CompactPool() {
+  size_t bound = 0;
+  for (const Record& r : owned_records_)
+    bound += size_t{r.candidate_length} + r.reading_length;
+  std::u16string pool;
+  pool.reserve(bound);  // never grown past this: `readings` holds views into it
+  std::unordered_map<std::u16string_view, uint32_t> readings;
+  readings.reserve(owned_records_.size());
+  const auto append = [&pool](std::u16string_view text) {
+    const auto at = static_cast<uint32_t>(pool.size());
+    pool += text;
+    return at;
+  };
+  std::u16string_view last_candidate;
+  uint32_t last_at = 0;
+  for (Record& r : owned_records_) {
+    const std::u16string_view candidate = CandidateOf(r), reading = ReadingOf(r);
+    if (candidate != last_candidate) {
+      last_candidate = candidate;
+      last_at = append(candidate);
+    }
+    r.candidate = last_at;
+    const auto found = readings.find(reading);
+    if (found != readings.end()) {
+      r.reading = found->second;
+    } else {
+      r.reading = append(reading);
+      readings.emplace(std::u16string_view(pool).substr(r.reading, reading.size()), r.reading);
+    }
+  }
+  owned_pool_ = std::move(pool);
+  pool_ = owned_pool_;
 }
 
 // A full name counts for the one split whose parts have readings that make up its reading, a
@@ -313,44 +350,27 @@ void NameIndex::CountPeople() {
 }
 
 bool NameIndex::FromParts(std::u16string_view pool, std::span<const Record> records,
-                          std::span<const uint32_t> first) {
+                          std::span<const uint32_t> first, size_t max_candidate_length) {
   *this = NameIndex();
-  if (first.size() != kFirstTableSize || first[0] != 0 || first.back() != records.size())
+  if (first.size() != kFirstTableSize || first[0] != 0 || first.back() != records.size() ||
+      max_candidate_length > 0xFF)
     return false;
-  size_t longest = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const Record& r = records[i];
-    if (r.candidate_length == 0 || r.reading_length == 0 ||
-        size_t{r.candidate} + r.candidate_length > pool.size() ||
-        size_t{r.reading} + r.reading_length > pool.size())
-      return false;
-    const std::u16string_view candidate = pool.substr(r.candidate, r.candidate_length);
-    // The records of one first character sit where the table says, in order.
-    if (i < first[candidate[0]] || i >= first[candidate[0] + 1u])
-      return false;
-    if (i > 0) {
-      const Record& p = records[i - 1];
-      if (pool.substr(p.candidate, p.candidate_length) > candidate)
-        return false;
-    }
-    longest = std::max(longest, size_t{r.candidate_length});
-  }
-  for (size_t c = 1; c < first.size(); ++c) {
-    if (first[c] < first[c - 1])
-      return false;
-  }
   pool_ = pool;
   records_ = records;
   first_ = first;
-  max_candidate_length_ = longest;
+  max_candidate_length_ = max_candidate_length;
   return true;
 }
 
 std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view candidate) const {
   if (candidate.empty() || first_.empty())
     return {};
-  const auto begin = records_.begin() + first_[candidate[0]];
-  const auto end = records_.begin() + first_[candidate[0] + 1u];
+  // A damaged table gives no records rather than a range outside them.
+  const uint32_t from = first_[candidate[0]], to = first_[candidate[0] + 1u];
+  if (from > to || to > records_.size())
+    return {};
+  const auto begin = records_.begin() + from;
+  const auto end = records_.begin() + to;
   const auto low = std::lower_bound(
       begin, end, candidate,
       [this](const Record& r, std::u16string_view c) { return CandidateOf(r) < c; });
@@ -364,13 +384,18 @@ std::span<const NameIndex::Record> NameIndex::RecordsOf(std::u16string_view cand
 
 std::vector<NameReading> NameIndex::Lookup(std::u16string_view candidate) const {
   std::vector<NameReading> readings;
-  for (const Record& r : RecordsOf(candidate))
-    readings.push_back(NameReading{ReadingOf(r), r.rank, r.kinds, r.types, r.words_rank, r.people});
+  for (const Record& r : RecordsOf(candidate)) {
+    const std::u16string_view reading = ReadingOf(r);
+    if (!reading.empty())  // empty only in a damaged cache
+      readings.push_back(NameReading{reading, r.rank, r.kinds, r.types, r.words_rank, r.people});
+  }
   return readings;
 }
 
 bool NameIndex::Contains(std::u16string_view candidate) const {
-  return !RecordsOf(candidate).empty();
+  const std::span<const Record> records = RecordsOf(candidate);
+  return std::any_of(records.begin(), records.end(),
+                     [this](const Record& r) { return !ReadingOf(r).empty(); });
 }
 
 size_t NameIndex::MemoryBytes() const {

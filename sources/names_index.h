@@ -100,20 +100,22 @@ class NameIndex {
 
   // Every record, in order, for the statistics.
   std::span<const Record> Records() const { return records_; }
+  // A record's texts; empty when its offsets lie outside the pool (a damaged cache).
   std::u16string_view CandidateOf(const Record& r) const {
-    return pool_.substr(r.candidate, r.candidate_length);
+    return TextAt(r.candidate, r.candidate_length);
   }
   std::u16string_view ReadingOf(const Record& r) const {
-    return pool_.substr(r.reading, r.reading_length);
+    return TextAt(r.reading, r.reading_length);
   }
 
   // The finished index's parts, for the cache, and an index over parts kept elsewhere (a mapped
-  // cache file) that must outlive it. FromParts checks every offset and the order; false when
-  // they do not make an index, and the index is then empty.
+  // cache file) that must outlive it. FromParts looks at no record: it checks the sizes and the
+  // ends of the first table, and each lookup checks the offsets it follows, so a damaged part
+  // never leads outside the parts (false when the sizes do not fit; the index is then empty).
   std::u16string_view Pool() const { return pool_; }
   std::span<const uint32_t> FirstTable() const { return first_; }
   bool FromParts(std::u16string_view pool, std::span<const Record> records,
-                 std::span<const uint32_t> first);
+                 std::span<const uint32_t> first, size_t max_candidate_length);
 
  private:
   struct Building {
@@ -121,6 +123,10 @@ class NameIndex {
     uint32_t order;
   };
   std::span<const Record> RecordsOf(std::u16string_view candidate) const;
+  std::u16string_view TextAt(uint32_t at, uint8_t length) const {
+    return size_t{at} + length <= pool_.size() ? pool_.substr(at, length) : std::u16string_view();
+  }
+  void CompactPool();
   uint32_t Intern(std::u16string_view text);
   void Add(std::u16string_view candidate, uint32_t reading, uint8_t reading_length, uint16_t rank,
            uint8_t kind, uint16_t types);

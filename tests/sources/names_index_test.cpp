@@ -242,15 +242,44 @@ TEST(NamesIndexParts, AcceptsItsOwnPartsAndRefusesBrokenOnes) {
   const std::u16string pool(built.Pool());
   const std::vector<NameIndex::Record> records(built.Records().begin(), built.Records().end());
   const std::vector<uint32_t> first(built.FirstTable().begin(), built.FirstTable().end());
+  const size_t longest = built.MaxCandidateLength();
   NameIndex viewed;
-  ASSERT_TRUE(viewed.FromParts(pool, records, first));
+  ASSERT_TRUE(viewed.FromParts(pool, records, first, longest));
   EXPECT_EQ(viewed.Lookup(u"陽翔").size(), built.Lookup(u"陽翔").size());
+  EXPECT_EQ(viewed.MaxCandidateLength(), longest);
+  std::vector<std::u16string> candidates;
+  for (const NameIndex::Record& r : records)
+    candidates.emplace_back(built.CandidateOf(r));
 
-  struct Case {
+  // Parts whose sizes do not fit are refused whole.
+  struct Refused {
+    const char* what;
+    void (*damage)(std::vector<uint32_t>&, size_t&);
+  };
+  const Refused kRefused[] = {
+      {"table short", [](auto& f, size_t&) { f.pop_back(); }},
+      {"table past the records", [](auto& f, size_t&) { f.back() += 1; }},
+      {"table not from the start", [](auto& f, size_t&) { f.front() = 1; }},
+      {"longest past a record's length", [](auto&, size_t& l) { l = 0x100; }},
+  };
+  for (const Refused& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> f = first;
+    size_t l = longest;
+    c.damage(f, l);
+    NameIndex index;
+    EXPECT_FALSE(index.FromParts(pool, records, f, l));
+    EXPECT_TRUE(index.Empty());
+    EXPECT_FALSE(index.Contains(u"陽翔"));
+  }
+
+  // Damaged records and buckets are not looked at when the index is made, only when a lookup
+  // reaches them: it then answers less, and never from outside the pool.
+  struct Damaged {
     const char* what;
     void (*damage)(std::vector<NameIndex::Record>&, std::vector<uint32_t>&);
   };
-  const Case kCases[] = {
+  const Damaged kDamaged[] = {
       {"reading past the pool", [](auto& r, auto&) { r.back().reading = 0xFFFFFF00u; }},
       {"candidate past the pool",
        [](auto& r, auto&) {
@@ -259,18 +288,25 @@ TEST(NamesIndexParts, AcceptsItsOwnPartsAndRefusesBrokenOnes) {
        }},
       {"empty reading", [](auto& r, auto&) { r[1].reading_length = 0; }},
       {"records out of order", [](auto& r, auto&) { std::swap(r.front(), r.back()); }},
-      {"table short", [](auto&, auto& f) { f.pop_back(); }},
-      {"table past the records", [](auto&, auto& f) { f.back() += 1; }},
+      {"a bucket that ends before it starts", [](auto&, auto& f) { f[u'陽' + 1u] = 0; }},
+      {"a bucket past the records", [](auto&, auto& f) { f[u'陽'] = 0xFFFFFFF0u; }},
   };
-  for (const Case& c : kCases) {
+  const std::u16string_view inside(pool);
+  for (const Damaged& c : kDamaged) {
     SCOPED_TRACE(c.what);
     std::vector<NameIndex::Record> r = records;
     std::vector<uint32_t> f = first;
     c.damage(r, f);
     NameIndex index;
-    EXPECT_FALSE(index.FromParts(pool, r, f));
-    EXPECT_TRUE(index.Empty());
-    EXPECT_FALSE(index.Contains(u"陽翔"));
+    ASSERT_TRUE(index.FromParts(pool, r, f, longest));
+    for (const std::u16string& candidate : candidates) {
+      for (const NameReading& reading : index.Lookup(candidate)) {
+        ASSERT_FALSE(reading.reading.empty());
+        EXPECT_GE(reading.reading.data(), inside.data());
+        EXPECT_LE(reading.reading.data() + reading.reading.size(), inside.data() + inside.size());
+      }
+    }
+    EXPECT_TRUE(index.Contains(u"葵"));  // its records and bucket are whole
   }
 }
 
