@@ -215,20 +215,18 @@ std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
   return model;
 }
 
-// Appends morphemes to a vector, reusing the elements (and their strings' storage) already there,
-// so that analysing line after line into the same vector allocates next to nothing.
+// Appends morphemes to slots, reusing the elements (and their strings' storage) already there, so
+// that analysing line after line into the same slots allocates next to nothing.
 class MeCabAnalyzer::Writer {
  public:
-  explicit Writer(std::vector<Morpheme>& out) : out_(out) {}
-  ~Writer() { out_.resize(used_); }
+  explicit Writer(MorphemeSlots& out) : out_(out) {}
+  ~Writer() { out_.Truncate(used_); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
   size_t Size() const { return used_; }
-  Morpheme& At(size_t i) { return out_[i]; }
+  Morpheme& At(size_t i) { return out_.Slot(i); }
   void Rewind(size_t size) { used_ = size; }
-  Morpheme& Next() {
-    if (used_ == out_.size())
-      out_.emplace_back();
-    return out_[used_++];
-  }
+  Morpheme& Next() { return out_.Slot(used_++); }
   void Between(std::u16string_view text) {
     if (text.empty())
       return;
@@ -242,7 +240,7 @@ class MeCabAnalyzer::Writer {
   }
 
  private:
-  std::vector<Morpheme>& out_;
+  MorphemeSlots& out_;
   size_t used_ = 0;
 };
 
@@ -254,13 +252,23 @@ MeCabAnalyzer::MeCabAnalyzer(std::shared_ptr<MeCab::Model> model)
 MeCabAnalyzer::~MeCabAnalyzer() = default;
 
 bool MeCabAnalyzer::Analyze(std::u16string_view text, std::vector<Morpheme>& morphemes) {
-  Writer out(morphemes);
-  return AnalyzeNormalized(NormalizeForAnalysis(text), out);
+  MorphemeVectorSlots slots(morphemes);
+  return AnalyzeInto(text, false, slots);
 }
 
 bool MeCabAnalyzer::AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) {
-  reading_only_ = true;
-  const bool analysed = Analyze(text, morphemes);
+  MorphemeVectorSlots slots(morphemes);
+  return AnalyzeInto(text, true, slots);
+}
+
+bool MeCabAnalyzer::AnalyzeInto(std::u16string_view text, bool readings_only,
+                                MorphemeSlots& morphemes) {
+  reading_only_ = readings_only;
+  bool analysed = false;
+  {
+    Writer out(morphemes);
+    analysed = AnalyzeNormalized(NormalizeForAnalysis(text), out);
+  }
   reading_only_ = false;
   return analysed;
 }
@@ -274,7 +282,8 @@ bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading)
     reading_only_ = true;
     bool analysed = false;
     {
-      Writer out(morphemes_);
+      MorphemeVectorSlots slots(morphemes_);
+      Writer out(slots);
       analysed = AnalyzeNormalized(normalized, out);
     }
     reading_only_ = false;
@@ -313,16 +322,16 @@ bool MeCabAnalyzer::NBest(std::u16string_view text, int n,
   if (n <= 1 || normalized.empty() || HasLoneSurrogate(normalized) || HasLongPlainRun(normalized)) {
     // One path; a lone surrogate or a long plain run splits the text into runs whose paths do not
     // combine.
-    paths.emplace_back();
-    Writer out(paths.back());
+    MorphemeVectorSlots slots(paths.emplace_back());
+    Writer out(slots);
     return AnalyzeNormalized(normalized, out);
   }
   lattice_->set_request_type(MECAB_NBEST);
   SetSentence(normalized, true);
   const bool parsed = tagger_->parse(lattice_.get());
   for (int i = 0; parsed && i < n; ++i) {
-    paths.emplace_back();
-    Writer out(paths.back());
+    MorphemeVectorSlots slots(paths.emplace_back());
+    Writer out(slots);
     WritePath(normalized, out);
     if (!lattice_->next())
       break;
@@ -422,7 +431,8 @@ bool MeCabAnalyzer::AnalyzeRun(std::u16string_view run, Writer& out) {
       return false;
     WritePath(run, out);
   }
-  RepeatReadingsAtMarks(out, first);
+  if (run.find(kIterationMark) != std::u16string_view::npos)
+    RepeatReadingsAtMarks(out, first);
   return true;
 }
 
@@ -527,11 +537,48 @@ void MeCabAnalyzer::AppendWordReading(std::u16string_view surface, const Entry* 
     out += Hiragana(surface);
 }
 
+MeCabAnalyzer::Entry& MeCabAnalyzer::FindEntry(const char* feature, bool& added) {
+  if (2 * (entries_.size() + 1) > slots_.size())
+    GrowSlots();
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = SlotOf(feature, mask);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.feature == feature)
+      return entries_[slot.entry];
+    if (!slot.feature) {
+      slot.feature = feature;
+      slot.entry = static_cast<std::uint32_t>(entries_.size());
+      added = true;
+      return entries_.emplace_back();
+    }
+  }
+}
+
+size_t MeCabAnalyzer::SlotOf(const char* feature, size_t mask) {
+  // Fibonacci hashing of the address; its low bits vary little between entries.
+  const auto address = reinterpret_cast<std::uintptr_t>(feature);
+  return static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+void MeCabAnalyzer::GrowSlots() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.feature)
+      continue;
+    size_t i = SlotOf(slot.feature, mask);
+    while (slots_[i].feature)
+      i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
 // A feature text belongs to its dictionary entry (or to one class of unknown words) and stays put
 // for the life of the model.
 const MeCabAnalyzer::Entry& MeCabAnalyzer::EntryOf(const char* feature, bool detailed) {
-  const auto [found, added] = entries_.try_emplace(feature);
-  Entry& entry = found->second;
+  bool added = false;
+  Entry& entry = FindEntry(feature, added);
   if (added)
     entry.reading = Hiragana(FieldText(FeatureField(feature, kReadingField)));
   if (detailed && !entry.partOfSpeech) {

@@ -2,6 +2,7 @@
 // models. Internal to the MeCab service (platform/mecab_reading.h); MeCab itself stays in the .cpp.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   // Spares a dictionary lookup on most particles and endings, and gives no word its
   // pronunciation or part of speech.
   bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) override;
+  bool AnalyzeInto(std::u16string_view text, bool readings_only, MorphemeSlots& out) override;
   // The readings of AnalyzeForReading put together, written straight into `reading` where the
   // text needs no morphemes to read it (no iteration mark, no lone surrogate).
   bool ReadingOf(std::u16string_view text, std::u16string& reading);
@@ -63,6 +65,10 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   static void AppendWordReading(std::u16string_view surface, const Entry* entry,
                                 std::u16string& out);
   const Entry& EntryOf(const char* feature, bool detailed);
+  // The entry of `feature`, new and empty (`added`) on first sight.
+  Entry& FindEntry(const char* feature, bool& added);
+  static size_t SlotOf(const char* feature, size_t mask);
+  void GrowSlots();
 
   std::shared_ptr<MeCab::Model> model_;
   std::unique_ptr<MeCab::Tagger> tagger_;
@@ -70,8 +76,15 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   bool reading_only_ = false;
   std::string bytes_;                // the run in UTF-8, which the lattice points into
   std::vector<Morpheme> morphemes_;  // ReadingOf's, reused
-  // By feature text: each dictionary entry's fields are decoded once per analyser.
-  std::unordered_map<const char*, Entry> entries_;
+  // By the feature text's address: each dictionary entry's fields are decoded once per analyser.
+  // Nearly every word looks its entry up, so the index is a flat table (open addressing, a power
+  // of two in size, at most half full) over the entries in order of first sight.
+  struct Slot {
+    const char* feature = nullptr;
+    std::uint32_t entry = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
   // The few hundred distinct part-of-speech texts, shared by the entries, so they stay in cache.
   std::unordered_map<std::string_view, std::u16string> parts_of_speech_;
 };

@@ -1,5 +1,7 @@
 #include "platform/morpheme.h"
 
+#include <utility>
+
 namespace tsuzurion {
 namespace {
 
@@ -46,6 +48,17 @@ NameKind Morpheme::Name() const {
   if (pos.starts_with(u"名詞,固有名詞,地域"))
     return NameKind::Place;
   return NameKind::None;
+}
+
+bool MorphemeAnalyzer::AnalyzeInto(std::u16string_view text, bool readings_only,
+                                   MorphemeSlots& out) {
+  std::vector<Morpheme> morphemes;
+  const bool analysed =
+      readings_only ? AnalyzeForReading(text, morphemes) : Analyze(text, morphemes);
+  for (std::size_t i = 0; i < morphemes.size(); ++i)
+    out.Slot(i) = std::move(morphemes[i]);
+  out.Truncate(morphemes.size());
+  return analysed;
 }
 
 std::u16string JoinReadings(const std::vector<Morpheme>& morphemes) {

@@ -4,6 +4,7 @@
 // offers it (IFELanguage::Morphemes); fakes may leave it out.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,35 @@ struct Morpheme {
   bool operator==(const Morpheme&) const = default;
 };
 
+// Where an analysis writes its morphemes: a sequence whose elements, and their strings' storage,
+// are reused from one analysis to the next, so that line after line allocates next to nothing.
+class MorphemeSlots {
+ public:
+  virtual ~MorphemeSlots() = default;
+  virtual std::size_t Count() const = 0;
+  // The element at `i`, which is at most Count(); at Count() a new one is added.
+  virtual Morpheme& Slot(std::size_t i) = 0;
+  // Drops the elements from `count` on.
+  virtual void Truncate(std::size_t count) = 0;
+};
+
+// The slots of a vector of morphemes, or of a type made from them (the converter's segments).
+template <typename Element>
+class MorphemeVectorSlots final : public MorphemeSlots {
+ public:
+  explicit MorphemeVectorSlots(std::vector<Element>& elements) : elements_(elements) {}
+  std::size_t Count() const override { return elements_.size(); }
+  Morpheme& Slot(std::size_t i) override {
+    if (i == elements_.size())
+      return elements_.emplace_back();
+    return elements_[i];
+  }
+  void Truncate(std::size_t count) override { elements_.resize(count); }
+
+ private:
+  std::vector<Element>& elements_;
+};
+
 class MorphemeAnalyzer {
  public:
   virtual ~MorphemeAnalyzer() = default;
@@ -50,6 +80,9 @@ class MorphemeAnalyzer {
   virtual bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) {
     return Analyze(text, morphemes);
   }
+  // Analyze (or AnalyzeForReading, with `readings_only`) straight into `out`, which then holds
+  // the morphemes alone.
+  virtual bool AnalyzeInto(std::u16string_view text, bool readings_only, MorphemeSlots& out);
 };
 
 // Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,

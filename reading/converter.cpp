@@ -27,11 +27,11 @@ std::u16string Quoted(const std::u16string& text) {
 
 // A piece ending at a sentence mark reads as in its line: no word runs across the mark, so the
 // best path up to it does not depend on what follows.
-bool IsSentenceEnd(const Morpheme& m) {
+bool IsSentenceEnd(const Segment& m) {
   static constexpr std::u16string_view kMarks = u"。．！？!?｡";
   return m.surface.size() == 1 && kMarks.find(m.surface[0]) != std::u16string_view::npos;
 }
-bool IsClauseEnd(const Morpheme& m) {
+bool IsClauseEnd(const Segment& m) {
   static constexpr std::u16string_view kMarks = u"、，,､；;：:";
   return m.between ||
          (m.surface.size() == 1 && kMarks.find(m.surface[0]) != std::u16string_view::npos);
@@ -43,7 +43,7 @@ constexpr size_t kUnsettledMorphemes = 8;
 // The number of morphemes of `morphemes` (all but the last, which the window may have cut) the
 // piece keeps: up to the last sentence mark (`at_sentence`), else the last clause mark or blank,
 // else all but the unsettled ones at the end. 0 when the window holds a single morpheme.
-size_t KeptMorphemes(const std::vector<Morpheme>& morphemes, bool& at_sentence) {
+size_t KeptMorphemes(const std::vector<Segment>& morphemes, bool& at_sentence) {
   at_sentence = false;
   const size_t settled = morphemes.empty() ? 0 : morphemes.size() - 1;
   for (size_t i = settled; i-- > 0;) {
@@ -202,30 +202,40 @@ bool WindowAnalysisHolds(std::u16string_view window) {
   return true;
 }
 
-// PieceEnd with the window's morphemes left in `morphemes`; `reusable` is the number of them
-// that are the piece's own analysis (0: the piece must be analysed by itself). The best path up
-// to a sentence mark does not depend on what follows it, so a piece cut there keeps them.
-size_t CutPiece(std::u16string_view text, size_t from, IFELanguage& service, AnalysisDetail detail,
-                std::vector<Morpheme>& morphemes, size_t& reusable) {
-  reusable = 0;
-  // A line of the limit's length ends in a break right after it.
-  for (size_t i = from; i < text.size() && i - from <= kLongLineLength; ++i) {
+// Where the line that starts at `from` ends when it fits in one piece: after its line break, or at
+// the end of the text; npos when it is longer than a piece may be. A line of the limit's length
+// ends in a break right after it.
+size_t ShortLineEnd(std::u16string_view text, size_t from) {
+  const size_t limit = std::min(text.size(), from + kLongLineLength + 1);
+  for (size_t i = from; i < limit; ++i) {
     if (text[i] == u'\n')
       return i + 1;
     if (text[i] == u'\r')
       return i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
   }
-  if (text.size() - from <= kLongLineLength)
-    return text.size();
+  return text.size() - from <= kLongLineLength ? text.size() : std::u16string_view::npos;
+}
+
+// The window of the long line that starts at `from`: as many code units as a piece may hold, a
+// surrogate pair kept whole.
+std::u16string_view LongLineWindow(std::u16string_view text, size_t from) {
   size_t window_end = from + kLongLineLength;
   if (IsHighSurrogate(text[window_end - 1]))
-    --window_end;  // the pair stays whole
-  const std::u16string_view window = text.substr(from, window_end - from);
+    --window_end;
+  return text.substr(from, window_end - from);
+}
+
+// Where the piece of a long line that starts at `from` ends, from an analysis of its `window`
+// left in `morphemes`; `reusable` is the number of them that are the piece's own analysis (0: the
+// piece must be analysed by itself). The best path up to a sentence mark does not depend on what
+// follows it, so a piece cut there keeps them.
+size_t CutLongLine(std::u16string_view window, size_t from, IFELanguage& service,
+                   AnalysisDetail detail, std::vector<Segment>& morphemes, size_t& reusable) {
+  reusable = 0;
+  const size_t window_end = from + window.size();
   MorphemeAnalyzer* analyzer = service.Morphemes();
-  const bool analysed =
-      analyzer && (detail == AnalysisDetail::Full ? analyzer->Analyze(window, morphemes)
-                                                  : analyzer->AnalyzeForReading(window, morphemes));
-  if (!analysed)
+  MorphemeVectorSlots slots(morphemes);
+  if (!analyzer || !analyzer->AnalyzeInto(window, detail == AnalysisDetail::Readings, slots))
     return window_end;
   bool at_sentence = false;
   const size_t kept = KeptMorphemes(morphemes, at_sentence);
@@ -242,9 +252,12 @@ size_t CutPiece(std::u16string_view text, size_t from, IFELanguage& service, Ana
 }  // namespace
 
 size_t PieceEnd(std::u16string_view text, size_t from, IFELanguage& service) {
-  std::vector<Morpheme> morphemes;
+  if (const size_t end = ShortLineEnd(text, from); end != std::u16string_view::npos)
+    return end;
+  std::vector<Segment> morphemes;
   size_t reusable = 0;
-  return CutPiece(text, from, service, AnalysisDetail::Readings, morphemes, reusable);
+  return CutLongLine(LongLineWindow(text, from), from, service, AnalysisDetail::Readings, morphemes,
+                     reusable);
 }
 
 Converter::Converter(const ConverterSources& sources) : sources_(sources) {}
@@ -295,15 +308,19 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
       break;
     }
     size_t reusable = 0;
-    end = CutPiece(text, at, service, rewriters.DetailFor(text.substr(at, kLongLineLength)),
-                   window_, reusable);
+    end = ShortLineEnd(text, at);
+    if (end == std::u16string_view::npos) {
+      const std::u16string_view window = LongLineWindow(text, at);
+      end =
+          CutLongLine(window, at, service, rewriters.DetailFor(window), piece_.segments, reusable);
+    }
     service.Close();
     service.Open();
     const std::u16string_view piece = text.substr(at, end - at);
     bool read = true;
     if (reusable > 0) {
-      window_.resize(reusable);
-      rewriters.RunOnAnalysis(piece, window_, *analyser_, piece_);
+      piece_.segments.resize(reusable);
+      rewriters.RunOnAnalysis(piece, *analyser_, piece_);
     } else {
       read = rewriters.Run(piece, *analyser_, piece_);
     }

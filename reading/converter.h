@@ -164,8 +164,8 @@ class Converter {
   std::unique_ptr<IFELanguage> service_;
   std::unique_ptr<PieceAnalyser> analyser_;
   std::unique_ptr<RewriterList> rewriters_;
-  PieceSegments piece_;           // kept between pieces, so its storage is reused
-  std::vector<Morpheme> window_;  // the analysis of a long line's window
+  // Kept between pieces, so its storage is reused; a long line's window is analysed into it.
+  PieceSegments piece_;
 };
 
 }  // namespace tsuzurion

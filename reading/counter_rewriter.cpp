@@ -308,8 +308,11 @@ namespace {
 
 // Called on every character of every piece, so a switch rather than the searches above.
 bool IsNumeralCharacter(char16_t c) {
+  if (c < u'〇')
+    return c >= u'0' && c <= u'9';
+  if (c < u'一')
+    return c == u'〇';
   switch (c) {
-    case u'〇':
     case u'一':
     case u'二':
     case u'三':
@@ -337,9 +340,11 @@ bool IsNumeralCharacter(char16_t c) {
 bool MayHoldCounter(u16string_view text) {
   static constexpr u16string_view kSoundChangingUnits = u"百千";
   for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsNumeralCharacter(text[i]))
+      continue;
     if (kSoundChangingUnits.find(text[i]) != u16string_view::npos)
       return true;
-    if (!IsNumeralCharacter(text[i]) || i + 1 == text.size() || IsNumeralCharacter(text[i + 1]))
+    if (i + 1 == text.size() || IsNumeralCharacter(text[i + 1]))
       continue;
     for (const CounterRow& row : kCounters) {
       if (row.surface[0] == text[i + 1])

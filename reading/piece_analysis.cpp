@@ -6,14 +6,12 @@ bool PieceAnalyser::Analyse(std::u16string_view text, AnalysisDetail detail, Pie
   piece.text = text;
   if (MorphemeAnalyzer* analyzer = service_.Morphemes()) {
     piece.analysed = true;
-    const bool analysed = detail == AnalysisDetail::Full
-                              ? analyzer->Analyze(text, morphemes_)
-                              : analyzer->AnalyzeForReading(text, morphemes_);
-    if (!analysed) {
+    MorphemeVectorSlots slots(piece.segments);
+    if (!analyzer->AnalyzeInto(text, detail == AnalysisDetail::Readings, slots)) {
       piece.segments.clear();
       return false;
     }
-    TakeMorphemes(morphemes_, piece.segments);
+    StartSegments(piece.segments);
     return true;
   }
   piece.analysed = false;

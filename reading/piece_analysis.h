@@ -26,7 +26,6 @@ class PieceAnalyser {
 
  private:
   IFELanguage& service_;
-  std::vector<Morpheme> morphemes_;  // reused from piece to piece
   std::u16string typed_;
   std::u16string reading_;
 };

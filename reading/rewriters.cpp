@@ -68,14 +68,14 @@ bool RewriterList::AnalyseAndRewrite(std::u16string_view text, std::size_t rewri
   return true;
 }
 
-void RewriterList::RunOnAnalysis(std::u16string_view text, std::vector<Morpheme>& morphemes,
-                                 PieceAnalyser& analyser, PieceSegments& piece) {
+void RewriterList::RunOnAnalysis(std::u16string_view text, PieceAnalyser& analyser,
+                                 PieceSegments& piece) {
   analyser_ = &analyser;
   piece.basis_taken = false;
   piece.decision_basis.clear();
   piece.text = text;
   piece.analysed = true;
-  TakeMorphemes(morphemes, piece.segments);
+  StartSegments(piece.segments);
   Rewrite(rewriters_.size(), piece);
 }
 

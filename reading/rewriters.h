@@ -23,10 +23,9 @@ class RewriterList : private RewriteContext {
   // Analyses `text` once with `analyser` and runs the rewriters over its segments, in order;
   // false when the analysis gives no reading.
   bool Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece);
-  // Run over an analysis of `text` already made (the window of a long line that ends where the
-  // piece does), whose morphemes are taken.
-  void RunOnAnalysis(std::u16string_view text, std::vector<Morpheme>& morphemes,
-                     PieceAnalyser& analyser, PieceSegments& piece);
+  // Run over the analysis of `text` already in piece.segments (the window of a long line, cut
+  // where the piece ends).
+  void RunOnAnalysis(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece);
   // How much the analysis of `text` must give for these rewriters.
   AnalysisDetail DetailFor(std::u16string_view text) const {
     return DetailFor(text, rewriters_.size());

@@ -35,6 +35,28 @@ std::u16string PieceReading(const PieceSegments& piece) {
   return JoinSegmentReadings(piece.segments);
 }
 
+namespace {
+
+// No ideograph is below U+2E80, among the kana (U+3040..U+33FF), in the private use area or in
+// the forms after the compatibility ideographs (U+FB00 on); a surrogate may start one.
+bool MayBeIdeograph(char16_t unit) {
+  return unit >= 0x2E80 && (unit < 0x3040 || unit >= 0x3400) &&
+         (unit < 0xE000 || (unit >= 0xF900 && unit < 0xFB00));
+}
+
+bool AnyMayBeIdeograph(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), MayBeIdeograph);
+}
+
+}  // namespace
+
+bool MayHoldUnread(const PieceSegments& piece) {
+  if (piece.segments.empty())
+    return AnyMayBeIdeograph(piece.text);
+  return std::any_of(piece.segments.begin(), piece.segments.end(),
+                     [](const Segment& s) { return AnyMayBeIdeograph(s.reading); });
+}
+
 std::vector<std::u16string> PieceAlternatives(const PieceSegments& piece, size_t limit) {
   std::vector<std::u16string> lines;
   const std::vector<Segment>& all = piece.segments;
@@ -59,11 +81,8 @@ std::vector<std::u16string> PieceAlternatives(const PieceSegments& piece, size_t
   return lines;
 }
 
-void TakeMorphemes(std::vector<Morpheme>& morphemes, std::vector<Segment>& segments) {
-  segments.resize(morphemes.size());
-  for (std::size_t i = 0; i < morphemes.size(); ++i) {
-    Segment& s = segments[i];
-    std::swap(static_cast<Morpheme&>(s), morphemes[i]);
+void StartSegments(std::vector<Segment>& segments) {
+  for (Segment& s : segments) {
     s.source = SourceOf(s);
     s.alternatives.clear();
     s.alignment.clear();

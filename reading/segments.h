@@ -58,11 +58,16 @@ std::u16string JoinSegmentReadings(const std::vector<Segment>& segments);
 // (a piece of nothing but variation selectors keeps them rather than lose what was typed).
 std::u16string PieceReading(const PieceSegments& piece);
 
+// Whether the piece's reading may hold a character left unread: a quick look for the code units of
+// ideographs (and surrogates), which most readings are without.
+bool MayHoldUnread(const PieceSegments& piece);
+
 // Other readings of the whole piece, one segment changed at a time, best first, at most `limit`;
 // the piece's line break is no part of them.
 std::vector<std::u16string> PieceAlternatives(const PieceSegments& piece, size_t limit);
 
-// Segments made from `morphemes`, whose strings are swapped in (so both keep their storage).
-void TakeMorphemes(std::vector<Morpheme>& morphemes, std::vector<Segment>& segments);
+// Segments whose Morpheme parts an analysis has just written: each one's source is the analyser's,
+// and nothing a rewriter adds is left from the segment's earlier use.
+void StartSegments(std::vector<Segment>& segments);
 
 }  // namespace tsuzurion

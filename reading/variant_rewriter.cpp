@@ -10,6 +10,8 @@ namespace tsuzurion {
 // it knows in its old form, 渡邊, 龍馬) and costs a second analysis only where it helps: the text
 // it analyses is another text.
 void VariantRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
+  if (!MayHoldUnread(piece))
+    return;
   const std::u16string reading = PieceReading(piece);
   if (reading.empty())
     return;

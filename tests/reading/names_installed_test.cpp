@@ -90,5 +90,28 @@ TEST(NamesInstalled, LinesThatAreNoNamesKeepTheirOrdinaryReading) {
   }
 }
 
+// One converter reads line after line (a batch) into the same segments: a line read after names
+// comes out as it does from a converter of its own, with none of their doubt or alternatives.
+TEST(NamesInstalled, ALineAfterNamesKeepsNothingOfThem) {
+  const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
+  const std::u16string kLines[] = {
+      u"日向",      u"今日は良い天気になりました", u"高橋大翔", u"東京に行きました",
+      u"佐藤 陽菜", u"明日の会議は十時からです",   u"湊",       u"新聞",
+  };
+  ConvertRequest request;
+  request.names = true;
+  Converter batch(ConverterSources(*mecab, DefaultNamesSource()));
+  for (const std::u16string& line : kLines) {
+    SCOPED_TRACE(Utf16ToUtf8(line));
+    Converter alone(ConverterSources(*mecab, DefaultNamesSource()));
+    const ConvertResult expected = alone.Convert(line, request);
+    const ConvertResult result = batch.Convert(line, request);
+    EXPECT_EQ(Utf16ToUtf8(result.reading), Utf16ToUtf8(expected.reading));
+    EXPECT_EQ(result.doubt, expected.doubt);
+    EXPECT_EQ(result.status, expected.status);
+    EXPECT_EQ(result.alternatives, expected.alternatives);
+  }
+}
+
 }  // namespace
 }  // namespace tsuzurion
