@@ -187,11 +187,13 @@ std::u16string DictionaryStopMessage(const DictionaryStop& stop, const UserDicti
 
 namespace {
 
-// An analysis of a window that is also the piece's own: nothing in it reads differently when the
-// text is cut (no iteration mark, whose words are found again when one is unknown, and no lone
-// surrogate, which splits the text into runs).
-bool WindowAnalysisHolds(std::u16string_view window) {
-  if (window.find(u'々') != std::u16string_view::npos)
+// An analysis of a window that is also that of the piece cut from it at `cut`: nothing in the
+// window reads differently when the text is cut. An iteration mark after the cut may not: when
+// the analyser finds no word for one, it reads its whole text again with every mark apart from its
+// kanji, and the piece would not be. Marks before the cut are the piece's own, read the same way
+// in both. A lone surrogate splits the text into runs, so none may be in the window.
+bool WindowAnalysisHolds(std::u16string_view window, size_t cut) {
+  if (window.find(u'々', cut) != std::u16string_view::npos)
     return false;
   for (size_t i = 0; i < window.size(); ++i) {
     if (IsHighSurrogate(window[i]) && i + 1 < window.size() && IsLowSurrogate(window[i + 1]))
@@ -244,9 +246,10 @@ size_t CutLongLine(std::u16string_view window, size_t from, IFELanguage& service
   size_t normalized = 0;
   for (size_t i = 0; i < kept; ++i)
     normalized += morphemes[i].surface.size();
-  if (at_sentence && WindowAnalysisHolds(window))
+  const size_t cut = PrefixOfNormalizedLength(window, normalized);
+  if (at_sentence && WindowAnalysisHolds(window, cut))
     reusable = kept;
-  return from + PrefixOfNormalizedLength(window, normalized);
+  return from + cut;
 }
 
 }  // namespace

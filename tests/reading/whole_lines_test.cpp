@@ -175,11 +175,16 @@ TEST_F(WholeLinesTest, VeryLongLineReadsAsAWhole) {
 }
 
 // A window cut at a sentence mark lends its analysis to the piece; the piece must read as it
-// reads analysed alone, in every mode that reads the analysis differently.
+// reads analysed alone, in every mode that reads the analysis differently. Now and then a sentence
+// holds iteration marks, one of them after a kanji the dictionary has no word for (冬々), which
+// has the analyser read its whole text again with the marks apart.
 TEST_F(WholeLinesTest, PiecesOfALongLineReadAsTheyReadAlone) {
   std::u16string line;
-  for (size_t i = 0; line.size() < 30000; ++i)
+  for (size_t i = 0; line.size() < 30000; ++i) {
     line += lines_[i % lines_.size()] + u"。";
+    if (i % 17 == 5)
+      line += u"冬々の朝、佐々木さんは時々歩いた。";
+  }
   std::unique_ptr<IFELanguageFactory> factory = Factory();
   std::u16string error;
   const std::unique_ptr<IFELanguage> service = factory->Create(error);
