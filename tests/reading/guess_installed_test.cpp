@@ -26,7 +26,10 @@ bool HoldsIdeograph(std::u16string_view text) {
 }
 
 TEST(GuessInstalled, NoKanjiKanjidicReadsIsLeftInTheRomaji) {
-  const KanjiTable& table = DefaultNamesSource().Kanji();
+  // KANJIDIC alone: the names dictionaries would only add statistics, and take long to index
+  // under the sanitizers.
+  FileNamesSource kanjidic({{TSUZURION_KANJIDIC, kKanjiReadingsFile}});
+  const KanjiTable& table = kanjidic.Kanji();
   if (table.Empty())
     GTEST_SKIP() << "KANJIDIC (Debian kanjidic) is not installed";
   std::vector<std::u16string> lines;
@@ -45,7 +48,7 @@ TEST(GuessInstalled, NoKanjiKanjidicReadsIsLeftInTheRomaji) {
   for (const std::u16string& line : lines)
     text += line + u"\n";
   const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
-  const ConverterSources sources(*mecab);
+  const ConverterSources sources(*mecab, kanjidic);
   Converter converter(sources);
   ConvertRequest request;
   request.guess_unread = true;
