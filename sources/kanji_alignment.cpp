@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "sources/parallel.h"
 #include "text/char_class.h"
 #include "text/utf16.h"
 
@@ -274,47 +275,101 @@ std::optional<Alignment> NameAligner::Align(std::u16string_view surface,
   return tsuzurion::Align(surface, reading, *memo_, allow_unknown);
 }
 
-void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
-  struct Seen {
-    char32_t kanji;
-    std::u16string reading;
-    NamePlace place;
-  };
-  std::vector<Seen> seen;
-  const auto places_of = [](uint16_t types, std::vector<NamePlace>& places) {
-    places.clear();
-    if (types & kListedSurname)
-      places.push_back(NamePlace::Family);
-    if (types & kListedAnyGiven)
-      places.push_back(NamePlace::Given);
-    if (types & (kListedPlace | kListedStation))
-      places.push_back(NamePlace::Place);
-  };
-  std::vector<NamePlace> places;
-  // Before any count, a kanji's listed readings are equally likely wherever it stands.
-  Options options(table, NamePlace::Given);
-  for (const NameIndex::Record& r : index.Records()) {
-    places_of(r.types, places);
-    if (places.empty())
-      continue;
-    const std::u16string_view surface = index.CandidateOf(r);
-    std::optional<Alignment> alignment = Align(surface, index.ReadingOf(r), options, false);
-    if (!alignment)
-      alignment = Align(surface, index.ReadingOf(r), options, true);
-    if (!alignment)
-      continue;
-    for (const AlignedPiece& piece : alignment->pieces) {
-      const char32_t c = CodePointAt(surface, piece.surface_begin).first;
-      if (piece.base.empty() || c == U'々' || IsNameLinkKana(static_cast<char16_t>(c)) ||
-          (c >= U'ぁ' && c <= U'ヶ'))
-        continue;
-      for (const NamePlace place : places)
-        seen.push_back({c, piece.base, place});
+namespace {
+
+// The readings the kanji of a run of names take, each (kanji, reading) once with its counts at
+// each place, in the order first seen: the table lists the readings it learns in that order.
+class ReadingCounts {
+ public:
+  void Add(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times = 1) {
+    key_.clear();
+    AppendCodePoint(key_, kanji);
+    key_ += reading;
+    const auto [at, added] = index_.try_emplace(key_, counted_.size());
+    if (added)
+      counted_.push_back({kanji, std::u16string(reading), {}});
+    counted_[at->second].counts[static_cast<size_t>(place)] += times;
+  }
+  // Adds the counts of a run that came after this one.
+  void Add(const ReadingCounts& later) {
+    for (const Counted& c : later.counted_) {
+      for (size_t place = 0; place < kNamePlaces; ++place)
+        Add(c.kanji, c.reading, static_cast<NamePlace>(place), c.counts[place]);
     }
   }
+  void CountIn(KanjiTable& table) const {
+    for (const Counted& c : counted_) {
+      for (size_t place = 0; place < kNamePlaces; ++place) {
+        if (c.counts[place] > 0)
+          table.Count(c.kanji, c.reading, static_cast<NamePlace>(place), c.counts[place]);
+      }
+    }
+  }
+
+ private:
+  struct Counted {
+    char32_t kanji;
+    std::u16string reading;
+    uint32_t counts[kNamePlaces];
+  };
+  std::u16string key_;
+  std::unordered_map<std::u16string, size_t> index_;  // key: the kanji, then the reading
+  std::vector<Counted> counted_;
+};
+
+// The places a name's kinds count at.
+void PlacesOf(uint16_t types, std::vector<NamePlace>& places) {
+  places.clear();
+  if (types & kListedSurname)
+    places.push_back(NamePlace::Family);
+  if (types & kListedAnyGiven)
+    places.push_back(NamePlace::Given);
+  if (types & (kListedPlace | kListedStation))
+    places.push_back(NamePlace::Place);
+}
+
+// Counts the reading each kanji of the name `r` takes, at each place its kinds say.
+void CountName(const NameIndex& index, const NameIndex::Record& r, Options& options,
+               std::vector<NamePlace>& places, ReadingCounts& counts) {
+  PlacesOf(r.types, places);
+  if (places.empty())
+    return;
+  const std::u16string_view surface = index.CandidateOf(r);
+  std::optional<Alignment> alignment = Align(surface, index.ReadingOf(r), options, false);
+  if (!alignment)
+    alignment = Align(surface, index.ReadingOf(r), options, true);
+  if (!alignment)
+    return;
+  for (const AlignedPiece& piece : alignment->pieces) {
+    const char32_t c = CodePointAt(surface, piece.surface_begin).first;
+    if (piece.base.empty() || c == U'々' || IsNameLinkKana(static_cast<char16_t>(c)) ||
+        (c >= U'ぁ' && c <= U'ヶ'))
+      continue;
+    for (const NamePlace place : places)
+      counts.Add(c, piece.base, place);
+  }
+}
+
+}  // namespace
+
+void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
+  // The names are aligned in runs on several threads, each with its own options; the runs'
+  // counts are then added in their order.
+  const std::span<const NameIndex::Record> records = index.Records();
+  const size_t runs = BuildThreads() * 4;
+  std::vector<ReadingCounts> counted(runs);
+  ForEachPart(runs, [&](size_t run) {
+    // Before any count, a kanji's listed readings are equally likely wherever it stands.
+    Options options(table, NamePlace::Given);
+    std::vector<NamePlace> places;
+    const size_t begin = records.size() * run / runs, end = records.size() * (run + 1) / runs;
+    for (size_t i = begin; i < end; ++i)
+      CountName(index, records[i], options, places, counted[run]);
+  });
+  for (size_t run = 1; run < runs; ++run)
+    counted[0].Add(counted[run]);
   table.Reopen();
-  for (const Seen& s : seen)
-    table.Count(s.kanji, s.reading, s.place);
+  counted[0].CountIn(table);
   table.Finish();
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "sources/kanji_alignment.h"
+#include "sources/parallel.h"
 
 namespace tsuzurion {
 namespace {
@@ -21,20 +22,38 @@ bool MakeFolders(const std::string& folder) {
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Reads one names file (SKK or ENAMDICT) into `index`.
+bool ReadNamesFile(const NamesFile& file, NameIndex& index) {
+  if (file.kind == kSkkWords)
+    return AddUtf8NamesFile(file.path, file.kind, index) == NamesFileStatus::Read;
+  if (file.kind == kEnamdictNames)
+    return AddEnamdictFile(file.path, index) == NamesFileStatus::Read;
+  return AddNamesFile(file.path, file.kind, index) == NamesFileStatus::Read;
+}
+
+// Each names file is read into an index of its own on its own thread, the KANJIDIC files in turn
+// on one more; the indexes are then taken in the files' order, which makes the index that
+// reading the files one after another makes.
 LoadedNameSources Build(const std::vector<NamesFile>& files) {
   LoadedNameSources loaded;
-  for (const NamesFile& file : files) {
-    bool read = false;
-    if (file.kind == kKanjiReadingsFile)
-      read = AddKanjidicFile(file.path, loaded.indexed.kanji) == KanjiFileStatus::Read;
-    else if (file.kind == kSkkWords)
-      read = AddUtf8NamesFile(file.path, file.kind, loaded.indexed.names) == NamesFileStatus::Read;
-    else if (file.kind == kEnamdictNames)
-      read = AddEnamdictFile(file.path, loaded.indexed.names) == NamesFileStatus::Read;
-    else
-      read = AddNamesFile(file.path, file.kind, loaded.indexed.names) == NamesFileStatus::Read;
-    if (!read)
-      loaded.unread.push_back(file.path);
+  std::vector<NameIndex> parts(files.size());
+  std::vector<char> read(files.size(), 0);
+  ForEachPart(files.size() + 1, [&](size_t part) {
+    if (part < files.size()) {
+      if (files[part].kind != kKanjiReadingsFile)
+        read[part] = ReadNamesFile(files[part], parts[part]);
+      return;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (files[i].kind == kKanjiReadingsFile)
+        read[i] = AddKanjidicFile(files[i].path, loaded.indexed.kanji) == KanjiFileStatus::Read;
+    }
+  });
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].kind != kKanjiReadingsFile && read[i])
+      read[i] = loaded.indexed.names.Absorb(std::move(parts[i]));
+    if (!read[i])
+      loaded.unread.push_back(files[i].path);
   }
   loaded.indexed.names.Finish();
   loaded.indexed.kanji.Finish();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "sources/parallel.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -73,6 +74,10 @@ uint16_t EnamdictTypes(std::u16string_view senses) {
   return types;
 }
 
+char16_t FirstUnit(std::u16string_view text) {
+  return text.empty() ? u'\0' : text[0];
+}
+
 }  // namespace
 
 NameIndex::NameIndex(NameIndex&& other) noexcept {
@@ -133,7 +138,7 @@ void NameIndex::Add(std::u16string_view candidate, uint32_t reading, uint8_t rea
       reading_length,
       kind,
       words ? static_cast<uint8_t>(std::min<int>(rank, kNoWordsRank - 1)) : kNoWordsRank};
-  building_.push_back(Building{record, static_cast<uint32_t>(building_.size())});
+  building_.push_back(Building{record, static_cast<uint32_t>(building_.size()), 0});
   max_candidate_length_ = std::max(max_candidate_length_, candidate.size());
 }
 
@@ -214,13 +219,75 @@ void NameIndex::AddEnamdictLine(std::u16string_view line, size_t& taken) {
   ++taken;
 }
 
+bool NameIndex::Absorb(NameIndex&& part) {
+  if (owned_pool_.size() + part.owned_pool_.size() > std::numeric_limits<uint32_t>::max() / 2 ||
+      building_.size() + part.building_.size() > std::numeric_limits<uint32_t>::max())
+    return false;
+  const auto shift = static_cast<uint32_t>(owned_pool_.size());
+  const auto order = static_cast<uint32_t>(building_.size());
+  owned_pool_ += part.owned_pool_;
+  pool_ = owned_pool_;
+  building_.reserve(building_.size() + part.building_.size());
+  for (Building b : part.building_) {
+    b.record.candidate += shift;
+    b.record.reading += shift;
+    b.order += order;
+    building_.push_back(b);
+  }
+  max_candidate_length_ = std::max(max_candidate_length_, part.max_candidate_length_);
+  part = NameIndex();
+  return true;
+}
+
+// By candidate, then reading, then the order added. The records are first put in buckets of the
+// candidate's first code unit, keeping their order, and the buckets are sorted on several
+// threads, each comparison first on the next four code units held in the record: most names
+// are decided there without reading the pool.
+void NameIndex::SortBuilding() {
+  std::vector<uint32_t> starts(kFirstTableSize + 1, 0);
+  for (Building& b : building_) {
+    const std::u16string_view candidate = CandidateOf(b.record);
+    b.key = 0;
+    for (size_t i = 1; i < 5; ++i)
+      b.key = (b.key << 16) | (i < candidate.size() ? candidate[i] : 0u);
+    ++starts[FirstUnit(candidate) + 1u];
+  }
+  for (size_t c = 1; c < starts.size(); ++c)
+    starts[c] += starts[c - 1];
+  std::vector<Building> bucketed(building_.size());
+  {
+    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    for (const Building& b : building_)
+      bucketed[next[FirstUnit(CandidateOf(b.record))]++] = b;
+  }
+  building_ = std::move(bucketed);
+  const auto before = [this](const Building& a, const Building& b) {
+    if (a.key != b.key)
+      return a.key < b.key;
+    if (const int c = CandidateOf(a.record).compare(CandidateOf(b.record)); c != 0)
+      return c < 0;
+    if (const int r = ReadingOf(a.record).compare(ReadingOf(b.record)); r != 0)
+      return r < 0;
+    return a.order < b.order;
+  };
+  // Runs of whole buckets of about equal size, more runs than threads so that they even out.
+  const size_t runs = BuildThreads() * 4;
+  std::vector<size_t> cuts = {0};
+  for (size_t c = 0; c + 1 < starts.size(); ++c) {
+    if (starts[c + 1] - starts[cuts.back()] >= building_.size() / runs + 1)
+      cuts.push_back(c + 1);
+  }
+  cuts.push_back(starts.size() - 1);
+  ForEachPart(cuts.size() - 1, [&](size_t run) {
+    for (size_t c = cuts[run]; c < cuts[run + 1]; ++c)
+      std::sort(building_.begin() + starts[c], building_.begin() + starts[c + 1], before);
+  });
+}
+
 void NameIndex::Finish() {
   pool_ = owned_pool_;
   const auto key = [this](const Record& r) { return std::pair(CandidateOf(r), ReadingOf(r)); };
-  std::sort(building_.begin(), building_.end(), [&](const Building& a, const Building& b) {
-    const auto ka = key(a.record), kb = key(b.record);
-    return ka != kb ? ka < kb : a.order < b.order;
-  });
+  SortBuilding();
   // The same reading of a candidate twice (in two files, or listed twice) is one reading with
   // every source and kind, its best rank and its first place.
   std::vector<Building> kept;
@@ -236,12 +303,6 @@ void NameIndex::Finish() {
     }
     kept.push_back(b);
   }
-  std::sort(kept.begin(), kept.end(), [&](const Building& a, const Building& b) {
-    const int order = CandidateOf(a.record).compare(CandidateOf(b.record));
-    if (order != 0)
-      return order < 0;
-    return a.record.rank != b.record.rank ? a.record.rank < b.record.rank : a.order < b.order;
-  });
   building_ = {};
   owned_records_.clear();
   owned_records_.reserve(kept.size());
@@ -251,6 +312,12 @@ void NameIndex::Finish() {
     uint8_t kinds = 0;
     while (end < kept.size() && CandidateOf(kept[end].record) == CandidateOf(kept[begin].record))
       kinds |= kept[end++].record.kinds;
+    // A candidate's readings by rank, then in the order added.
+    std::sort(
+        kept.begin() + static_cast<std::ptrdiff_t>(begin),
+        kept.begin() + static_cast<std::ptrdiff_t>(end), [](const Building& a, const Building& b) {
+          return a.record.rank != b.record.rank ? a.record.rank < b.record.rank : a.order < b.order;
+        });
     for (size_t i = begin; kinds != kSkkWords && i < end; ++i) {
       if (kept[i].record.kinds == kSkkWords)
         continue;  // a reading only the general list gives: a word, not a name
@@ -318,33 +385,42 @@ void NameIndex::CountPeople() {
     }
     return records_.size();
   };
-  std::vector<std::pair<size_t, size_t>> counted;
-  for (const Record& r : owned_records_) {
-    if (!(r.types & kListedFullName))
-      continue;
-    const std::u16string_view name = CandidateOf(r), reading = ReadingOf(r);
-    std::pair<size_t, size_t> found{records_.size(), records_.size()};
-    int ways = 0;
-    for (size_t k = 1; k < name.size() && ways < 2; ++k) {
-      for (const Record& f : RecordsOf(name.substr(0, k))) {
-        const std::u16string_view family = ReadingOf(f);
-        if (!(f.types & kListedSurname) || !reading.starts_with(family) ||
-            family.size() == reading.size())
-          continue;
-        const size_t given = find(name.substr(k), reading.substr(family.size()), kListedAnyGiven);
-        if (given == records_.size())
-          continue;
-        found = {static_cast<size_t>(&f - records_.data()), given};
-        ++ways;
+  // The full names are looked at in runs on several threads; the counts are added after.
+  const size_t runs = BuildThreads() * 4;
+  std::vector<std::vector<std::pair<size_t, size_t>>> counted(runs);
+  ForEachPart(runs, [&](size_t run) {
+    const size_t begin = owned_records_.size() * run / runs;
+    const size_t end = owned_records_.size() * (run + 1) / runs;
+    for (size_t i = begin; i < end; ++i) {
+      const Record& r = owned_records_[i];
+      if (!(r.types & kListedFullName))
+        continue;
+      const std::u16string_view name = CandidateOf(r), reading = ReadingOf(r);
+      std::pair<size_t, size_t> found{records_.size(), records_.size()};
+      int ways = 0;
+      for (size_t k = 1; k < name.size() && ways < 2; ++k) {
+        for (const Record& f : RecordsOf(name.substr(0, k))) {
+          const std::u16string_view family = ReadingOf(f);
+          if (!(f.types & kListedSurname) || !reading.starts_with(family) ||
+              family.size() == reading.size())
+            continue;
+          const size_t given = find(name.substr(k), reading.substr(family.size()), kListedAnyGiven);
+          if (given == records_.size())
+            continue;
+          found = {static_cast<size_t>(&f - records_.data()), given};
+          ++ways;
+        }
       }
+      if (ways == 1)
+        counted[run].push_back(found);
     }
-    if (ways == 1)
-      counted.push_back(found);
-  }
-  for (const auto& [family, given] : counted) {
-    for (const size_t i : {family, given}) {
-      uint8_t& people = owned_records_[i].people;
-      people = static_cast<uint8_t>(std::min<int>(people + 1, kMaxPeople));
+  });
+  for (const auto& run : counted) {
+    for (const auto& [family, given] : run) {
+      for (const size_t i : {family, given}) {
+        uint8_t& people = owned_records_[i].people;
+        people = static_cast<uint8_t>(std::min<int>(people + 1, kMaxPeople));
+      }
     }
   }
 }
@@ -405,8 +481,8 @@ size_t NameIndex::MemoryBytes() const {
 
 namespace {
 
-NamesFileStatus ReadInto(const std::string& path, std::optional<EucEncoding> encoding,
-                         const std::function<size_t(std::u16string_view)>& add) {
+NamesFileStatus ReadBytesInto(const std::string& path,
+                              const std::function<size_t(std::string_view)>& add) {
   const DataFile file = ReadDataFile(path);
   switch (file.status) {
     case DataFileStatus::Read:
@@ -417,8 +493,14 @@ NamesFileStatus ReadInto(const std::string& path, std::optional<EucEncoding> enc
     default:
       return NamesFileStatus::Unreadable;
   }
-  const std::u16string text = encoding ? DecodeEuc(file.bytes, *encoding) : Utf8ToUtf16(file.bytes);
-  return add(text) == 0 ? NamesFileStatus::NoEntries : NamesFileStatus::Read;
+  return add(file.bytes) == 0 ? NamesFileStatus::NoEntries : NamesFileStatus::Read;
+}
+
+NamesFileStatus ReadInto(const std::string& path, std::optional<EucEncoding> encoding,
+                         const std::function<size_t(std::u16string_view)>& add) {
+  return ReadBytesInto(path, [&](std::string_view bytes) {
+    return add(encoding ? DecodeEuc(bytes, *encoding) : Utf8ToUtf16(bytes));
+  });
 }
 
 }  // namespace
@@ -434,8 +516,29 @@ NamesFileStatus AddUtf8NamesFile(const std::string& path, NameFileKind kind, Nam
 }
 
 NamesFileStatus AddEnamdictFile(const std::string& path, NameIndex& index) {
-  return ReadInto(path, EucEncoding::Jp,
-                  [&](std::u16string_view text) { return index.AddEnamdict(text); });
+  return ReadBytesInto(path, [&](std::string_view bytes) {
+    // Parts cut after a line feed, decoded and parsed each on its own thread: no EUC-JP
+    // character holds the byte 0x0A, so each part decodes as it would inside the whole.
+    const size_t step = bytes.size() / (BuildThreads() * 2) + 1;
+    std::vector<std::string_view> texts;
+    for (size_t begin = 0; begin < bytes.size();) {
+      const size_t cut = bytes.find('\n', std::min(bytes.size(), begin + step) - 1);
+      const size_t end = cut == std::string_view::npos ? bytes.size() : cut + 1;
+      texts.push_back(bytes.substr(begin, end - begin));
+      begin = end;
+    }
+    std::vector<NameIndex> parsed(texts.size());
+    std::vector<size_t> taken(texts.size(), 0);
+    ForEachPart(texts.size(), [&](size_t i) {
+      taken[i] = parsed[i].AddEnamdict(DecodeEuc(texts[i], EucEncoding::Jp));
+    });
+    size_t total = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (index.Absorb(std::move(parsed[i])))
+        total += taken[i];
+    }
+    return total;
+  });
 }
 
 }  // namespace tsuzurion

@@ -86,6 +86,10 @@ class NameIndex {
   // for each reading of a family name and a given name, the listed full names made of it (大谷
   // おおたに in 大谷育江 おおたにいくえ): how many people the sources know by that reading.
   void Finish();
+  // Takes what `part` added and has not finished, as if it had been added here after what was
+  // added before: so parts of a file, or files, parsed on their own threads make the same index.
+  // False, taking nothing, when the two together would not fit one index.
+  bool Absorb(NameIndex&& part);
 
   // The readings of `candidate`, lowest rank first (the first added first on a tie); empty when
   // it is not a candidate.
@@ -121,7 +125,9 @@ class NameIndex {
   struct Building {
     Record record;
     uint32_t order;
+    uint64_t key;  // the candidate's second to fifth code units, for sorting
   };
+  void SortBuilding();
   std::span<const Record> RecordsOf(std::u16string_view candidate) const;
   std::u16string_view TextAt(uint32_t at, uint8_t length) const {
     return size_t{at} + length <= pool_.size() ? pool_.substr(at, length) : std::u16string_view();

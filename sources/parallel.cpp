@@ -1,0 +1,36 @@
+#include "sources/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace tsuzurion {
+
+size_t BuildThreads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return std::clamp<size_t>(processors, 1, 8);
+}
+
+void ForEachPart(size_t parts, const std::function<void(size_t)>& part) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < parts; i = next++)
+      part(i);
+  };
+  std::vector<std::thread> threads;
+  const size_t wanted = std::min(parts, BuildThreads());
+  for (size_t t = 1; t < wanted; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads: this one and those started share the parts
+    }
+  }
+  work();
+  for (std::thread& thread : threads)
+    thread.join();
+}
+
+}  // namespace tsuzurion

@@ -1,0 +1,17 @@
+// Building the index on several threads: the work split into parts of about equal size, each
+// part done on its own thread, every thread joined before the call returns. Internal to sources/.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace tsuzurion {
+
+// How many threads a build uses: the processor's, at most 8; 1 when it cannot tell.
+size_t BuildThreads();
+
+// Calls `part(i)` for each i in [0, parts), on up to BuildThreads() threads at once, and returns
+// when all have ended. When no thread can be started the parts run here, one after another.
+void ForEachPart(size_t parts, const std::function<void(size_t)>& part);
+
+}  // namespace tsuzurion
