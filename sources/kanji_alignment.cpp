@@ -356,7 +356,7 @@ void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
   // The names are aligned in runs on several threads, each with its own options; the runs'
   // counts are then added in their order.
   const std::span<const NameIndex::Record> records = index.Records();
-  const size_t runs = BuildThreads() * 4;
+  const size_t runs = PartsFor(records.size());
   std::vector<ReadingCounts> counted(runs);
   ForEachPart(runs, [&](size_t run) {
     // Before any count, a kanji's listed readings are equally likely wherever it stands.

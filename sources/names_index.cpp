@@ -271,7 +271,7 @@ void NameIndex::SortBuilding() {
     return a.order < b.order;
   };
   // Runs of whole buckets of about equal size, more runs than threads so that they even out.
-  const size_t runs = BuildThreads() * 4;
+  const size_t runs = PartsFor(building_.size());
   std::vector<size_t> cuts = {0};
   for (size_t c = 0; c + 1 < starts.size(); ++c) {
     if (starts[c + 1] - starts[cuts.back()] >= building_.size() / runs + 1)
@@ -386,7 +386,7 @@ void NameIndex::CountPeople() {
     return records_.size();
   };
   // The full names are looked at in runs on several threads; the counts are added after.
-  const size_t runs = BuildThreads() * 4;
+  const size_t runs = PartsFor(owned_records_.size());
   std::vector<std::vector<std::pair<size_t, size_t>>> counted(runs);
   ForEachPart(runs, [&](size_t run) {
     const size_t begin = owned_records_.size() * run / runs;
@@ -519,7 +519,8 @@ NamesFileStatus AddEnamdictFile(const std::string& path, NameIndex& index) {
   return ReadBytesInto(path, [&](std::string_view bytes) {
     // Parts cut after a line feed, decoded and parsed each on its own thread: no EUC-JP
     // character holds the byte 0x0A, so each part decodes as it would inside the whole.
-    const size_t step = bytes.size() / (BuildThreads() * 2) + 1;
+    const size_t step =
+        bytes.size() / std::min(PartsFor(bytes.size() / 64), BuildThreads() * 2) + 1;
     std::vector<std::string_view> texts;
     for (size_t begin = 0; begin < bytes.size();) {
       const size_t cut = bytes.find('\n', std::min(bytes.size(), begin + step) - 1);

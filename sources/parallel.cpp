@@ -13,6 +13,11 @@ size_t BuildThreads() {
   return std::clamp<size_t>(processors, 1, 8);
 }
 
+size_t PartsFor(size_t items) {
+  constexpr size_t kItemsPerPart = 4096;
+  return std::clamp<size_t>(items / kItemsPerPart, 1, BuildThreads() * 4);
+}
+
 void ForEachPart(size_t parts, const std::function<void(size_t)>& part) {
   std::atomic<size_t> next{0};
   const auto work = [&] {

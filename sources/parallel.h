@@ -10,6 +10,10 @@ namespace tsuzurion {
 // How many threads a build uses: the processor's, at most 8; 1 when it cannot tell.
 size_t BuildThreads();
 
+// How many parts to cut `items` into: four for each thread, fewer for small work, so that a
+// small index (a test's, a fuzzer's) is built without starting a thread.
+size_t PartsFor(size_t items);
+
 // Calls `part(i)` for each i in [0, parts), on up to BuildThreads() threads at once, and returns
 // when all have ended. When no thread can be started the parts run here, one after another.
 void ForEachPart(size_t parts, const std::function<void(size_t)>& part);
