@@ -299,68 +299,84 @@ void Converter::Convert(std::u16string_view text, const ConvertRequest& request,
     result.messages.push_back(std::move(error));
     return;
   }
-  IFELanguage& service = *service_;
   RewriterList& rewriters = RewritersFor(request);
-  const RomajiOptions options = RomajiOptionsOf(request);
-  const UserDictionary& dictionary = request.dictionary ? *request.dictionary : kNoUserDictionary;
-  std::u16string reading;
-  std::u16string spaced;
   for (size_t at = 0, end = 0; at < text.size(); at = end) {
     if (at > 0 && progress && !progress(at, text.size())) {
       result.outcome = ConvertOutcome::Cancelled;
       break;
     }
-    size_t reusable = 0;
-    end = ShortLineEnd(text, at);
-    if (end == std::u16string_view::npos) {
-      const std::u16string_view window = LongLineWindow(text, at);
-      end =
-          CutLongLine(window, at, service, rewriters.DetailFor(window), piece_.segments, reusable);
-    }
-    service.Close();
-    service.Open();
-    const std::u16string_view piece = text.substr(at, end - at);
-    bool read = true;
-    if (reusable > 0) {
-      piece_.segments.resize(reusable);
-      rewriters.RunOnAnalysis(piece, *analyser_, piece_);
-    } else {
-      read = rewriters.Run(piece, *analyser_, piece_);
-    }
-    service.Close();
-    reading = read ? PieceReading(piece_) : std::u16string();
-    if (reading.empty()) {
-      result.outcome = ConvertOutcome::NoReading;
-      result.status = RowStatus::NoReading;
-      result.messages.emplace_back(kNoReadingMessage);
+    end = ReadPiece(text, at, rewriters);
+    if (!AddPiece(request, result))
       break;
-    }
-    result.reading += reading;
-    if (request.names) {
-      for (std::u16string& alternative : PieceAlternatives(piece_, kMaxLineAlternatives))
-        result.alternatives.push_back(std::move(alternative));
-      result.doubt = std::max(result.doubt, DoubtOf(piece_.segments));
-    }
-    AddGuessed(piece_.segments, result.guessed);
-    if (request.passport)
-      AppendDecisions(result.decisions, piece_.decisions);
-    if (request.segments)
-      AppendSegments(piece_, request, result.segments);
-    if (!request.romanize)
-      continue;
-    RomajiResult converted =
-        request.passport
-            ? PassportRomaji(reading, &piece_.decisions, request.passport_style, dictionary)
-            : RomajiConvertChecked(ReadingToRomanize(request, piece_, reading, spaced), options,
-                                   dictionary);
-    if (converted.stop) {
-      result.outcome = ConvertOutcome::DictionaryStopped;
-      result.stop = converted.stop;
-      result.messages.push_back(DictionaryStopMessage(*converted.stop, dictionary));
-      break;
-    }
-    result.romaji += NarrowConvert(converted.text);
   }
+  Finish(request, result);
+}
+
+size_t Converter::ReadPiece(std::u16string_view text, size_t at, RewriterList& rewriters) {
+  IFELanguage& service = *service_;
+  size_t reusable = 0;
+  size_t end = ShortLineEnd(text, at);
+  if (end == std::u16string_view::npos) {
+    const std::u16string_view window = LongLineWindow(text, at);
+    end = CutLongLine(window, at, service, rewriters.DetailFor(window), piece_.segments, reusable);
+  }
+  service.Close();
+  service.Open();
+  const std::u16string_view piece = text.substr(at, end - at);
+  bool read = true;
+  if (reusable > 0) {
+    piece_.segments.resize(reusable);
+    rewriters.RunOnAnalysis(piece, *analyser_, piece_);
+  } else {
+    read = rewriters.Run(piece, *analyser_, piece_);
+  }
+  service.Close();
+  if (read)
+    reading_ = PieceReading(piece_);
+  else
+    reading_.clear();
+  return end;
+}
+
+bool Converter::AddPiece(const ConvertRequest& request, ConvertResult& result) {
+  if (reading_.empty()) {
+    result.outcome = ConvertOutcome::NoReading;
+    result.status = RowStatus::NoReading;
+    result.messages.emplace_back(kNoReadingMessage);
+    return false;
+  }
+  result.reading += reading_;
+  if (request.names) {
+    for (std::u16string& alternative : PieceAlternatives(piece_, kMaxLineAlternatives))
+      result.alternatives.push_back(std::move(alternative));
+    result.doubt = std::max(result.doubt, DoubtOf(piece_.segments));
+  }
+  AddGuessed(piece_.segments, result.guessed);
+  if (request.passport)
+    AppendDecisions(result.decisions, piece_.decisions);
+  if (request.segments)
+    AppendSegments(piece_, request, result.segments);
+  return !request.romanize || AddRomaji(request, result);
+}
+
+bool Converter::AddRomaji(const ConvertRequest& request, ConvertResult& result) {
+  const UserDictionary& dictionary = request.dictionary ? *request.dictionary : kNoUserDictionary;
+  RomajiResult converted =
+      request.passport
+          ? PassportRomaji(reading_, &piece_.decisions, request.passport_style, dictionary)
+          : RomajiConvertChecked(ReadingToRomanize(request, piece_, reading_, spaced_),
+                                 RomajiOptionsOf(request), dictionary);
+  if (converted.stop) {
+    result.outcome = ConvertOutcome::DictionaryStopped;
+    result.stop = converted.stop;
+    result.messages.push_back(DictionaryStopMessage(*converted.stop, dictionary));
+    return false;
+  }
+  result.romaji += NarrowConvert(converted.text);
+  return true;
+}
+
+void Converter::Finish(const ConvertRequest& request, ConvertResult& result) {
   if (request.romanize)
     result.romaji = ApplyOutputStyle(std::move(result.romaji), request.style);
   if (!result.alternatives.empty() && result.status == RowStatus::None)

@@ -159,6 +159,15 @@ class Converter {
 
  private:
   RewriterList& RewritersFor(const ConvertRequest& request);
+  // Cuts the piece of `text` that starts at `at`, reads it into piece_ and reading_ (empty when
+  // it has no reading) and returns where it ends.
+  size_t ReadPiece(std::u16string_view text, size_t at, RewriterList& rewriters);
+  // Adds the piece just read to `result`; false when it stops the conversion (no reading, or a
+  // user dictionary entry past a bound).
+  bool AddPiece(const ConvertRequest& request, ConvertResult& result);
+  bool AddRomaji(const ConvertRequest& request, ConvertResult& result);
+  // The whole text's romaji styled, its status and unread characters.
+  static void Finish(const ConvertRequest& request, ConvertResult& result);
 
   const ConverterSources sources_;
   std::unique_ptr<IFELanguage> service_;
@@ -166,6 +175,8 @@ class Converter {
   std::unique_ptr<RewriterList> rewriters_;
   // Kept between pieces, so its storage is reused; a long line's window is analysed into it.
   PieceSegments piece_;
+  std::u16string reading_;  // piece_'s reading
+  std::u16string spaced_;   // with --spaced, reading_ with blanks between its words
 };
 
 }  // namespace tsuzurion
