@@ -248,6 +248,7 @@ TEST(NamesIndexParts, AcceptsItsOwnPartsAndRefusesBrokenOnes) {
   EXPECT_EQ(viewed.Lookup(u"陽翔").size(), built.Lookup(u"陽翔").size());
   EXPECT_EQ(viewed.MaxCandidateLength(), longest);
   std::vector<std::u16string> candidates;
+  candidates.reserve(records.size());
   for (const NameIndex::Record& r : records)
     candidates.emplace_back(built.CandidateOf(r));
 
