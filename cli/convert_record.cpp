@@ -81,7 +81,7 @@ RecordCode CodeOf(RowStatus status, bool guessed) {
 RecordCode NamesCodeOf(const ConvertResult& converted) {
   if (converted.status != RowStatus::None && converted.status != RowStatus::Alternatives)
     return CodeOf(converted.status, false);
-  switch (converted.doubt) {
+  switch (RowDoubt(converted)) {
     case NameDoubt::Guessed:
       return RecordCode::Guessed;
     case NameDoubt::Check:
@@ -89,7 +89,7 @@ RecordCode NamesCodeOf(const ConvertResult& converted) {
     case NameDoubt::None:
       break;
   }
-  return converted.guessed.empty() ? RecordCode::None : RecordCode::Guessed;
+  return RecordCode::None;
 }
 
 // The name's parts, and the romaji in the order asked.

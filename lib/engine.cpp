@@ -153,7 +153,7 @@ Status StatusOf(const ConvertResult& converted) {
     case RowStatus::Alternatives:
       break;
   }
-  switch (converted.doubt) {
+  switch (RowDoubt(converted)) {
     case NameDoubt::Guessed:
       return Status::Guessed;
     case NameDoubt::Check:
@@ -161,8 +161,7 @@ Status StatusOf(const ConvertResult& converted) {
     case NameDoubt::None:
       break;
   }
-  // Names mode also guesses the kanji nothing reads in the ordinary text of a line.
-  return converted.guessed.empty() ? Status::Ok : Status::Guessed;
+  return Status::Ok;
 }
 
 // The words of a conversion as the rewriters left them.

@@ -386,4 +386,10 @@ void Converter::Finish(const ConvertRequest& request, ConvertResult& result) {
     result.status = RowStatus::UnreadKanji;
 }
 
+NameDoubt RowDoubt(const ConvertResult& result) {
+  if (result.doubt != NameDoubt::None)
+    return result.doubt;
+  return result.guessed.empty() ? NameDoubt::None : NameDoubt::Guessed;
+}
+
 }  // namespace tsuzurion

@@ -120,6 +120,9 @@ struct ConvertResult {
   std::vector<ConvertedSegment> segments;
 };
 
+// How sure a names-mode row is: the names' doubt, else guessed where only its ordinary text was.
+NameDoubt RowDoubt(const ConvertResult& result);
+
 // Asked between pieces with the code units done so far and in all; false cancels.
 using ConvertProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
