@@ -24,6 +24,7 @@
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -145,19 +146,6 @@ void BM_Csv(benchmark::State& state) {
 
 // The tool before it streamed: the whole input read first, then each line through the window's
 // batch conversion on a host of three panes.
-class PanesHost : public CommandHost {
- public:
-  std::u16string PaneText(Pane pane) override { return panes_[static_cast<size_t>(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override {
-    panes_[static_cast<size_t>(pane)] = text;
-  }
-  RomajiOptions Options() override { return {}; }
-  void ShowMessage(const std::u16string&, const std::u16string&) override {}
-
- private:
-  std::u16string panes_[3];
-};
-
 void BM_LinesThroughTheWindowCommand(benchmark::State& state) {
   const std::string path = InputFile(false);
   std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
@@ -167,7 +155,7 @@ void BM_LinesThroughTheWindowCommand(benchmark::State& state) {
     const std::u16string text = Utf8ToUtf16(bytes);
     CountingBuffer sink;
     std::ostream out(&sink);
-    PanesHost host;
+    PaneHost host;
     for (size_t start = 0; start < text.size();) {
       size_t end = text.find(u'\n', start);
       if (end == std::u16string::npos)

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -18,34 +17,13 @@
 #include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
 
 std::u16string g_corpus;
-
-class MemoryHost : public CommandHost {
- public:
-  MemoryHost(std::u16string text, PassportSetting passport) : passport_(passport) {
-    panes_[0] = std::move(text);
-  }
-  std::u16string PaneText(Pane pane) override { return panes_[static_cast<size_t>(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override {
-    panes_[static_cast<size_t>(pane)] = text;
-  }
-  RomajiOptions Options() override { return {}; }
-  PassportSetting Passport() override { return passport_; }
-  PassportDecisions* KeptDecisions() override { return &kept_; }
-  void ShowMessage(const std::u16string& text, const std::u16string&) override {
-    std::cerr << Utf16ToUtf8(text) << '\n';
-  }
-
- private:
-  std::u16string panes_[3];
-  PassportSetting passport_;
-  PassportDecisions kept_;
-};
 
 std::unique_ptr<IFELanguageFactory> LoadedFactory(benchmark::State& state) {
   std::unique_ptr<IFELanguageFactory> factory = MakeMeCabFactory();
@@ -67,7 +45,9 @@ void BM_Corpus(benchmark::State& state) {
   if (!factory)
     return;
   for (auto _ : state) {
-    MemoryHost host(g_corpus, SettingOf(state));
+    PaneHost host(g_corpus);
+    host.passport = SettingOf(state);
+    host.keep_decisions = true;
     if (BatchConvert(host, *factory) != CommandOutcome::Done) {
       state.SkipWithError("a piece had no reading");
       return;

@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,28 +18,13 @@
 #include "bench/bench_corpus.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
 namespace {
 
 std::string g_corpus;  // UTF-8
-
-class MemoryHost : public CommandHost {
- public:
-  explicit MemoryHost(std::u16string text) { panes_[0] = std::move(text); }
-  std::u16string PaneText(Pane pane) override { return panes_[static_cast<size_t>(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override {
-    panes_[static_cast<size_t>(pane)] = text;
-  }
-  RomajiOptions Options() override { return {}; }
-  void ShowMessage(const std::u16string& text, const std::u16string&) override {
-    std::cerr << Utf16ToUtf8(text) << '\n';
-  }
-
- private:
-  std::u16string panes_[3];
-};
 
 double PeakRssMiB() {
   rusage usage{};
@@ -67,7 +51,7 @@ void BM_BatchConvert(benchmark::State& state) {
   }
   state.counters["rss_loaded_MiB"] = PeakRssMiB();  // dictionary and text, before converting
   for (auto _ : state) {
-    MemoryHost host(text);
+    PaneHost host(text);
     if (BatchConvert(host, *factory) != CommandOutcome::Done) {
       state.SkipWithError("a piece had no reading");
       return;
@@ -88,7 +72,7 @@ void BM_BatchConvertPlainRun(benchmark::State& state) {
   }
   const std::u16string line(1'000'000, kPlain[state.range(0)]);
   for (auto _ : state) {
-    MemoryHost host(line);
+    PaneHost host(line);
     if (BatchConvert(host, *factory) != CommandOutcome::Done) {
       state.SkipWithError("a piece had no reading");
       return;
@@ -118,7 +102,7 @@ void BM_ReadingOfOneLongLine(benchmark::State& state) {
   }
   state.counters["rss_loaded_MiB"] = PeakRssMiB();
   for (auto _ : state) {
-    MemoryHost host(line);
+    PaneHost host(line);
     if (ReadingOnly(host, *factory) != CommandOutcome::Done) {
       state.SkipWithError("a piece had no reading");
       return;

@@ -10,6 +10,7 @@
 #include "fuzz_check.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace {
@@ -50,18 +51,6 @@ class SharedFactory : public IFELanguageFactory {
    private:
     IFELanguage& s_;
   };
-};
-
-class Host : public CommandHost {
- public:
-  std::u16string PaneText(Pane pane) override { return panes[static_cast<int>(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override {
-    panes[static_cast<int>(pane)] = text;
-  }
-  RomajiOptions Options() override { return {}; }
-  void ShowMessage(const std::u16string&, const std::u16string&) override { ++messages; }
-  std::u16string panes[3];
-  int messages = 0;
 };
 
 std::size_t BrokenSurrogates(const std::u16string& text) {
@@ -107,12 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckText(units);
 
   // The batch command: the reading pane holds the pieces' readings, the romaji pane their romaji.
-  Host host;
-  host.panes[0] = text;
+  PaneHost host(text);
   SharedFactory factory;
   const CommandOutcome outcome = BatchConvert(host, factory);
   FUZZ_CHECK(outcome == CommandOutcome::Done || outcome == CommandOutcome::NoReading);
-  FUZZ_CHECK((outcome == CommandOutcome::NoReading) == (host.messages == 1));
+  FUZZ_CHECK((outcome == CommandOutcome::NoReading) == (host.messages.size() == 1));
   if (outcome == CommandOutcome::Done && !text.empty()) {
     FUZZ_CHECK(!host.panes[1].empty());
   }

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "reading/converter.h"
 #include "tests/fakes/fake_analysis.h"
+#include "tests/fakes/memory_names_source.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -26,21 +26,6 @@ KanjiTable SampleTable() {
   table.Finish();
   return table;
 }
-
-// A names source with no names, only the sample's kanji readings.
-class KanjiOnlySource : public NamesSource {
- public:
-  KanjiOnlySource() : kanji_(SampleTable()) { index_.Finish(); }
-  const NameIndex& Index() override { return loaded_ = true, index_; }
-  const KanjiTable& Kanji() override { return loaded_ = true, kanji_; }
-  bool Loaded() const override { return loaded_; }
-  std::optional<std::u16string> TakeProblem() override { return std::nullopt; }
-
- private:
-  NameIndex index_;
-  KanjiTable kanji_;
-  bool loaded_ = false;
-};
 
 TEST(GuessWordReading, ReadingsAndSoundChanges) {
   const KanjiTable table = SampleTable();
@@ -125,7 +110,7 @@ TEST(GuessRewriter, UnreadKanjiTakeAGuessedReading) {
   paths[u"描々々"] = {{Unread(u"描々"), Unread(u"々")}};
   paths[u"畑々々"] = {{Word(u"畑", u"はたけ"), Unread(u"々"), Unread(u"々")}};
   paths[u"々々"] = {{Unread(u"々々")}};
-  KanjiOnlySource names;
+  MemoryNamesSource names(SampleTable());
   struct Case {
     std::u16string text;
     std::u16string reading;
@@ -176,13 +161,7 @@ TEST(GuessRewriter, NoKanjiReadingsLeaveTheKanji) {
   FakeAnalysisFactory factory;
   factory.analyzer.paths[u"描線"] = {{Unread(u"描線")}};
   // A names source without KANJIDIC: nothing to guess from, the kanji stay unread.
-  class Empty : public KanjiOnlySource {
-   public:
-    const KanjiTable& Kanji() override { return empty_; }
-
-   private:
-    KanjiTable empty_;
-  } empty;
+  MemoryNamesSource empty{KanjiTable()};
   const Converted result = Convert(factory, empty, u"描線", true);
   EXPECT_EQ(result.reading, u"描線");
   EXPECT_EQ(result.unread, u"描線");

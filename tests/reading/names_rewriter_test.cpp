@@ -13,6 +13,7 @@
 #include "reading/names_mode.h"
 #include "tests/fakes/fake_analysis.h"
 #include "tests/fakes/memory_names_source.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -103,18 +104,8 @@ TEST_F(NamesModeTest, LoadsTheDictionaryOnlyForALineThatMayBeAName) {
 }
 
 TEST_F(NamesModeTest, BatchConversionRomanizesTheNamesReading) {
-  class Host : public CommandHost {
-   public:
-    std::u16string panes[3];
-    std::u16string PaneText(Pane pane) override { return panes[static_cast<int>(pane)]; }
-    void SetPaneText(Pane pane, const std::u16string& text) override {
-      panes[static_cast<int>(pane)] = text;
-    }
-    RomajiOptions Options() override { return {}; }
-    bool NamesMode() override { return true; }
-    void ShowMessage(const std::u16string&, const std::u16string&) override {}
-  } host;
-  host.panes[0] = u"佐藤 陽菜";
+  PaneHost host(u"佐藤 陽菜");
+  host.names = true;
   EXPECT_EQ(BatchConvert(host, ConverterSources(inner_, source_)), CommandOutcome::Done);
   EXPECT_EQ(U8(host.panes[1]), U8(u"さとう ひな"));
   EXPECT_EQ(U8(host.panes[2]), "SATOU HINA");

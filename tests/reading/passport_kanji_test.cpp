@@ -10,6 +10,7 @@
 #include "reading/passport.h"
 #include "reading/segments.h"
 #include "sources/kanji_alignment.h"
+#include "tests/fakes/memory_names_source.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -43,25 +44,14 @@ constexpr char16_t kKanjidic[] =
     u"日 467C U65e5 ニチ ジツ ひ {day}\n"
     u"向 387E U5411 コウ む.く {yonder}\n";
 
-// Names mode's source with only the kanji readings, one of them a reading the names alone show.
-class KanjiSource : public NamesSource {
- public:
-  KanjiSource() {
-    kanji_.AddKanjidic(kKanjidic);
-    kanji_.Finish();
-    kanji_.Reopen();
-    kanji_.Count(U'上', u"のうえ", NamePlace::Family, 50);  // from 井上 laid out as い+のうえ
-    kanji_.Finish();
-  }
-  const NameIndex& Index() override { return index_; }
-  const KanjiTable& Kanji() override { return kanji_; }
-  bool Loaded() const override { return true; }
-  std::optional<std::u16string> TakeProblem() override { return std::nullopt; }
-
- private:
-  NameIndex index_;
-  KanjiTable kanji_;
-};
+// The kanji readings, one of them a reading the names alone show.
+KanjiTable SampleKanji() {
+  KanjiTable kanji = KanjidicTable(kKanjidic);
+  kanji.Reopen();
+  kanji.Count(U'上', u"のうえ", NamePlace::Family, 50);  // from 井上 laid out as い+のうえ
+  kanji.Finish();
+  return kanji;
+}
 
 // The name as names mode leaves it: one segment with the aligner's layout of its reading.
 Segment NameSegment(const std::u16string& surface, const std::u16string& reading,
@@ -89,7 +79,7 @@ PassportDecisions Without(const std::u16string& reading, bool kana_rule) {
 }
 
 TEST(PassportKanjiTest, PairsInsideAKanjiAreLongAndAcrossTwoAreNot) {
-  KanjiSource source;
+  MemoryNamesSource source(SampleKanji());
   struct Case {
     std::u16string surface, reading;
     // The romaji after the kana rule's decisions and after decisions of no long vowel: the same
@@ -136,7 +126,7 @@ TEST(PassportKanjiTest, PairsInsideAKanjiAreLongAndAcrossTwoAreNot) {
 // A full name in a line: each name decided over its kanji and split into a unit per kanji; the
 // blank and the line break keep their decisions, and so does text no names source read.
 TEST(PassportKanjiTest, OnlyTheNamesOfALineAreDecidedAndEachKanjiIsAUnit) {
-  KanjiSource source;
+  MemoryNamesSource source(SampleKanji());
   Segment blank;
   blank.surface = blank.reading = u" ";
   blank.between = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reading/commands.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -315,22 +316,13 @@ class MorphemeService : public IFELanguage, public MorphemeAnalyzer {
   std::vector<Morpheme> morphemes_;
 };
 
-class Host : public CommandHost {
+// The window as the passport tests need it: both check boxes on, the decisions kept.
+class Host : public PaneHost {
  public:
-  std::u16string panes[3];
-  PassportSetting passport;
-  PassportDecisions kept;
-  RomajiOptions options{1, 1};
-  std::u16string PaneText(Pane pane) override { return panes[static_cast<int>(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override {
-    panes[static_cast<int>(pane)] = text;
+  Host() {
+    options = {1, 1};
+    keep_decisions = true;
   }
-  RomajiOptions Options() override { return options; }
-  PassportSetting Passport() override { return passport; }
-  PassportDecisions* KeptDecisions() override { return &kept; }
-  void ShowMessage(const std::u16string&, const std::u16string&) override {}
-  bool KeepGoing(size_t, size_t) override { return !cancel; }
-  bool cancel = false;
 };
 
 class MorphemeFactory : public IFELanguageFactory {

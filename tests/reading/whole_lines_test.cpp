@@ -13,6 +13,7 @@
 #include "cli/cli.h"
 #include "platform/mecab_reading.h"
 #include "reading/commands.h"
+#include "tests/fakes/pane_host.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -42,19 +43,6 @@ std::vector<std::u16string> Lines(const std::u16string& text) {
   }
   return lines;
 }
-
-class PaneHost : public CommandHost {
- public:
-  std::u16string PaneText(Pane pane) override { return panes[static_cast<size_t>(pane)]; }
-  void SetPaneText(Pane pane, const std::u16string& text) override {
-    panes[static_cast<size_t>(pane)] = text;
-  }
-  RomajiOptions Options() override { return {}; }
-  void ShowMessage(const std::u16string& text, const std::u16string&) override {
-    ADD_FAILURE() << Utf16ToUtf8(text);
-  }
-  std::u16string panes[3];
-};
 
 class WholeLinesTest : public ::testing::Test {
  protected:
@@ -128,6 +116,7 @@ TEST_F(WholeLinesTest, WindowCommandsReadEachLineAsAWhole) {
   for (const std::u16string& reading : whole_)
     romaji.push_back(Romaji(reading));
   EXPECT_EQ(Differing("batch conversion, romaji", romaji, Lines(host.panes[2])), 0);
+  EXPECT_EQ(host.messages, std::vector<std::u16string>{});
 }
 
 TEST_F(WholeLinesTest, CommandLineReadsEachLineAsAWhole) {
@@ -171,6 +160,7 @@ TEST_F(WholeLinesTest, VeryLongLineReadsAsAWhole) {
     host.panes[0] = *text;
     ASSERT_EQ(ReadingOnly(host, *Factory()), CommandOutcome::Done);
     EXPECT_EQ(Differing("long line", whole, {host.panes[1]}), 0);
+    EXPECT_EQ(host.messages, std::vector<std::u16string>{});
   }
 }
 

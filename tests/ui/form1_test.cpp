@@ -555,27 +555,9 @@ void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
   QCOMPARE(menu->actions().value(0)->text(), first_plain);
 }
 
-// Kanji readings in KANJIDIC's layout, and no names.
-class KanjiReadingsSource : public NamesSource {
- public:
-  explicit KanjiReadingsSource(std::u16string_view kanjidic) {
-    index_.Finish();
-    kanji_.AddKanjidic(kanjidic);
-    kanji_.Finish();
-  }
-  const NameIndex& Index() override { return index_; }
-  const KanjiTable& Kanji() override { return kanji_; }
-  bool Loaded() const override { return true; }
-  std::optional<std::u16string> TakeProblem() override { return std::nullopt; }
-
- private:
-  NameIndex index_;
-  KanjiTable kanji_;
-};
-
 void Form1Test::InputPaneMenuTurnsOnGuessedReadings() {
-  KanjiReadingsSource kanji(
-      u"描 4941 U63cf ビョウ えが.く {draw}\n線 4052 U7dda セン すじ {line}\n");
+  MemoryNamesSource kanji(
+      KanjidicTable(u"描 4941 U63cf ビョウ えが.く {draw}\n線 4052 U7dda セン すじ {line}\n"));
   testing::SettingsFolder folder;
   TableFactory factory;  // reads 描線 as itself: nothing reads it
   {
