@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/executable_path.h"
@@ -497,78 +498,42 @@ TEST_F(SettingsFile, NamesModeKeyIsKeptOnlyOnceItWasOn) {
   }
 }
 
-// A window with the ASCII box, as the main window has.
-class AsciiWindow : public FakeWindow {
+// A window with the ASCII box and the option of guessed readings, as the main window has.
+class OptionsWindow : public FakeWindow {
  public:
   int AsciiValue() const override { return ascii; }
   void SetAsciiValue(int value) override {
     log.push_back("ascii " + std::to_string(value));
     ascii = value;
   }
-  int ascii = 0;
-};
-
-// A window with the option of guessed readings, as the main window has.
-class GuessWindow : public FakeWindow {
- public:
   int GuessValue() const override { return guess; }
   void SetGuessValue(int value) override {
     log.push_back("guess " + std::to_string(value));
     guess = value;
   }
-  int guess = 0;
+  int ascii = 0, guess = 0;
 };
 
-TEST_F(SettingsFile, GuessKeyIsKeptOnlyOnceItWasOn) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> before;
-    int guess;  // set before saving
-    const char* after;
-    std::vector<std::string> restored;  // what the restore step of `before` sets after the position
-  };
-  const Case kCases[] = {
-      {"never on: the file keeps its four keys",
-       "[Data]\nX=1\nY=2\n",
-       0,
-       "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n",
-       {}},
-      {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nGUESS=1\n", {}},
-      {"turned off again",
-       "[Data]\nX=1\nY=2\nGUESS=1\n",
-       0,
-       "[Data]\nX=1\nY=2\nGUESS=0\nCYOON=0\nN=0\n",
-       {"guess 1"}},
-      // Only 1 is on.
-      {"hand-edited",
-       "[Data]\nX=1\nY=2\nGUESS=2\n",
-       0,
-       "[Data]\nX=1\nY=2\nGUESS=0\nCYOON=0\nN=0\n",
-       {"guess 0"}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove(Path());
-    if (c.before) {
-      WriteFile(Path(), *c.before);
-      GuessWindow restored;
-      RestoreWindowSettings(restored, kScreen);
-      std::vector<std::string> expected = {"left 1", "top 2"};
-      expected.insert(expected.end(), c.restored.begin(), c.restored.end());
-      EXPECT_EQ(restored.log, expected);
-    }
-    GuessWindow window;
-    window.left = 1, window.top = 2, window.guess = c.guess;
-    SaveWindowSettings(window);
-    EXPECT_EQ(ReadFile(Path()), c.after);
+// `text` with each {K} replaced by `key`, each {k} by `lower`.
+std::string WithKey(std::string text, const std::string& key, const std::string& lower) {
+  for (const auto& [mark, name] : {std::pair{"{K}", key}, std::pair{"{k}", lower}}) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+      text.replace(at, 3, name);
   }
+  return text;
 }
 
-TEST_F(SettingsFile, AsciiKeyIsKeptOnlyOnceItWasOn) {
+TEST_F(SettingsFile, OptionKeysAreKeptOnlyOnceTheyWereOn) {
+  struct Option {
+    std::string key, lower;  // the key as saved, and as the restore step names the box
+    int OptionsWindow::*value;
+  };
+  const Option kOptions[] = {{"ASCII", "ascii", &OptionsWindow::ascii},
+                             {"GUESS", "guess", &OptionsWindow::guess}};
   struct Case {
     const char* name;
     std::optional<std::string> before;
-    int ascii;  // set before saving
+    int value;  // set before saving
     const char* after;
     std::vector<std::string> restored;  // what the restore step of `before` sets after the position
   };
@@ -578,39 +543,43 @@ TEST_F(SettingsFile, AsciiKeyIsKeptOnlyOnceItWasOn) {
        0,
        "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n",
        {}},
-      {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\nASCII=1\n", {}},
+      {"turned on", std::nullopt, 1, "[Data]\nX=1\nY=2\nCYOON=0\nN=0\n{K}=1\n", {}},
       {"on in the file",
-       "[Data]\nX=1\nY=2\nASCII=1\n",
+       "[Data]\nX=1\nY=2\n{K}=1\n",
        1,
-       "[Data]\nX=1\nY=2\nASCII=1\nCYOON=0\nN=0\n",
-       {"ascii 1"}},
+       "[Data]\nX=1\nY=2\n{K}=1\nCYOON=0\nN=0\n",
+       {"{k} 1"}},
+      // The key's name in any case, kept as the file has it.
       {"turned off again",
-       "[Data]\nX=1\nY=2\nascii=1\n",
+       "[Data]\nX=1\nY=2\n{k}=1\n",
        0,
-       "[Data]\nX=1\nY=2\nascii=0\nCYOON=0\nN=0\n",
-       {"ascii 1"}},
+       "[Data]\nX=1\nY=2\n{k}=0\nCYOON=0\nN=0\n",
+       {"{k} 1"}},
       // Only 1 is on.
       {"hand-edited",
-       "[Data]\nX=1\nY=2\nASCII=2\n",
+       "[Data]\nX=1\nY=2\n{K}=2\n",
        0,
-       "[Data]\nX=1\nY=2\nASCII=0\nCYOON=0\nN=0\n",
-       {"ascii 0"}},
+       "[Data]\nX=1\nY=2\n{K}=0\nCYOON=0\nN=0\n",
+       {"{k} 0"}},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove(Path());
-    if (c.before) {
-      WriteFile(Path(), *c.before);
-      AsciiWindow restored;
-      RestoreWindowSettings(restored, kScreen);
-      std::vector<std::string> expected = {"left 1", "top 2"};
-      expected.insert(expected.end(), c.restored.begin(), c.restored.end());
-      EXPECT_EQ(restored.log, expected);
+  for (const Option& o : kOptions) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(o.key + ": " + c.name);
+      std::filesystem::remove(Path());
+      if (c.before) {
+        WriteFile(Path(), WithKey(*c.before, o.key, o.lower));
+        OptionsWindow restored;
+        RestoreWindowSettings(restored, kScreen);
+        std::vector<std::string> expected = {"left 1", "top 2"};
+        for (const std::string& step : c.restored)
+          expected.push_back(WithKey(step, o.key, o.lower));
+        EXPECT_EQ(restored.log, expected);
+      }
+      OptionsWindow window;
+      window.left = 1, window.top = 2, window.*o.value = c.value;
+      SaveWindowSettings(window);
+      EXPECT_EQ(ReadFile(Path()), WithKey(c.after, o.key, o.lower));
     }
-    AsciiWindow window;
-    window.left = 1, window.top = 2, window.ascii = c.ascii;
-    SaveWindowSettings(window);
-    EXPECT_EQ(ReadFile(Path()), c.after);
   }
 }
 
