@@ -19,7 +19,8 @@ import sys
 import dask.dataframe as dd
 from dask.distributed import Client, LocalCluster
 
-OPTION_NAMES = ("names", "passport", "long_vowel", "n_apostrophe", "dictionary")
+OPTION_NAMES = (
+    "names", "passport", "long_vowel", "n_apostrophe", "dictionary", "guess_unread")
 
 
 def romanize_partition(frame, column, options, reading_column, romaji_column, status_column):
@@ -70,6 +71,9 @@ def parse_args(argv):
     parser.add_argument("--long-vowel", action="store_true")
     parser.add_argument("--n-apostrophe", action="store_true")
     parser.add_argument("--dictionary", help="a user dictionary, at this path on every worker")
+    parser.add_argument("--guess-unread", action="store_true",
+                        help="a kanji the analyser leaves unread: a reading guessed from KANJIDIC "
+                             "(always on for names)")
     parser.add_argument("--blocksize", default="16MB",
                         help="bytes of input per partition; none: one partition per file (for "
                              "cells holding line breaks)")
@@ -84,7 +88,7 @@ def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     options = dict(names=not args.plain, passport=None if args.passport == "off" else args.passport,
                    long_vowel=args.long_vowel, n_apostrophe=args.n_apostrophe,
-                   dictionary=args.dictionary)
+                   dictionary=args.dictionary, guess_unread=args.guess_unread)
     if args.scheduler:
         client = Client(args.scheduler)
         cluster = None

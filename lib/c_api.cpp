@@ -23,7 +23,8 @@ struct tsuzurion_result {
 
 namespace {
 
-constexpr unsigned kAllFlags = TSUZURION_NAMES | TSUZURION_LONG_VOWEL | TSUZURION_N_APOSTROPHE;
+constexpr unsigned kAllFlags =
+    TSUZURION_NAMES | TSUZURION_LONG_VOWEL | TSUZURION_N_APOSTROPHE | TSUZURION_GUESS_UNREAD;
 
 char* Copy(const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -89,6 +90,7 @@ std::optional<tsuzurion::api::Options> ToOptions(unsigned flags, tsuzurion_passp
   options.names = (flags & TSUZURION_NAMES) != 0;
   options.long_vowel = (flags & TSUZURION_LONG_VOWEL) != 0;
   options.n_apostrophe = (flags & TSUZURION_N_APOSTROPHE) != 0;
+  options.guess_unread = (flags & TSUZURION_GUESS_UNREAD) != 0;
   options.passport = *style;
   if (dictionary)
     options.dictionary = dictionary;

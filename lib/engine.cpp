@@ -137,6 +137,7 @@ ConvertRequest RequestOf(const Options& options) {
   request.passport = passport.on;
   request.passport_style = passport.style;
   request.names = options.names;
+  request.guess_unread = options.guess_unread;
   request.ranked_alternatives = true;
   return request;
 }

@@ -48,13 +48,15 @@ std::optional<std::string> PassportName(Passport passport) {
 }
 
 Options OptionsOf(bool names, const std::optional<std::string>& passport, bool long_vowel,
-                  bool n_apostrophe, const std::optional<std::string>& dictionary) {
+                  bool n_apostrophe, const std::optional<std::string>& dictionary,
+                  bool guess_unread) {
   Options options;
   options.names = names;
   options.passport = PassportNamed(passport);
   options.long_vowel = long_vowel;
   options.n_apostrophe = n_apostrophe;
   options.dictionary = dictionary;
+  options.guess_unread = guess_unread;
   return options;
 }
 
@@ -107,9 +109,10 @@ PYBIND11_MODULE(_tsuzurion, m) {
       .def_property_readonly(
           "status", [](const PyResult& r) { return std::string(StatusName(r.result.status)); },
           "\"ok\", \"unread-kanji\" (a kanji stays as typed), \"no-reading\" (the text had "
-          "no reading past some point), or in names mode \"check\" (a name's best reading, or "
-          "the split of a full name, is not clearly ahead of the next) or \"guessed\" (a name "
-          "no source lists was read kanji by kanji), as tsuzurion-cli's status column says.")
+          "no reading past some point), \"guessed\" (a name no source lists, or with "
+          "guess_unread a kanji the analyser left unread, was read kanji by kanji), or in names "
+          "mode \"check\" (a name's best reading, or the split of a full name, is not clearly "
+          "ahead of the next), as tsuzurion-cli's status column says.")
       .def_property_readonly(
           "alternatives", [](const PyResult& r) { return r.result.alternatives; },
           "Names mode: the other readings, best first.")
@@ -122,20 +125,26 @@ PYBIND11_MODULE(_tsuzurion, m) {
       "Converts Japanese text. One converter may be shared by many threads; "
       "make one per process and reuse it.")
       .def(py::init([](bool names, const std::optional<std::string>& passport, bool long_vowel,
-                       bool n_apostrophe, const std::optional<std::string>& dictionary) {
-             Options options = OptionsOf(names, passport, long_vowel, n_apostrophe, dictionary);
+                       bool n_apostrophe, const std::optional<std::string>& dictionary,
+                       bool guess_unread) {
+             Options options =
+                 OptionsOf(names, passport, long_vowel, n_apostrophe, dictionary, guess_unread);
              options.segments = false;
              py::gil_scoped_release released;
              return std::make_shared<Converter>(options);
            }),
            py::arg("names") = true, py::arg("passport") = "omit", py::arg("long_vowel") = false,
            py::arg("n_apostrophe") = false, py::arg("dictionary") = py::none(),
+           py::arg("guess_unread") = false,
            "names: read each text as a person's or place's name.\n"
            "passport: \"omit\" (SATO, ONO), \"oh\" (SATOH, OHNO), \"keep\" (SATOU, OONO) or "
            "None for the ordinary romaji (SATOU).\n"
            "long_vowel, n_apostrophe: outside passport spelling, ー repeats the letter before "
            "it; N' before a vowel.\n"
            "dictionary: the path of a user dictionary in user.txt's format, or None.\n"
+           "guess_unread: a kanji the analyser leaves unread is read kanji by kanji from "
+           "KANJIDIC (status \"guessed\") instead of staying as typed; names mode always "
+           "guesses.\n"
            "Raises tsuzurion.Error when the analyser or the dictionary cannot be used.")
       .def(
           "convert",
@@ -182,7 +191,9 @@ PYBIND11_MODULE(_tsuzurion, m) {
       .def_property_readonly("n_apostrophe",
                              [](const Converter& c) { return c.options().n_apostrophe; })
       .def_property_readonly("dictionary",
-                             [](const Converter& c) { return c.options().dictionary; });
+                             [](const Converter& c) { return c.options().dictionary; })
+      .def_property_readonly("guess_unread",
+                             [](const Converter& c) { return c.options().guess_unread; });
 
   m.def(
       "romaji",

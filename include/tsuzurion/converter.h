@@ -40,6 +40,10 @@ struct Options {
   // Fill Result::segments with the words the conversion read (each romanized alone, which costs
   // a little); without them Converter::Segments gives them when asked.
   bool segments = true;
+  // Read a kanji the analyser leaves unread kanji by kanji from KANJIDIC, as tsuzurion-cli's
+  // --guess-unread does, instead of leaving it as typed (描線 びょうせん; Status::Guessed says
+  // so). Names mode always guesses.
+  bool guess_unread = false;
 };
 
 // What a conversion found besides its text: in names mode, as tsuzurion-cli's status column with
@@ -50,7 +54,8 @@ enum class Status {
   NoReading,    // a part of the text had no reading: reading and romaji stop before it
   Check,        // names mode: a name's best reading, or the split of a full name, is not clearly
                 // ahead of the next (Result::alternatives lists the others)
-  Guessed,      // names mode: a name no source lists was read kanji by kanji
+  Guessed,      // names mode: a name no source lists was read kanji by kanji; with
+                // Options::guess_unread, a kanji the analyser left unread was read so
   // Version 1.0's name of Check, kept for the programs written against it. It marked every name
   // with other readings; only the uncertain ones are marked now.
   Alternatives = Check,

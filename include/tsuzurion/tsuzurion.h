@@ -28,9 +28,10 @@ typedef enum tsuzurion_status {
 
 /* Options, or-ed together. */
 enum {
-  TSUZURION_NAMES = 1,       /* read each text as a name of a person or place */
-  TSUZURION_LONG_VOWEL = 2,  /* outside passport mode: ー repeats the letter before it */
-  TSUZURION_N_APOSTROPHE = 4 /* outside passport mode: N' before a vowel */
+  TSUZURION_NAMES = 1,        /* read each text as a name of a person or place */
+  TSUZURION_LONG_VOWEL = 2,   /* outside passport mode: ー repeats the letter before it */
+  TSUZURION_N_APOSTROPHE = 4, /* outside passport mode: N' before a vowel */
+  TSUZURION_GUESS_UNREAD = 8  /* a kanji the analyser leaves unread: a reading from KANJIDIC */
 };
 
 typedef enum tsuzurion_passport {
@@ -47,7 +48,7 @@ typedef enum tsuzurion_result_status {
   TSUZURION_RESULT_UNREAD_KANJI = 1,
   TSUZURION_RESULT_NO_READING = 2,
   TSUZURION_RESULT_CHECK = 3,   /* names mode: a name's reading or split is not clearly ahead */
-  TSUZURION_RESULT_GUESSED = 4, /* names mode: a name no source lists was read kanji by kanji */
+  TSUZURION_RESULT_GUESSED = 4, /* a name or kanji nothing reads was read kanji by kanji */
   /* Version 1.0's name of TSUZURION_RESULT_CHECK, kept for the programs written against it. */
   TSUZURION_RESULT_ALTERNATIVES = TSUZURION_RESULT_CHECK
 } tsuzurion_result_status;

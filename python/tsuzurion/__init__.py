@@ -17,17 +17,18 @@ _shared_lock = threading.Lock()
 
 
 def shared_converter(names=True, passport="omit", long_vowel=False, n_apostrophe=False,
-                     dictionary=None):
+                     dictionary=None, guess_unread=False):
     """The process's one Converter for these options, made on the first call.
 
     For code that a framework ships to worker processes (a Dask or Spark task, a multiprocessing
     pool): every task in a process reuses the same converter instead of loading the analyser
     again."""
-    key = (names, passport, long_vowel, n_apostrophe, dictionary)
+    key = (names, passport, long_vowel, n_apostrophe, dictionary, guess_unread)
     with _shared_lock:
         converter = _shared.get(key)
         if converter is None:
             converter = Converter(names=names, passport=passport, long_vowel=long_vowel,
-                                  n_apostrophe=n_apostrophe, dictionary=dictionary)
+                                  n_apostrophe=n_apostrophe, dictionary=dictionary,
+                                  guess_unread=guess_unread)
             _shared[key] = converter
         return converter

@@ -35,6 +35,9 @@ TEST(LibraryCApi, ConvertsAndFrees) {
       {TSUZURION_LONG_VOWEL | TSUZURION_N_APOSTROPHE, TSUZURION_PASSPORT_OFF, "キンエンラーメン",
        "きんえんらーめん", "KIN'ENRAAMEN", TSUZURION_RESULT_OK},
       {0, TSUZURION_PASSPORT_OFF, "丂", "丂", "丂", TSUZURION_RESULT_UNREAD_KANJI},
+      {0, TSUZURION_PASSPORT_OFF, "描線", "描線", "描線", TSUZURION_RESULT_UNREAD_KANJI},
+      {TSUZURION_GUESS_UNREAD, TSUZURION_PASSPORT_OFF, "描線", "びょうせん", "BYOUSEN",
+       TSUZURION_RESULT_GUESSED},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);

@@ -31,6 +31,10 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
   apostrophe.n_apostrophe = true;
   Options passport_dictionary = With(Passport::Omit);
   passport_dictionary.dictionary = kData + "/passport.txt";
+  Options guess = Plain();
+  guess.guess_unread = true;
+  Options guess_passport = With(Passport::Omit);
+  guess_passport.guess_unread = true;
   struct Case {
     Options options;
     std::string text, reading, romaji;
@@ -62,6 +66,12 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
        }(),
        "きんえん", "きんえん", "KINEN", Status::Ok},
       {Plain(), "丂", "丂", "丂", Status::UnreadKanji},
+      // The analyser leaves 描線 unread; with the option KANJIDIC reads it, as --guess-unread.
+      {Plain(), "描線", "描線", "描線", Status::UnreadKanji},
+      {guess, "描線", "びょうせん", "BYOUSEN", Status::Guessed},
+      {guess_passport, "描線", "びょうせん", "BYOSEN", Status::Guessed},
+      // Nothing to guess from: the option leaves the kanji as the plain conversion does.
+      {guess, "丂", "丂", "丂", Status::UnreadKanji},
       {Plain(), "", "", "", Status::Ok},
       // The user dictionary runs after the passport decisions, on the romaji.
       {passport_dictionary, "河野", "こうの", "KOHNO", Status::Ok},

@@ -10,7 +10,7 @@ import pytest
 EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "dask_romanize.py"
 
 NAMES = ["井上陽子", "佐藤, 太郎", "大野", "", "妹尾", "本町", "陽菜", "丂", "高橋 一郎",
-         '"河野"', "松浦", "東京都", "ひなた", "サトウ"]
+         '"河野"', "松浦", "東京都", "ひなた", "サトウ", "描線"]
 
 
 @pytest.fixture(scope="module")
@@ -49,6 +49,7 @@ def read_parts(folder):
     (dict(names=True, passport="omit"), ["--names", "--passport"], None),
     (dict(names=False, passport=None), [], "状態"),
     (dict(names=True, passport="oh"), ["--names", "--passport=oh", "--column", "名前"], None),
+    (dict(names=False, passport=None, guess_unread=True), ["--guess-unread"], "状態"),
 ])
 def test_the_job_equals_the_cli_row_for_row(tmp_path, cli, job, client, options, flags,
                                              status_column):
@@ -84,5 +85,5 @@ def test_each_worker_process_made_one_converter_per_option_set(tmp_path, job, cl
         job.romanize(str(source), str(tmp_path / "out"), options=dict(names=False, passport="oh"),
                      blocksize=300)
     made = client.run(lambda: list(__import__("tsuzurion")._shared))
-    key = (False, "oh", False, False, None)
+    key = (False, "oh", False, False, None, False)
     assert any(key in keys for keys in made.values())

@@ -30,6 +30,10 @@ CASES = [
     (dict(PLAIN, long_vowel=True), ["--long-vowel"], "ラーメン", "らーめん", "RAAMEN", "ok"),
     (dict(PLAIN, n_apostrophe=True), ["--n-apostrophe"], "きんえん", "きんえん", "KIN'EN", "ok"),
     (PLAIN, [], "丂", "丂", "丂", "unread-kanji"),
+    # The analyser leaves 描線 unread; guess_unread reads it from KANJIDIC, as --guess-unread.
+    (PLAIN, [], "描線", "描線", "描線", "unread-kanji"),
+    (dict(PLAIN, guess_unread=True), ["--guess-unread"], "描線", "びょうせん", "BYOUSEN",
+     "guessed"),
     (PLAIN, [], "新聞", "しんぶん", "SHIMBUN", "ok"),
 ]
 
@@ -99,7 +103,13 @@ def test_romaji(kana, kwargs, romaji):
 def test_options_are_kept():
     converter = tsuzurion.Converter(names=False, passport="oh", long_vowel=True)
     assert (converter.names, converter.passport, converter.long_vowel, converter.n_apostrophe,
-            converter.dictionary) == (False, "oh", True, False, None)
+            converter.dictionary, converter.guess_unread) == (False, "oh", True, False, None, False)
+    assert tsuzurion.Converter(names=False, guess_unread=True).guess_unread
+    # shared_converter keeps one converter per set of options, the guesses among them.
+    guessing = tsuzurion.shared_converter(names=False, guess_unread=True)
+    assert guessing.guess_unread and guessing is tsuzurion.shared_converter(names=False,
+                                                                             guess_unread=True)
+    assert not tsuzurion.shared_converter(names=False).guess_unread
 
 
 def test_user_dictionary():
