@@ -230,11 +230,53 @@ std::u16string OrdinaryReading(std::u16string_view field, MorphemeAnalyzer* anal
   return std::u16string(field);
 }
 
+// The scripts a name is written in; the kana a name holds between kanji (木の下) count as kanji.
+enum class Script { None, Kanji, Hiragana, Katakana };
+
+Script ScriptOf(char32_t c) {
+  if (IsKanjiOrMark(c))
+    return Script::Kanji;
+  if (IsHiragana(c) || c == U'ゝ' || c == U'ゞ')
+    return Script::Hiragana;
+  if (IsKatakana(c) || c == U'ヽ' || c == U'ヾ' || IsHalfWidthKatakana(c))
+    return Script::Katakana;
+  return Script::None;
+}
+
+// More than two runs of script in one field of `line`. A name is written in one script, or its
+// family name in one and its given name in another (宮崎あおい, 田中マリア); prose strings kana
+// words, particles, loan words and kanji together (データーアーカイブの作成, 下位フォルダーへ).
+// ー and what is in no script (marks, letters) break no run.
+bool MixesScriptsLikeProse(std::u16string_view line) {
+  int runs = 0;
+  Script last = Script::None;
+  for (size_t i = 0; i < line.size();) {
+    const auto [c, units] = CodePointAt(line, i);
+    i += units;
+    Script script = ScriptOf(c);
+    if (IsNameKana(line[i - units]) && last == Script::Kanji && i < line.size() &&
+        IsKanjiOrMark(CodePointAt(line, i).first))
+      script = Script::Kanji;
+    if (IsBlank(line[i - units])) {
+      runs = 0;
+      last = Script::None;
+    }
+    if (script == Script::None || script == last)
+      continue;
+    last = script;
+    if (++runs > 2)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PlainlyNotAName(std::u16string_view line) {
   const auto blanks = static_cast<size_t>(std::count_if(line.begin(), line.end(), IsBlank));
   if (CodePoints(line) - blanks > kMaxNameLength)
+    return true;
+  if (MixesScriptsLikeProse(line))
     return true;
   for (size_t i = 0; i < line.size(); ++i) {
     if (!IsKanaAsTyped(line[i]) || IsNameKana(line[i]))

@@ -76,8 +76,19 @@ TEST(NamesInstalled, NamesReadTheWayTheyAreRegistered) {
 TEST(NamesInstalled, LinesThatAreNoNamesKeepTheirOrdinaryReading) {
   const std::unique_ptr<IFELanguageFactory> mecab = MakeMeCabFactory();
   const std::u16string kLines[] = {
-      u"東京に行きました", u"今日は良い天気です。", u"明日の会議は十時からです",       u"新聞",
-      u"ラーメン",         u"2024年10月5日",        u"陽菜\n今日は良い天気です。\n蓮",
+      u"東京に行きました",
+      u"今日は良い天気です。",
+      u"明日の会議は十時からです",
+      u"新聞",
+      u"ラーメン",
+      u"2024年10月5日",
+      u"陽菜\n今日は良い天気です。\n蓮",
+      // Headings of prose: kana words, particles and loan words beside a kanji word.
+      u"データーアーカイブの作成",
+      u"ドロップシャドウのぼかし量",
+      u"ダイアログを閉じる",
+      u"下位フォルダーへ",
+      u"回転後のレイヤー",
   };
   for (const std::u16string& line : kLines) {
     SCOPED_TRACE(Utf16ToUtf8(line));

@@ -154,6 +154,21 @@ TEST(NamesReaderLines, PlainlyNotAName) {
       {u"佐藤はなこ", false},
       {u"さくら子", false},
       {u"佐藤 はなこ", false},
+      // A field in more than two scripts is prose: kana words, particles, loan words and kanji.
+      {u"データーアーカイブの作成", true},
+      {u"ドロップシャドウのぼかし量", true},
+      {u"下位フォルダーへ", true},
+      {u"ダイアログ上では", true},
+      {u"ﾀﾞｲｱﾛｸﾞを閉じる", true},
+      {u"マリア佐藤あおい", true},
+      // Two are a family name and a given name; kana between kanji count as kanji, and each field
+      // has its own scripts.
+      {u"宮崎あおい", false},
+      {u"田中マリア", false},
+      {u"山田のぞみ", false},
+      {u"木ノ下あおい", false},
+      {u"サトウ花子", false},
+      {u"佐藤マリア あおい", false},
       // Sixteen characters, blanks not counted, is as long as a name gets.
       {u"一二三四五六七八 九十一二三四五六", false},
       {u"一二三四五六七八九十一二三四五六七", true},
