@@ -356,6 +356,40 @@ bool AnalyserSplitsInTwo(std::u16string_view field, MorphemeAnalyzer* analyzer) 
          (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
 }
 
+// The one script of `part`'s characters (ー and marks aside), kanji for kanji with the kana a
+// name holds between them (木ノ下, 霞ヶ関); None when it mixes scripts.
+Script PartScript(std::u16string_view part) {
+  Script script = Script::None;
+  for (size_t at = 0; at < part.size();) {
+    const auto [c, units] = CodePointAt(part, at);
+    at += units;
+    Script s = ScriptOf(c);
+    if ((c == U'ノ' || c == U'ヶ' || c == U'ヵ' || c == U'の') && script == Script::Kanji &&
+        at < part.size() && ScriptOf(CodePointAt(part, at).first) == Script::Kanji)
+      s = Script::Kanji;
+    if (s == Script::None || s == script)
+      continue;
+    if (script != Script::None)
+      return Script::None;
+    script = s;
+  }
+  return script;
+}
+
+// Whether the part of `field` before `split` (`family`) or from it may be a name no source lists.
+// Its guess reads kanji one by one and kana as they are written: a part of kanji may be one, and
+// so may a part of kana where the field changes script (宮崎ゆいか, 佐藤ジェシカ); kana cut from a
+// run of kana (ダイ|アログ, サト|ウハナコ) or a part of both kanji and kana (下|位フォルダー) is no
+// name.
+bool MayBeGuessedPart(std::u16string_view field, size_t split, bool family) {
+  const Script script = PartScript(family ? field.substr(0, split) : field.substr(split));
+  if (script == Script::Kanji)
+    return true;
+  const Script across =
+      ScriptOf(family ? CodePointAt(field, split).first : CodePointBefore(field, split));
+  return script != Script::None && across != script;
+}
+
 }  // namespace
 
 std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
@@ -410,6 +444,9 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
     if (family_guessed && given_guessed)
       continue;
     if ((family_guessed || given_guessed) && field.size() < 3)
+      continue;
+    if ((family_guessed && !MayBeGuessedPart(field, k, true)) ||
+        (given_guessed && !MayBeGuessedPart(field, k, false)))
       continue;
     // Four kanji or more that the sources list only as a place (歌舞伎町, 北海道札幌市) are no
     // part of a full name; fewer may be (藤原房前 ふささき), and kana often are (真野あずさ).

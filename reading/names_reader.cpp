@@ -230,23 +230,11 @@ std::u16string OrdinaryReading(std::u16string_view field, MorphemeAnalyzer* anal
   return std::u16string(field);
 }
 
-// The scripts a name is written in; the kana a name holds between kanji (木の下) count as kanji.
-enum class Script { None, Kanji, Hiragana, Katakana };
-
-Script ScriptOf(char32_t c) {
-  if (IsKanjiOrMark(c))
-    return Script::Kanji;
-  if (IsHiragana(c) || c == U'ゝ' || c == U'ゞ')
-    return Script::Hiragana;
-  if (IsKatakana(c) || c == U'ヽ' || c == U'ヾ' || IsHalfWidthKatakana(c))
-    return Script::Katakana;
-  return Script::None;
-}
-
 // More than two runs of script in one field of `line`. A name is written in one script, or its
 // family name in one and its given name in another (宮崎あおい, 田中マリア); prose strings kana
 // words, particles, loan words and kanji together (データーアーカイブの作成, 下位フォルダーへ).
-// ー and what is in no script (marks, letters) break no run.
+// ー and what is in no script (marks, letters) break no run; the kana a name holds between kanji
+// (木の下) count as kanji.
 bool MixesScriptsLikeProse(std::u16string_view line) {
   int runs = 0;
   Script last = Script::None;

@@ -64,4 +64,20 @@ constexpr bool IsKanaAsTyped(char32_t c) {
   return IsKana(c) || (c >= 0x3099 && c <= 0x309C) || IsHalfWidthKatakana(c);
 }
 
+// The script a character is written in, for runs of one script: the kanji marks go with the
+// kanji, the iteration marks and the half-width katakana with their kana; ー and the voicing
+// marks, which take the script of what they follow, and everything else are in none.
+enum class Script { None, Kanji, Hiragana, Katakana };
+
+constexpr Script ScriptOf(char32_t c) {
+  if (IsKanji(c) || IsKanjiMark(c))
+    return Script::Kanji;
+  if (IsHiragana(c) || c == U'ゝ' || c == U'ゞ')
+    return Script::Hiragana;
+  if (IsKatakana(c) || c == U'ヽ' || c == U'ヾ' ||
+      (IsHalfWidthKatakana(c) && c != U'ｰ' && c < 0xFF9E))
+    return Script::Katakana;
+  return Script::None;
+}
+
 }  // namespace tsuzurion

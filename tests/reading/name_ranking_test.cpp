@@ -159,5 +159,42 @@ TEST_F(NameRankingTest, LongPlacesAndLongRunsOfKanjiAreNoNames) {
   EXPECT_TRUE(RankReadings(u"一二一二一", NameRole::Given, evidence).empty());
 }
 
+// A part no source lists is guessed, kanji one by one and kana as written: a part of kanji, or
+// of kana where the field changes script. Kana cut from a run of kana and a part of both kanji and
+// kana are no name, whatever the other part's listing.
+TEST_F(NameRankingTest, AGuessedPartIsKanjiOrKanaWhereTheScriptChanges) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"ダイ [だい] /(u) Dai/\n"
+      u"レイ [れい] /(g) Rei/\n"
+      u"サト [さと] /(f) Sato/\n"
+      u"三角 [みすみ] /(s) Misumi/\n"
+      u"宮崎 [みやざき] /(s) Miyazaki/\n"
+      u"佐藤 [さとう] /(s) Satou/\n");
+  index_.Finish();
+  kanji_.AddKanjidic(u"形 3741 U5f62 ケイ ギョウ かた {shape}\n");
+  kanji_.Finish();
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  struct Case {
+    std::u16string field;
+    std::optional<std::u16string> split;  // family, blank, given
+  };
+  const Case kCases[] = {
+      {u"ダイアログ", std::nullopt},       {u"レイヤー", std::nullopt},
+      {u"サトウハナコ", std::nullopt},     {u"三角形セレクター", std::nullopt},
+      {u"宮崎ゆいか", u"みやざき ゆいか"}, {u"佐藤ジェシカ", u"さとう じぇしか"},
+      {u"佐藤形", u"さとう けい"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.field));
+    const std::optional<FullName> full = SplitFullName(c.field, evidence);
+    ASSERT_EQ(full.has_value(), c.split.has_value());
+    if (full) {
+      EXPECT_TRUE(full->given[0].guessed);
+      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(*c.split));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tsuzurion
