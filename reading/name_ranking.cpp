@@ -356,16 +356,17 @@ bool AnalyserSplitsInTwo(std::u16string_view field, MorphemeAnalyzer* analyzer) 
          (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
 }
 
-// The one script of `part`'s characters (ー and marks aside), kanji for kanji with the kana a
-// name holds between them (木ノ下, 霞ヶ関); None when it mixes scripts.
+// The one script of `part`'s characters (ー and marks aside), kanji for kanji with the katakana a
+// name holds between them (木ノ下, 霞ヶ関); None when it mixes scripts. A hiragana の between
+// kanji is as often prose (日本の首都) as a name (木の下), and names of that kind are listed.
 Script PartScript(std::u16string_view part) {
   Script script = Script::None;
   for (size_t at = 0; at < part.size();) {
     const auto [c, units] = CodePointAt(part, at);
     at += units;
     Script s = ScriptOf(c);
-    if ((c == U'ノ' || c == U'ヶ' || c == U'ヵ' || c == U'の') && script == Script::Kanji &&
-        at < part.size() && ScriptOf(CodePointAt(part, at).first) == Script::Kanji)
+    if ((c == U'ノ' || c == U'ヶ' || c == U'ヵ') && script == Script::Kanji && at < part.size() &&
+        ScriptOf(CodePointAt(part, at).first) == Script::Kanji)
       s = Script::Kanji;
     if (s == Script::None || s == script)
       continue;

@@ -171,11 +171,19 @@ NamePart RankedPart(std::u16string_view name, std::vector<RankedReading> ranked,
   return part;
 }
 
-// A field of kanji and the kana a name holds between them, which KANJIDIC may read.
+// A field of kanji and the katakana a name holds between them, which KANJIDIC may read. A
+// hiragana の joins words of prose as often as the parts of a name (日本の首都, 木の下); the names
+// of that kind are listed, and need no guess.
 bool KanjiName(std::u16string_view field) {
-  return std::all_of(field.begin(), field.end(),
-                     [](char16_t c) { return IsKanji(c) || IsNameKana(c) || c == u'ヵ'; }) &&
-         !IsNameKana(field.front());
+  if (IsNameKana(field.front()))
+    return false;
+  for (size_t at = 0; at < field.size();) {
+    const auto [c, units] = CodePointAt(field, at);
+    at += units;
+    if (!IsKanji(c) && c != U'ノ' && c != U'ヶ' && c != U'ヵ')
+      return false;
+  }
+  return true;
 }
 
 // The parts of one field of a name line, ranked; false when the sources do not cover it.

@@ -170,9 +170,15 @@ TEST_F(NameRankingTest, AGuessedPartIsKanjiOrKanaWhereTheScriptChanges) {
       u"サト [さと] /(f) Sato/\n"
       u"三角 [みすみ] /(s) Misumi/\n"
       u"宮崎 [みやざき] /(s) Miyazaki/\n"
-      u"佐藤 [さとう] /(s) Satou/\n");
+      u"佐藤 [さとう] /(s) Satou/\n"
+      u"日本 [にほん] /(s,p) Nihon/\n"
+      u"都 [みやこ] /(f) Miyako/\n");
   index_.Finish();
-  kanji_.AddKanjidic(u"形 3741 U5f62 ケイ ギョウ かた {shape}\n");
+  kanji_.AddKanjidic(
+      u"形 3741 U5f62 ケイ ギョウ かた {shape}\n"
+      u"日 467C U65e5 ニチ ジツ ひ {day}\n"
+      u"本 4B5C U672c ホン もと {book}\n"
+      u"首 3C73 U9996 シュ くび {neck}\n");
   kanji_.Finish();
   const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
   struct Case {
@@ -180,10 +186,15 @@ TEST_F(NameRankingTest, AGuessedPartIsKanjiOrKanaWhereTheScriptChanges) {
     std::optional<std::u16string> split;  // family, blank, given
   };
   const Case kCases[] = {
-      {u"ダイアログ", std::nullopt},       {u"レイヤー", std::nullopt},
-      {u"サトウハナコ", std::nullopt},     {u"三角形セレクター", std::nullopt},
-      {u"宮崎ゆいか", u"みやざき ゆいか"}, {u"佐藤ジェシカ", u"さとう じぇしか"},
+      {u"ダイアログ", std::nullopt},
+      {u"レイヤー", std::nullopt},
+      {u"サトウハナコ", std::nullopt},
+      {u"三角形セレクター", std::nullopt},
+      {u"宮崎ゆいか", u"みやざき ゆいか"},
+      {u"佐藤ジェシカ", u"さとう じぇしか"},
       {u"佐藤形", u"さとう けい"},
+      // Kanji joined by a hiragana の are prose as often as a name, and such names are listed.
+      {u"日本の首都", std::nullopt},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(U8(c.field));

@@ -181,6 +181,38 @@ TEST(NamesReaderLines, PlainlyNotAName) {
   }
 }
 
+// A field no source lists is read kanji by kanji when it holds kanji and the katakana a name holds
+// between them; kanji joined by a hiragana の are as often prose, and such names are listed.
+TEST(NamesReaderGuesses, KanjiJoinedByAHiraganaNoAreNoGuessedName) {
+  NameIndex index;
+  index.AddEnamdict(u"都 [みやこ] /(f) Miyako/\n");
+  index.Finish();
+  const KanjiTable kanji = KanjidicTable(
+      u"首 3C73 U9996 シュ くび {neck}\n"
+      u"都 4554 U90fd ト ツ みやこ {capital}\n"
+      u"竹 435D U7af9 チク たけ {bamboo}\n"
+      u"内 4662 U5185 ナイ ダイ うち {inside}\n");
+  FakeAnalyzer analyzer;
+  struct Case {
+    std::u16string line;
+    bool guessed;  // read as one guessed name, not as ordinary text
+  };
+  const Case kCases[] = {
+      {u"首の都", false},
+      {u"竹ノ内", true},
+      {u"首都", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.line));
+    const auto parts = ReadName(c.line, index, &analyzer, NameAlternatives::Ranked, &kanji);
+    ASSERT_EQ(parts.has_value(), c.guessed);
+    if (parts) {
+      ASSERT_EQ(parts->size(), 1u);
+      EXPECT_TRUE(parts->front().guessed);
+    }
+  }
+}
+
 TEST_F(NamesReaderTest, TheNameUnderTheCursorAndItsOtherReadings) {
   const auto parts = ReadName(u"佐藤 蓮", source_.Index(), &analyzer_);
   ASSERT_TRUE(parts);
