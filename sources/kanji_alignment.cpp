@@ -132,8 +132,17 @@ class Options {
     return &at->second;
   }
   const KanjiTable& table() const { return table_; }
+  // Forgets the kept options when they grow past a bound; only between names, while no
+  // Character points into them.
+  void Bound() {
+    if (memo_.size() > kMaxKept)
+      memo_.clear();
+  }
 
  private:
+  // Kanji in each of their positions (first, last, inside), with the kana: a few thousand cover
+  // the names of any run, at tens of options each.
+  static constexpr size_t kMaxKept = 8192;
   const KanjiTable& table_;
   NamePlace place_;
   std::unordered_map<uint64_t, std::vector<Option>> memo_;
@@ -272,7 +281,25 @@ NameAligner::~NameAligner() = default;
 
 std::optional<Alignment> NameAligner::Align(std::u16string_view surface,
                                             std::u16string_view reading, bool allow_unknown) {
+  memo_->Bound();
   return tsuzurion::Align(surface, reading, *memo_, allow_unknown);
+}
+
+bool NameAligner::CanGuess(std::u16string_view surface) {
+  memo_->Bound();
+  std::vector<Character> chars;
+  return !surface.empty() && CharactersOf(surface, *memo_, chars) &&
+         std::none_of(chars.begin(), chars.end(),
+                      [](const Character& ch) { return ch.options->empty(); });
+}
+
+const KanjiTable& NameAligner::Table() const {
+  return memo_->table();
+}
+
+NameAligners::NameAligners(const KanjiTable& table) : table_(table) {
+  for (size_t place = 0; place < kNamePlaces; ++place)
+    aligners_[place] = std::make_unique<NameAligner>(table, static_cast<NamePlace>(place));
 }
 
 namespace {
@@ -379,11 +406,21 @@ std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const Kan
 }
 
 std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size_t limit) {
+  memo_->Bound();
   std::vector<Character> chars;
   if (surface.empty() || !CharactersOf(surface, *memo_, chars))
     return {};
   const size_t beam = std::max<size_t>(limit * 4, 16);
-  std::vector<GuessedReading> states(1);
+  // The kept states after each character: the state of the character before that each extends
+  // and by which option. Only the readings of the last ones are carried along; the pieces are
+  // laid out at the end, for the states returned.
+  struct Kept {
+    double score;
+    size_t from, option;
+  };
+  std::vector<std::vector<Kept>> kept_after(chars.size());
+  std::vector<double> scores = {0.0};
+  std::vector<std::u16string> readings(1), next;
   // Each state extended by each option, ranked before any is built: only the kept ones are
   // copied, since a kanji may have dozens of readings.
   struct Step {
@@ -391,15 +428,15 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
     size_t state, option;
   };
   std::vector<Step> steps;
-  for (const Character& ch : chars) {
-    const std::vector<Option>& choices = *ch.options;
+  for (size_t c = 0; c < chars.size(); ++c) {
+    const std::vector<Option>& choices = *chars[c].options;
     if (choices.empty())
       return {};
     steps.clear();
-    steps.reserve(states.size() * choices.size());
-    for (size_t s = 0; s < states.size(); ++s) {
+    steps.reserve(scores.size() * choices.size());
+    for (size_t s = 0; s < scores.size(); ++s) {
       for (size_t o = 0; o < choices.size(); ++o)
-        steps.push_back({states[s].score + choices[o].score, s, o});
+        steps.push_back({scores[s] + choices[o].score, s, o});
     }
     // Likelier first, ties in the order made; only as many put in order as are looked at.
     const auto before = [](const Step& a, const Step& b) {
@@ -409,7 +446,8 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
     };
     size_t ordered = 0;
     // The same reading by two ways keeps its likelier one.
-    std::vector<GuessedReading> kept;
+    std::vector<Kept>& kept = kept_after[c];
+    next.clear();
     for (size_t i = 0; i < steps.size() && kept.size() < beam; ++i) {
       if (i == ordered) {
         ordered = std::min(steps.size(), ordered + beam);
@@ -418,25 +456,42 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
                           before);
       }
       const Step& step = steps[i];
-      const GuessedReading& from = states[step.state];
-      const Option& option = choices[step.option];
-      const auto same = [&](const GuessedReading& k) {
-        return k.reading.size() == from.reading.size() + option.text.size() &&
-               std::u16string_view(k.reading).starts_with(from.reading) &&
-               std::u16string_view(k.reading).ends_with(option.text);
+      const std::u16string_view from = readings[step.state];
+      const std::u16string_view text = choices[step.option].text;
+      const auto same = [&](const std::u16string& k) {
+        return k.size() == from.size() + text.size() && k.starts_with(from) && k.ends_with(text);
       };
-      if (std::any_of(kept.begin(), kept.end(), same))
+      if (std::any_of(next.begin(), next.end(), same))
         continue;
-      GuessedReading extended{from.reading + option.text, step.score, from.pieces};
-      extended.pieces.push_back({ch.begin, ch.end, from.reading.size(), extended.reading.size(),
-                                 option.base, false, option.learned});
-      kept.push_back(std::move(extended));
+      std::u16string& extended = next.emplace_back();
+      extended.reserve(from.size() + text.size());
+      extended.append(from).append(text);
+      kept.push_back({step.score, step.state, step.option});
     }
-    states = std::move(kept);
+    readings.swap(next);
+    scores.clear();
+    for (const Kept& k : kept)
+      scores.push_back(k.score);
   }
-  if (states.size() > limit)
-    states.resize(limit);
-  return states;
+  const size_t count = std::min(limit, readings.size());
+  std::vector<GuessedReading> guesses(count);
+  for (size_t g = 0; g < count; ++g) {
+    GuessedReading& guess = guesses[g];
+    guess.reading = std::move(readings[g]);
+    guess.score = scores[g];
+    guess.pieces.resize(chars.size());
+    size_t state = g, end = guess.reading.size();
+    for (size_t c = chars.size(); c-- > 0;) {
+      const Kept& k = kept_after[c][state];
+      const Option& option = (*chars[c].options)[k.option];
+      const size_t begin = end - option.text.size();
+      guess.pieces[c] = {chars[c].begin, chars[c].end, begin,         end,
+                         option.base,    false,        option.learned};
+      end = begin;
+      state = k.from;
+    }
+  }
+  return guesses;
 }
 
 }  // namespace tsuzurion

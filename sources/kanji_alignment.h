@@ -52,8 +52,9 @@ std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const Kan
 
 class KanjiOptionsMemo;
 // AlignReading and GuessReadings for many names of one place: each kanji's readings, with their
-// sound changes, are made once and kept for the aligner's life (the candidates of one name share
-// them). One thread at a time; `table` must outlive it.
+// sound changes, are made once and kept for the aligner's life (the candidates of one name, and
+// the names after it, share them; past a few thousand kanji they are made afresh). One thread
+// at a time; `table` must outlive it.
 class NameAligner {
  public:
   NameAligner(const KanjiTable& table, NamePlace place);
@@ -65,9 +66,25 @@ class NameAligner {
                                  bool allow_unknown = false);
   // GuessReadings over the kept options.
   std::vector<GuessedReading> Guess(std::u16string_view surface, size_t limit = 5);
+  // Whether Guess finds any reading of `surface`, told without building one: every character has
+  // a reading.
+  bool CanGuess(std::u16string_view surface);
+  const KanjiTable& Table() const;
 
  private:
   std::unique_ptr<KanjiOptionsMemo> memo_;
+};
+
+// A NameAligner for each place over one table, for a run of names (a converter's lines).
+class NameAligners {
+ public:
+  explicit NameAligners(const KanjiTable& table);
+  NameAligner& At(NamePlace place) { return *aligners_[static_cast<size_t>(place)]; }
+  const KanjiTable& Table() const { return table_; }
+
+ private:
+  const KanjiTable& table_;
+  std::unique_ptr<NameAligner> aligners_[kNamePlaces];
 };
 
 // Whether `kanji` reads `text` in a name by a reading KANJIDIC gives it, with the sound changes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sources/kanji_alignment.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
@@ -123,6 +124,59 @@ TEST(KanjiStatistics, LearnedFromTheNamesAndUsedForGuesses) {
   EXPECT_EQ(guesses[0].reading.substr(guesses[0].pieces[1].reading_begin), u"と");
   EXPECT_TRUE(GuessReadings(u"山x", table, NamePlace::Given).empty());
   EXPECT_TRUE(GuessReadings(u"川", table, NamePlace::Given).empty());
+}
+
+// What a kept aligner tells must not depend on the names it read before, and CanGuess must say
+// exactly when Guess finds a reading: the ranking leaves out the splits it rules out.
+TEST(KanjiAlignment, KeptAlignerAnswersAsAFreshOne) {
+  const KanjiTable table = SampleTable();
+  struct Case {
+    std::u16string surface;
+    bool guessed;
+  };
+  const Case kCases[] = {
+      {u"大翔", true},   {u"山ヶ谷", true},
+      {u"山々", true},   {u"々山", false},  // a 々 with no kanji before it has nothing to repeat
+      {u"はると", true},                    // kana read as written
+      {u"ハルト", true}, {u"山x", false},   // no reading for a letter
+      {u"山、", false},  {u"川", false},    // a kanji the table has no reading for
+      {u"", false},
+  };
+  NameAligner kept(table, NamePlace::Given);
+  // Past its bound the kept aligner forgets what it made: kanji nothing reads fill it.
+  for (char32_t c = U'\u4E00'; c < U'\u4E00' + 10000; ++c) {
+    std::u16string name = u"大";
+    AppendCodePoint(name, c);
+    kept.Guess(name);
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    const std::vector<GuessedReading> fresh = GuessReadings(c.surface, table, NamePlace::Given);
+    EXPECT_EQ(!fresh.empty(), c.guessed);
+    EXPECT_EQ(kept.CanGuess(c.surface), c.guessed);
+    const std::vector<GuessedReading> again = kept.Guess(c.surface);
+    ASSERT_EQ(again.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(again[i].reading, fresh[i].reading);
+      EXPECT_EQ(again[i].score, fresh[i].score);
+      ASSERT_EQ(again[i].pieces.size(), fresh[i].pieces.size());
+      for (size_t p = 0; p < fresh[i].pieces.size(); ++p) {
+        EXPECT_EQ(again[i].pieces[p].reading_begin, fresh[i].pieces[p].reading_begin);
+        EXPECT_EQ(again[i].pieces[p].reading_end, fresh[i].pieces[p].reading_end);
+        EXPECT_EQ(again[i].pieces[p].base, fresh[i].pieces[p].base);
+      }
+    }
+  }
+  // Each piece of a guess is its kanji's part of the reading.
+  const std::vector<GuessedReading> guesses = kept.Guess(u"山ヶ谷", 1);
+  ASSERT_EQ(guesses.size(), 1u);
+  std::u16string joined;
+  for (const AlignedPiece& p : guesses[0].pieces) {
+    EXPECT_EQ(p.reading_begin, joined.size());
+    joined += guesses[0].reading.substr(p.reading_begin, p.reading_end - p.reading_begin);
+  }
+  EXPECT_EQ(joined, guesses[0].reading);
+  EXPECT_EQ(guesses[0].pieces[1].base, u"が");
 }
 
 }  // namespace
