@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "text/char_class.h"
 #include "text/utf16.h"
@@ -205,6 +206,24 @@ std::optional<std::u16string> OnlyPersonReading(const AnalyserReadings& best,
   return only;
 }
 
+// The evidence's aligner for `place`, or else one made in `own`.
+NameAligner& AlignerOf(const NameEvidence& evidence, NamePlace place,
+                       std::optional<NameAligner>& own) {
+  if (evidence.aligners && &evidence.aligners->Table() == &evidence.kanji)
+    return evidence.aligners->At(place);
+  return own.emplace(evidence.kanji, place);
+}
+
+// A reading that is not a whole full name's: what RankReadings ranks of the listed ones.
+bool ListsPartReading(const std::vector<NameReading>& listed) {
+  return std::any_of(listed.begin(), listed.end(),
+                     [](const NameReading& r) { return r.types != kListedFullName; });
+}
+
+bool MayGuess(std::u16string_view name, const NameEvidence& evidence) {
+  return evidence.use.guesses && KanjiIn(name) <= kMaxGuessedName;
+}
+
 }  // namespace
 
 std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
@@ -220,7 +239,8 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
   const std::optional<std::u16string> only_person =
       evidence.use.analyser ? OnlyPersonReading(best, listed) : std::nullopt;
   std::vector<RankedReading> ranked;
-  NameAligner aligner(evidence.kanji, place);
+  std::optional<NameAligner> own_aligner;
+  NameAligner& aligner = AlignerOf(evidence, place, own_aligner);
   for (const NameReading& r : listed) {
     if (r.types == kListedFullName)
       continue;  // the reading of a whole full name, not of a part
@@ -257,7 +277,7 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
     }
     ranked.push_back(std::move(out));
   }
-  if (ranked.empty() && evidence.use.guesses && KanjiIn(name) <= kMaxGuessedName) {
+  if (ranked.empty() && MayGuess(name, evidence)) {
     for (GuessedReading& g : aligner.Guess(name, 5)) {
       RankedReading out{std::move(g.reading), 0, 0, true, false, std::move(g.pieces)};
       out.score = kGuessBase + g.score / double(KanjiCount(out.pieces));
@@ -271,6 +291,33 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
 }
 
 namespace {
+
+// What RankReadings makes of a name, told without ranking it.
+enum class Readings { None, Guessed, Listed };
+
+Readings ReadingsOf(std::u16string_view name, NameRole role, const NameEvidence& evidence) {
+  if (ListsPartReading(evidence.index.Lookup(name)))
+    return Readings::Listed;
+  if (!MayGuess(name, evidence))
+    return Readings::None;
+  std::optional<NameAligner> own_aligner;
+  return AlignerOf(evidence, PlaceOf(role), own_aligner).CanGuess(name) ? Readings::Guessed
+                                                                        : Readings::None;
+}
+
+// Whether the split of `field` after `k` code units can stand, by what its parts' rankings will
+// hold: both parts read, at least one as the sources list it, and only a field long enough for
+// a family name and a given name the sources do not list with one guessed part. Most lines that
+// are no names fail here, before any ranking.
+bool SplitMayStand(std::u16string_view field, size_t k, const NameEvidence& evidence) {
+  const Readings family = ReadingsOf(field.substr(0, k), NameRole::Family, evidence);
+  if (family == Readings::None)
+    return false;
+  const Readings given = ReadingsOf(field.substr(k), NameRole::Given, evidence);
+  if (given == Readings::None || (family == Readings::Guessed && given == Readings::Guessed))
+    return false;
+  return field.size() >= 3 || (family == Readings::Listed && given == Readings::Listed);
+}
 
 // Whether `reading` is a family name's reading of a head of `field` followed by a given name's
 // reading of the rest.
@@ -417,7 +464,7 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
     return std::nullopt;
   std::vector<FullName> splits;
   for (size_t k = 1; k < field.size(); ++k) {
-    if (IsLowSurrogate(field[k]))
+    if (IsLowSurrogate(field[k]) || !SplitMayStand(field, k, evidence))
       continue;
     FullName split;
     split.split = k;

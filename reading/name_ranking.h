@@ -41,12 +41,15 @@ struct RankedReading {
   std::vector<AlignedPiece> pieces;  // the kanji alignment, when one was found
 };
 
-// What a ranking needs: the sources, and the analyser (may be null).
+// What a ranking needs: the sources, and the analyser (may be null). `aligners`, when over
+// `kanji`, keep the kanji's readings from one ranking to the next; without them each ranking
+// makes its own.
 struct NameEvidence {
   const NameIndex& index;
   const KanjiTable& kanji;
   MorphemeAnalyzer* analyzer = nullptr;
   RankingEvidence use;
+  NameAligners* aligners = nullptr;
 };
 
 // More kanji than a name no source lists may hold: such a family name or given name is rarely

@@ -187,9 +187,11 @@ bool KanjiName(std::u16string_view field) {
 }
 
 // The parts of one field of a name line, ranked; false when the sources do not cover it.
-bool ReadField(std::u16string_view field, const NameIndex& index, const KanjiTable& kanji,
-               MorphemeAnalyzer* analyzer, std::vector<NamePart>& parts) {
-  const NameEvidence evidence{index, kanji, analyzer, {}};
+bool ReadField(std::u16string_view field, const NameEvidence& evidence,
+               std::vector<NamePart>& parts) {
+  const NameIndex& index = evidence.index;
+  const KanjiTable& kanji = evidence.kanji;
+  MorphemeAnalyzer* analyzer = evidence.analyzer;
   if (std::optional<FullName> full = SplitFullName(field, evidence)) {
     NamePart family =
         RankedPart(field.substr(0, full->split), std::move(full->family), NameRole::Family);
@@ -291,9 +293,13 @@ bool PlainlyNotAName(std::u16string_view line) {
 std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const NameIndex& index,
                                               MorphemeAnalyzer* analyzer,
                                               NameAlternatives alternatives,
-                                              const KanjiTable* kanji) {
+                                              const KanjiTable* kanji, NameAligners* aligners) {
   if (line.empty() || PlainlyNotAName(line))
     return std::nullopt;
+  // The kanji's readings are made once for the whole line, when the caller keeps none.
+  std::optional<NameAligners> line_aligners;
+  if (kanji && (!aligners || &aligners->Table() != kanji))
+    aligners = &line_aligners.emplace(*kanji);
   std::vector<NamePart> parts;
   bool any_name = false;
   size_t at = 0;
@@ -317,7 +323,7 @@ std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const Na
       continue;
     }
     if (kanji) {
-      if (!ReadField(field, index, *kanji, analyzer, parts))
+      if (!ReadField(field, {index, *kanji, analyzer, {}, aligners}, parts))
         return std::nullopt;
       any_name = true;
       continue;

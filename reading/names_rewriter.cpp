@@ -38,8 +38,12 @@ void NamesRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
   const std::u16string_view line = text.substr(0, body);
   if (line.empty() || PlainlyNotAName(line))
     return;
+  const NameIndex& index = source_.Index();
+  const KanjiTable& kanji = source_.Kanji();
+  if (!aligners_ || &aligners_->Table() != &kanji)
+    aligners_ = std::make_unique<NameAligners>(kanji);
   std::optional<std::vector<NamePart>> parts =
-      ReadName(line, source_.Index(), context.Analyzer(), order_, &source_.Kanji());
+      ReadName(line, index, context.Analyzer(), order_, &kanji, aligners_.get());
   if (!parts)
     return;
   piece.segments.clear();
