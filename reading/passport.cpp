@@ -442,13 +442,13 @@ void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions&
 
 void DecideNamesByKanji(const std::vector<Segment>& segments, NamesSource& sources,
                         PassportDecisions& decisions) {
-  if (JoinSegmentReadings(segments) != decisions.reading)
+  // Most pieces hold no name: nothing to decide, and no reading to put together.
+  if (std::none_of(segments.begin(), segments.end(), FromNamesSources) ||
+      JoinSegmentReadings(segments) != decisions.reading)
     return;
-  bool any = false;
   std::size_t begin = 0;
   for (const Segment& s : segments) {
     if (FromNamesSources(s)) {
-      any = true;
       if (CoversReading(s.alignment, s.reading.size()))
         DecideNameOverKanji({s.surface, s.reading, s.alignment, sources.Kanji()}, begin,
                             decisions.marks);
@@ -457,8 +457,7 @@ void DecideNamesByKanji(const std::vector<Segment>& segments, NamesSource& sourc
     }
     begin += s.reading.size();
   }
-  if (any)
-    SplitUnitsAtKanji(segments, decisions.ends);
+  SplitUnitsAtKanji(segments, decisions.ends);
 }
 
 RomajiResult PassportRomaji(const std::u16string& reading, const PassportDecisions* previous,
