@@ -326,6 +326,8 @@ bool GuessRuns(std::u16string& reading, const KanjiTable& table, bool compound_b
 }  // namespace
 
 void GuessRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
+  if (!MayHoldUnread(piece))
+    return;  // the analyser read every kanji, as it does in most pieces
   std::vector<Segment>& segments = piece.segments;
   const KanjiTable* table = nullptr;
   for (size_t i = 0; i < segments.size(); ++i) {
