@@ -8,18 +8,16 @@ void PassportBasisRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*cont
   if (piece.basis_taken)
     return;
   piece.basis_taken = true;
-  if (piece.analysed)
-    piece.decision_basis = piece.segments;
-  else
-    piece.decision_basis.clear();
+  // Decided now rather than kept: the words as they stand are all the decisions need.
+  piece.basis_by_kana = !piece.analysed || piece.segments.empty();
+  if (!piece.basis_by_kana)
+    DecideFromSegments(piece.segments, piece.decisions);
 }
 
 void PassportDecisionRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
   const std::u16string reading = PieceReading(piece);
-  if (piece.decision_basis.empty())
+  if (piece.basis_by_kana)
     piece.decisions = DecideFromKana(reading);
-  else
-    DecideFromSegments(piece.decision_basis, piece.decisions);
   if (piece.decisions.reading != reading)
     piece.decisions = FollowEdit(piece.decisions, reading);
   if (names_)

@@ -45,7 +45,6 @@ bool RewriterList::Serves(const ConvertRequest& request) const {
 bool RewriterList::Run(std::u16string_view text, PieceAnalyser& analyser, PieceSegments& piece) {
   analyser_ = &analyser;
   piece.basis_taken = false;
-  piece.decision_basis.clear();
   return AnalyseAndRewrite(text, rewriters_.size(), piece);
 }
 
@@ -72,7 +71,6 @@ void RewriterList::RunOnAnalysis(std::u16string_view text, PieceAnalyser& analys
                                  PieceSegments& piece) {
   analyser_ = &analyser;
   piece.basis_taken = false;
-  piece.decision_basis.clear();
   piece.text = text;
   piece.analysed = true;
   StartSegments(piece.segments);

@@ -44,10 +44,11 @@ struct PieceSegments {
   std::vector<Segment> segments;
   // False when the service gave a reading without an analysis: one segment holds it.
   bool analysed = true;
-  // Passport mode: the segments the long-vowel decisions are taken from, and the decisions over
-  // the final reading.
-  std::vector<Segment> decision_basis;
+  // Passport mode: the long-vowel decisions, taken from the segments as they stand where the
+  // basis is taken (by the kana rule when the piece had no analysis), then carried to the final
+  // reading.
   bool basis_taken = false;
+  bool basis_by_kana = false;
   PassportDecisions decisions;
 };
 

@@ -398,7 +398,8 @@ TEST_F(PassportTest, ReadingsRewrittenAfterTheBasisTakeTheKanaRuleWhereTheyDiffe
   piece.text = u"x";
   Segment inoue;
   static_cast<Morpheme&>(inoue) = Word(u"いのうえ", u"イノウエ", true);
-  piece.decision_basis = {inoue};
+  piece.segments = {inoue};
+  PassportBasisRewriter().Rewrite(piece, context);
   Segment rewritten;
   rewritten.surface = u"x";
   rewritten.reading = u"とうのいのうえ";
