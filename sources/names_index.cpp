@@ -1,10 +1,10 @@
 #include "sources/names_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 
 #include "sources/parallel.h"
 #include "text/codec.h"
@@ -72,6 +72,14 @@ uint16_t EnamdictTypes(std::u16string_view senses) {
     at = close + 1;
   }
   return types;
+}
+
+// FNV-1a over the code units.
+uint64_t HashOf(std::u16string_view text) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char16_t c : text)
+    hash = (hash ^ c) * 0x100000001b3ull;
+  return hash;
 }
 
 char16_t FirstUnit(std::u16string_view text) {
@@ -339,38 +347,101 @@ void NameIndex::Finish() {
 
 // The pool rebuilt with only the texts the kept records read, in their order: each candidate once
 // and each reading once, so the cache file is small and one lookup's texts lie close together.
+// Every step runs on several threads: the readings are told apart in shards of their hashes, the
+// texts' places are summed in runs of records, and each run copies its texts.
 void NameIndex::CompactPool() {
-  size_t bound = 0;
-  for (const Record& r : owned_records_)
-    bound += size_t{r.candidate_length} + r.reading_length;
-  std::u16string pool;
-  pool.reserve(bound);  // never grown past this: `readings` holds views into it
-  std::unordered_map<std::u16string_view, uint32_t> readings;
-  readings.reserve(owned_records_.size());
-  const auto append = [&pool](std::u16string_view text) {
-    const auto at = static_cast<uint32_t>(pool.size());
-    pool += text;
-    return at;
+  const std::vector<uint32_t> first = FirstOfEachReading();
+  const size_t count = owned_records_.size();
+  const size_t runs = PartsFor(count);
+  const auto begin_of = [&](size_t run) { return count * run / runs; };
+  const auto starts_candidate = [&](size_t i) {
+    return i == 0 || CandidateOf(owned_records_[i]) != CandidateOf(owned_records_[i - 1]);
   };
-  std::u16string_view last_candidate;
-  uint32_t last_at = 0;
-  for (Record& r : owned_records_) {
-    const std::u16string_view candidate = CandidateOf(r), reading = ReadingOf(r);
-    if (candidate != last_candidate) {
-      last_candidate = candidate;
-      last_at = append(candidate);
+  // Where each run's texts start in the new pool.
+  std::vector<size_t> run_at(runs + 1, 0);
+  ForEachPart(runs, [&](size_t run) {
+    size_t size = 0;
+    for (size_t i = begin_of(run); i < begin_of(run + 1); ++i) {
+      const Record& r = owned_records_[i];
+      size +=
+          (starts_candidate(i) ? r.candidate_length : 0) + (first[i] == i ? r.reading_length : 0);
     }
-    r.candidate = last_at;
-    const auto found = readings.find(reading);
-    if (found != readings.end()) {
-      r.reading = found->second;
-    } else {
-      r.reading = append(reading);
-      readings.emplace(std::u16string_view(pool).substr(r.reading, reading.size()), r.reading);
+    run_at[run + 1] = size;
+  });
+  for (size_t run = 0; run < runs; ++run)
+    run_at[run + 1] += run_at[run];
+  std::u16string pool(run_at[runs], u'\0');
+  // A record's candidate's place when it starts one (kLater when it does not), its reading's when
+  // it is the reading's first.
+  constexpr uint32_t kLater = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> candidate_at(count, kLater), reading_at(count);
+  ForEachPart(runs, [&](size_t run) {
+    size_t at = run_at[run];
+    const auto put = [&](std::u16string_view text) {
+      std::copy(text.begin(), text.end(), pool.begin() + static_cast<std::ptrdiff_t>(at));
+      const auto placed = static_cast<uint32_t>(at);
+      at += text.size();
+      return placed;
+    };
+    for (size_t i = begin_of(run); i < begin_of(run + 1); ++i) {
+      const Record& r = owned_records_[i];
+      if (starts_candidate(i))
+        candidate_at[i] = put(CandidateOf(r));
+      if (first[i] == i)
+        reading_at[i] = put(ReadingOf(r));
     }
+  });
+  for (size_t i = 0; i < count; ++i) {
+    Record& r = owned_records_[i];
+    r.candidate = candidate_at[i] != kLater ? candidate_at[i] : owned_records_[i - 1].candidate;
+    r.reading = reading_at[first[i]];
   }
   owned_pool_ = std::move(pool);
   pool_ = owned_pool_;
+}
+
+// For each record, the first record with the same reading. The readings fall into shards by
+// their hash; each shard, on its own thread, keeps the first record of each of its readings in an
+// open-addressing table of its own, walking the records in order.
+std::vector<uint32_t> NameIndex::FirstOfEachReading() const {
+  const size_t count = owned_records_.size();
+  std::vector<uint64_t> hashes(count);
+  const size_t runs = PartsFor(count);
+  ForEachPart(runs, [&](size_t run) {
+    for (size_t i = count * run / runs; i < count * (run + 1) / runs; ++i)
+      hashes[i] = HashOf(ReadingOf(owned_records_[i]));
+  });
+  std::vector<uint32_t> first(count);
+  const size_t shards = runs;
+  const auto shard_of = [shards](uint64_t hash) {
+    return static_cast<size_t>(hash >> 40) % shards;
+  };
+  ForEachPart(shards, [&](size_t shard) {
+    size_t members = 0;
+    for (const uint64_t hash : hashes)
+      members += shard_of(hash) == shard;
+    constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> table(std::bit_ceil(members * 2 + 1), kFree);
+    const size_t mask = table.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+      if (shard_of(hashes[i]) != shard)
+        continue;
+      const std::u16string_view reading = ReadingOf(owned_records_[i]);
+      for (size_t slot = hashes[i] & mask;; slot = (slot + 1) & mask) {
+        const uint32_t held = table[slot];
+        if (held == kFree) {
+          table[slot] = static_cast<uint32_t>(i);
+          first[i] = static_cast<uint32_t>(i);
+          break;
+        }
+        if (hashes[held] == hashes[i] && ReadingOf(owned_records_[held]) == reading) {
+          first[i] = held;
+          break;
+        }
+      }
+    }
+  });
+  return first;
 }
 
 // A full name counts for the one split whose parts have readings that make up its reading, a

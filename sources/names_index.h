@@ -133,6 +133,7 @@ class NameIndex {
     return size_t{at} + length <= pool_.size() ? pool_.substr(at, length) : std::u16string_view();
   }
   void CompactPool();
+  std::vector<uint32_t> FirstOfEachReading() const;
   uint32_t Intern(std::u16string_view text);
   void Add(std::u16string_view candidate, uint32_t reading, uint8_t reading_length, uint16_t rank,
            uint8_t kind, uint16_t types);
