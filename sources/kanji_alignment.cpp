@@ -21,11 +21,14 @@ constexpr double kGeminateCost = -1.2;                 // 一茶: いち → い
 constexpr double kUnknownCost = -9.0;                  // a reading no source gives
 constexpr double kLinkKanaCost[] = {0.0, -1.5, -3.0};  // ヶ read が, か, け
 
+constexpr uint32_t kNoRecord = std::numeric_limits<uint32_t>::max();
+
 struct Option {
   std::u16string text;  // what it reads in the name, sound change included
   std::u16string base;
   double score;
-  bool learned = false;  // a reading only the names show
+  bool learned = false;         // a reading only the names show
+  uint32_t record = kNoRecord;  // the kanji table's record of `base`; none for a kana
 };
 
 // The voiced form of a kana (か → が), or 0.
@@ -48,22 +51,22 @@ bool Geminates(char16_t c) {
 }
 
 // The forms a listed reading takes inside a name.
-void AddForms(std::u16string_view base, double score, bool learned, bool first, bool last,
-              std::vector<Option>& out) {
+void AddForms(std::u16string_view base, double score, bool learned, uint32_t record, bool first,
+              bool last, std::vector<Option>& out) {
   const std::u16string plain(base);
-  out.push_back({plain, plain, score, learned});
+  out.push_back({plain, plain, score, learned, record});
   std::vector<std::pair<std::u16string, double>> starts = {{plain, score}};
   if (!first) {
     if (const char16_t v = Voiced(base[0])) {
       std::u16string voiced = plain;
       voiced[0] = v;
-      out.push_back({voiced, plain, score + kVoicedCost, learned});
+      out.push_back({voiced, plain, score + kVoicedCost, learned, record});
       starts.push_back({voiced, score + kVoicedCost});
     }
     if (const char16_t p = SemiVoiced(base[0])) {
       std::u16string semi = plain;
       semi[0] = p;
-      out.push_back({semi, plain, score + kSemiVoicedCost, learned});
+      out.push_back({semi, plain, score + kSemiVoicedCost, learned, record});
       starts.push_back({semi, score + kSemiVoicedCost});
     }
   }
@@ -71,7 +74,7 @@ void AddForms(std::u16string_view base, double score, bool learned, bool first, 
     for (auto& [text, s] : starts) {
       std::u16string short_form = text;
       short_form.back() = u'っ';
-      out.push_back({short_form, plain, s + kGeminateCost, learned});
+      out.push_back({short_form, plain, s + kGeminateCost, learned, record});
     }
   }
 }
@@ -92,7 +95,8 @@ void KanjiOptions(char32_t kanji, const KanjiTable& table, NamePlace place, bool
     const double weight = r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
     if (weight <= 0 || table.ReadingOf(r).empty())  // empty only in a damaged cache
       continue;
-    AddForms(table.ReadingOf(r), std::log(weight / total), !listed, first, last, out);
+    AddForms(table.ReadingOf(r), std::log(weight / total), !listed,
+             static_cast<uint32_t>(&r - table.Records().data()), first, last, out);
   }
 }
 
@@ -102,12 +106,60 @@ struct Character {
   bool kanji = false;
 };
 
-// The options of each kind of character, made once for each kanji and position.
+// at(i, j, u) of the aligner: the best score reading the first i characters as the first j kana
+// with u unknown readings, and where it came from.
+struct AlignStep {
+  double score = kNever;
+  size_t from_j = 0, from_u = 0;
+  int option = -1;  // -1 for an unknown reading
+};
+
+// The options of every kanji of a table in each position, made on several threads before the
+// names are aligned, then only read, so that the threads that align share them.
+class PreparedOptions {
+ public:
+  PreparedOptions(const KanjiTable& table, NamePlace place) {
+    for (const KanjiTable::Record& r : table.Records()) {
+      if (kanji_.empty() || kanji_.back() != r.kanji)
+        kanji_.push_back(r.kanji);
+    }
+    made_.resize(kanji_.size() * kPositions);
+    const size_t parts = PartsFor(made_.size() * 64);
+    ForEachPart(parts, [&](size_t part) {
+      for (size_t k = kanji_.size() * part / parts; k < kanji_.size() * (part + 1) / parts; ++k) {
+        for (size_t position = 0; position < kPositions; ++position)
+          KanjiOptions(kanji_[k], table, place, (position & 2) != 0, (position & 1) != 0,
+                       made_[k * kPositions + position]);
+      }
+    });
+  }
+  // The options of `kanji` at that place in a name; null when the table does not list it.
+  const std::vector<Option>* Find(char32_t kanji, bool first, bool last) const {
+    const auto at = std::lower_bound(kanji_.begin(), kanji_.end(), kanji);
+    if (at == kanji_.end() || *at != kanji)
+      return nullptr;
+    return &made_[static_cast<size_t>(at - kanji_.begin()) * kPositions + (first ? 2u : 0u) +
+                  (last ? 1u : 0u)];
+  }
+
+ private:
+  static constexpr size_t kPositions = 4;  // first or not, last or not
+  std::vector<char32_t> kanji_;            // in order
+  std::vector<std::vector<Option>> made_;
+};
+
+// The options of each kind of character, made once for each kanji and position (or taken from
+// options prepared for several threads), and the aligner's working memory.
 class Options {
  public:
-  Options(const KanjiTable& table, NamePlace place) : table_(table), place_(place) {}
+  Options(const KanjiTable& table, NamePlace place, const PreparedOptions* prepared = nullptr)
+      : table_(table), place_(place), prepared_(prepared) {}
 
   const std::vector<Option>* Kanji(char32_t kanji, bool first, bool last) {
+    if (prepared_) {
+      if (const std::vector<Option>* made = prepared_->Find(kanji, first, last))
+        return made;
+    }
     const uint64_t key = (uint64_t{kanji} << 2) | (first ? 2u : 0u) | (last ? 1u : 0u);
     auto [at, added] = memo_.try_emplace(key);
     if (added)
@@ -139,12 +191,17 @@ class Options {
       memo_.clear();
   }
 
+  // Kept from one alignment to the next, so that aligning many names allocates little.
+  std::vector<Character> characters;
+  std::vector<AlignStep> steps;
+
  private:
   // Kanji in each of their positions (first, last, inside), with the kana: a few thousand cover
   // the names of any run, at tens of options each.
   static constexpr size_t kMaxKept = 8192;
   const KanjiTable& table_;
   NamePlace place_;
+  const PreparedOptions* prepared_;
   std::unordered_map<uint64_t, std::vector<Option>> memo_;
 };
 
@@ -173,20 +230,19 @@ bool CharactersOf(std::u16string_view surface, Options& options, std::vector<Cha
   return true;
 }
 
+// With `records`, also the kanji table's record each piece reads by (kNoRecord for an unknown
+// reading or a kana).
 std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view reading,
-                               Options& options, bool allow_unknown) {
-  std::vector<Character> chars;
+                               Options& options, bool allow_unknown,
+                               std::vector<uint32_t>* records = nullptr) {
+  std::vector<Character>& chars = options.characters;
   if (surface.empty() || !CharactersOf(surface, options, chars))
     return std::nullopt;
   const size_t n = chars.size(), m = reading.size();
   const size_t unknowns = allow_unknown ? 2 : 1;
-  // at(i, j, u): the best score reading chars[0, i) as reading[0, j) with u unknown readings.
-  struct Step {
-    double score = kNever;
-    size_t from_j = 0, from_u = 0;
-    int option = -1;  // -1 for an unknown reading
-  };
-  std::vector<Step> best((n + 1) * (m + 1) * unknowns);
+  using Step = AlignStep;
+  std::vector<Step>& best = options.steps;
+  best.assign((n + 1) * (m + 1) * unknowns, Step{});
   const auto at = [&](size_t i, size_t j, size_t u) -> Step& {
     return best[(i * (m + 1) + j) * unknowns + u];
   };
@@ -227,6 +283,8 @@ std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view 
   Alignment alignment;
   alignment.score = at(n, m, end_u).score;
   alignment.pieces.resize(n);
+  if (records)
+    records->assign(n, kNoRecord);
   size_t j = m, u = end_u;
   for (size_t i = n; i-- > 0;) {
     const Step& step = at(i + 1, j, u);
@@ -242,6 +300,8 @@ std::optional<Alignment> Align(std::u16string_view surface, std::u16string_view 
       const Option& option = (*chars[i].options)[static_cast<size_t>(step.option)];
       piece.base = option.base;
       piece.learned = option.learned;
+      if (records)
+        (*records)[i] = option.record;
     }
     j = step.from_j;
     u = step.from_u;
@@ -304,44 +364,73 @@ NameAligners::NameAligners(const KanjiTable& table) : table_(table) {
 
 namespace {
 
-// The readings the kanji of a run of names take, each (kanji, reading) once with its counts at
-// each place, in the order first seen: the table lists the readings it learns in that order.
+// The readings the kanji of a run of names take, with their counts at each place: a reading the
+// table lists at its record, one it does not each (kanji, reading) once, in the order first seen
+// (the table lists the readings it learns in that order).
 class ReadingCounts {
  public:
-  void Add(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times = 1) {
+  explicit ReadingCounts(const KanjiTable& table) : table_(table) {}
+
+  // `record` is the table's record of the reading, kNoRecord when the aligner read it as unknown.
+  void Add(char32_t kanji, uint32_t record, std::u16string_view reading, NamePlace place) {
+    if (record == kNoRecord)
+      record = RecordOf(kanji, reading);
+    if (record != kNoRecord) {
+      if (listed_.empty())
+        listed_.resize(table_.Size());
+      ++listed_[record][static_cast<size_t>(place)];
+      return;
+    }
+    KanjiTable::Counts one{};
+    one[static_cast<size_t>(place)] = 1;
+    AddNew(kanji, reading, one);
+  }
+  // The counts of every run, in their order: the listed ones added on several threads.
+  static ReadingCounts Sum(std::vector<ReadingCounts>& runs, const KanjiTable& table) {
+    ReadingCounts sum(table);
+    sum.listed_.resize(table.Size());
+    const size_t parts = PartsFor(table.Size() * runs.size());
+    ForEachPart(parts, [&](size_t part) {
+      const size_t begin = table.Size() * part / parts, end = table.Size() * (part + 1) / parts;
+      for (const ReadingCounts& run : runs) {
+        for (size_t i = begin; !run.listed_.empty() && i < end; ++i) {
+          for (size_t place = 0; place < kNamePlaces; ++place)
+            sum.listed_[i][place] += run.listed_[i][place];
+        }
+      }
+    });
+    for (const ReadingCounts& run : runs) {
+      for (const KanjiTable::NewReading& n : run.learned_)
+        sum.AddNew(n.kanji, n.reading, n.counts);
+    }
+    return sum;
+  }
+  void CountIn(KanjiTable& table) const { table.AddCounts(listed_, learned_); }
+
+ private:
+  uint32_t RecordOf(char32_t kanji, std::u16string_view reading) const {
+    for (const KanjiTable::Record& r : table_.RecordsOf(kanji)) {
+      if (table_.ReadingOf(r) == reading)
+        return static_cast<uint32_t>(&r - table_.Records().data());
+    }
+    return kNoRecord;
+  }
+  void AddNew(char32_t kanji, std::u16string_view reading, const KanjiTable::Counts& counts) {
     key_.clear();
     AppendCodePoint(key_, kanji);
     key_ += reading;
-    const auto [at, added] = index_.try_emplace(key_, counted_.size());
+    const auto [at, added] = index_.try_emplace(key_, learned_.size());
     if (added)
-      counted_.push_back({kanji, std::u16string(reading), {}});
-    counted_[at->second].counts[static_cast<size_t>(place)] += times;
-  }
-  // Adds the counts of a run that came after this one.
-  void Add(const ReadingCounts& later) {
-    for (const Counted& c : later.counted_) {
-      for (size_t place = 0; place < kNamePlaces; ++place)
-        Add(c.kanji, c.reading, static_cast<NamePlace>(place), c.counts[place]);
-    }
-  }
-  void CountIn(KanjiTable& table) const {
-    for (const Counted& c : counted_) {
-      for (size_t place = 0; place < kNamePlaces; ++place) {
-        if (c.counts[place] > 0)
-          table.Count(c.kanji, c.reading, static_cast<NamePlace>(place), c.counts[place]);
-      }
-    }
+      learned_.push_back({kanji, std::u16string(reading), {}});
+    for (size_t place = 0; place < kNamePlaces; ++place)
+      learned_[at->second].counts[place] += counts[place];
   }
 
- private:
-  struct Counted {
-    char32_t kanji;
-    std::u16string reading;
-    uint32_t counts[kNamePlaces];
-  };
+  const KanjiTable& table_;
+  std::vector<KanjiTable::Counts> listed_;  // by record; empty until one is counted
   std::u16string key_;
   std::unordered_map<std::u16string, size_t> index_;  // key: the kanji, then the reading
-  std::vector<Counted> counted_;
+  std::vector<KanjiTable::NewReading> learned_;
 };
 
 // The places a name's kinds count at.
@@ -357,47 +446,47 @@ void PlacesOf(uint16_t types, std::vector<NamePlace>& places) {
 
 // Counts the reading each kanji of the name `r` takes, at each place its kinds say.
 void CountName(const NameIndex& index, const NameIndex::Record& r, Options& options,
-               std::vector<NamePlace>& places, ReadingCounts& counts) {
+               std::vector<NamePlace>& places, std::vector<uint32_t>& records,
+               ReadingCounts& counts) {
   PlacesOf(r.types, places);
   if (places.empty())
     return;
   const std::u16string_view surface = index.CandidateOf(r);
-  std::optional<Alignment> alignment = Align(surface, index.ReadingOf(r), options, false);
+  std::optional<Alignment> alignment = Align(surface, index.ReadingOf(r), options, false, &records);
   if (!alignment)
-    alignment = Align(surface, index.ReadingOf(r), options, true);
+    alignment = Align(surface, index.ReadingOf(r), options, true, &records);
   if (!alignment)
     return;
-  for (const AlignedPiece& piece : alignment->pieces) {
+  for (size_t i = 0; i < alignment->pieces.size(); ++i) {
+    const AlignedPiece& piece = alignment->pieces[i];
     const char32_t c = CodePointAt(surface, piece.surface_begin).first;
     if (piece.base.empty() || c == U'々' || IsNameLinkKana(static_cast<char16_t>(c)) ||
         (c >= U'ぁ' && c <= U'ヶ'))
       continue;
     for (const NamePlace place : places)
-      counts.Add(c, piece.base, place);
+      counts.Add(c, records[i], piece.base, place);
   }
 }
 
 }  // namespace
 
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
-  // The names are aligned in runs on several threads, each with its own options; the runs'
-  // counts are then added in their order.
+  // The names are aligned in runs on several threads, over the kanji's options made once; the
+  // runs' counts are then added in their order. Before any count, a kanji's listed readings are
+  // equally likely wherever it stands.
+  const PreparedOptions prepared(table, NamePlace::Given);
   const std::span<const NameIndex::Record> records = index.Records();
   const size_t runs = PartsFor(records.size());
-  std::vector<ReadingCounts> counted(runs);
+  std::vector<ReadingCounts> counted(runs, ReadingCounts(table));
   ForEachPart(runs, [&](size_t run) {
-    // Before any count, a kanji's listed readings are equally likely wherever it stands.
-    Options options(table, NamePlace::Given);
+    Options options(table, NamePlace::Given, &prepared);
     std::vector<NamePlace> places;
+    std::vector<uint32_t> pieces;
     const size_t begin = records.size() * run / runs, end = records.size() * (run + 1) / runs;
     for (size_t i = begin; i < end; ++i)
-      CountName(index, records[i], options, places, counted[run]);
+      CountName(index, records[i], options, places, pieces, counted[run]);
   });
-  for (size_t run = 1; run < runs; ++run)
-    counted[0].Add(counted[run]);
-  table.Reopen();
-  counted[0].CountIn(table);
-  table.Finish();
+  ReadingCounts::Sum(counted, table).CountIn(table);
 }
 
 std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const KanjiTable& table,

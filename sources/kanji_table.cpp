@@ -1,6 +1,7 @@
 #include "sources/kanji_table.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "sources/data_file.h"
 #include "text/char_class.h"
@@ -199,6 +200,48 @@ void KanjiTable::Reopen() {
   }
   owned_records_.clear();
   records_ = {};
+}
+
+void KanjiTable::AddCounts(std::span<const Counts> listed, std::span<const NewReading> learned) {
+  std::vector<const NewReading*> added;
+  for (const NewReading& n : learned) {
+    if (!n.reading.empty() && n.reading.size() <= 0xFF)
+      added.push_back(&n);
+  }
+  std::stable_sort(added.begin(), added.end(),
+                   [](const NewReading* a, const NewReading* b) { return a->kanji < b->kanji; });
+  std::u16string pool;
+  pool.reserve(pool_.size());
+  std::vector<Record> records;
+  records.reserve(records_.size() + added.size());
+  const auto put = [&](Record r, std::u16string_view reading) {
+    r.reading = static_cast<uint32_t>(pool.size());
+    r.reading_length = static_cast<uint8_t>(reading.size());
+    pool += reading;
+    records.push_back(r);
+  };
+  // The new readings of the kanji before `kanji`: after the listed ones of their own kanji.
+  size_t next = 0;
+  const auto put_added_before = [&](char32_t kanji) {
+    for (; next < added.size() && added[next]->kanji < kanji; ++next) {
+      Record r{added[next]->kanji, 0, 0, kLearnedReading, 0, {}};
+      std::copy(added[next]->counts.begin(), added[next]->counts.end(), r.counts);
+      put(r, added[next]->reading);
+    }
+  };
+  for (size_t i = 0; i < records_.size(); ++i) {
+    Record r = records_[i];
+    put_added_before(r.kanji);
+    for (size_t place = 0; place < kNamePlaces && !listed.empty(); ++place)
+      r.counts[place] += listed[i][place];
+    put(r, ReadingOf(records_[i]));
+  }
+  put_added_before(std::numeric_limits<char32_t>::max());
+  building_.clear();
+  owned_pool_ = std::move(pool);
+  owned_records_ = std::move(records);
+  pool_ = owned_pool_;
+  records_ = owned_records_;
 }
 
 bool KanjiTable::FromParts(std::u16string_view pool, std::span<const Record> records) {

@@ -4,6 +4,7 @@
 // the binary index cache once built.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,6 +55,16 @@ class KanjiTable {
   void Finish();
   // Takes the finished readings back to add counts to them; Finish again after.
   void Reopen();
+  // Adds counts to a finished table at once, as Reopen, Count and Finish would: `listed[i]` to
+  // its i-th record (none when empty), and readings it does not list, each after the others of
+  // its kanji in the order given.
+  using Counts = std::array<uint32_t, kNamePlaces>;
+  struct NewReading {
+    char32_t kanji;
+    std::u16string reading;
+    Counts counts;
+  };
+  void AddCounts(std::span<const Counts> listed, std::span<const NewReading> learned);
 
   // The readings of `kanji`, KANJIDIC's first, in its order, then the learned ones.
   std::span<const Record> RecordsOf(char32_t kanji) const;

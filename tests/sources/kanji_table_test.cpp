@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,57 @@ TEST(Kanjidic, OnKunAndNameReadings) {
   }
   EXPECT_EQ(table.ReadingsOf(U'翔')[0].kinds, kOnReading);
   EXPECT_EQ(table.ReadingsOf(U'翔')[5].kinds, kNameReading);
+}
+
+// The counts added at once make the table that reopening, counting and finishing makes.
+TEST(KanjiStatistics, CountsAddedAtOnceAsOneByOne) {
+  struct Count {
+    char32_t kanji;
+    std::u16string reading;
+    NamePlace place;
+    uint32_t times;
+  };
+  const Count kCounts[] = {
+      {U'翔', u"と", NamePlace::Given, 3},                                           // listed
+      {U'葵', u"まり", NamePlace::Given, 2},  {U'葵', u"き", NamePlace::Family, 1},  // listed
+      {U'葵', u"あ", NamePlace::Place, 1},     // a second new one keeps its place after the first
+      {U'川', u"かわ", NamePlace::Family, 4},  // a kanji the table does not list, between two
+      {U'一', u"かず", NamePlace::Given, 1},   // before every listed kanji
+      {U'龍', u"たつ", NamePlace::Given, 1},   // after every listed kanji
+  };
+  KanjiTable one_by_one = SampleTable();
+  one_by_one.Reopen();
+  KanjiTable at_once = SampleTable();
+  std::vector<KanjiTable::Counts> listed(at_once.Size());
+  std::vector<KanjiTable::NewReading> learned;
+  for (const Count& c : kCounts) {
+    one_by_one.Count(c.kanji, c.reading, c.place, c.times);
+    bool found = false;
+    for (const KanjiTable::Record& r : at_once.RecordsOf(c.kanji)) {
+      if (at_once.ReadingOf(r) == c.reading) {
+        listed[static_cast<size_t>(&r - at_once.Records().data())][static_cast<size_t>(c.place)] +=
+            c.times;
+        found = true;
+      }
+    }
+    if (!found) {
+      learned.push_back({c.kanji, c.reading, {}});
+      learned.back().counts[static_cast<size_t>(c.place)] = c.times;
+    }
+  }
+  one_by_one.Finish();
+  at_once.AddCounts(listed, learned);
+  EXPECT_EQ(at_once.Pool(), one_by_one.Pool());
+  ASSERT_EQ(at_once.Size(), one_by_one.Size());
+  for (size_t i = 0; i < at_once.Size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    const KanjiTable::Record &a = at_once.Records()[i], &b = one_by_one.Records()[i];
+    EXPECT_EQ(a.kanji, b.kanji);
+    EXPECT_EQ(at_once.ReadingOf(a), one_by_one.ReadingOf(b));
+    EXPECT_EQ(a.kinds, b.kinds);
+    EXPECT_TRUE(std::equal(std::begin(a.counts), std::end(a.counts), std::begin(b.counts)));
+  }
+  EXPECT_EQ(ReadingTexts(at_once, U'川'), std::vector<std::u16string>{u"かわ"});
 }
 
 TEST(KanjiAlignment, EachKanjiItsPartOfTheReading) {
