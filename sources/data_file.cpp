@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/codec.h"
@@ -84,6 +85,18 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     return std::nullopt;
   return FileStamp{static_cast<std::uint64_t>(st.st_size),
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::vector<std::string_view> CutAfterLines(std::string_view bytes, std::size_t parts) {
+  const size_t step = bytes.size() / std::max<size_t>(parts, 1) + 1;
+  std::vector<std::string_view> pieces;
+  for (size_t begin = 0; begin < bytes.size();) {
+    const size_t cut = bytes.find('\n', std::min(bytes.size(), begin + step) - 1);
+    const size_t end = cut == std::string_view::npos ? bytes.size() : cut + 1;
+    pieces.push_back(bytes.substr(begin, end - begin));
+    begin = end;
+  }
+  return pieces;
 }
 
 std::u16string DecodeEuc(std::string_view bytes, EucEncoding encoding) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tsuzurion {
 
@@ -50,6 +51,11 @@ void ForEachLine(std::basic_string_view<Char> text, Fn&& line) {
     at = end + 1;
   }
 }
+
+// `bytes` cut in order into about `parts` pieces, each ending just after a line feed (the last
+// where the text ends). No encoding of these files holds the byte 0x0A inside a character, so
+// each piece decodes as it would inside the whole.
+std::vector<std::string_view> CutAfterLines(std::string_view bytes, std::size_t parts);
 
 // The encodings of those files: SKK's name dictionaries are EUC-JIS-2004, the EDRDG's files and
 // the older SKK files EUC-JP.

@@ -22,26 +22,37 @@ bool MakeFolders(const std::string& folder) {
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Reads one names file (SKK or ENAMDICT) into `index`.
-bool ReadNamesFile(const NamesFile& file, NameIndex& index) {
-  if (file.kind == kSkkWords)
-    return AddUtf8NamesFile(file.path, file.kind, index) == NamesFileStatus::Read;
-  if (file.kind == kEnamdictNames)
-    return AddEnamdictFile(file.path, index) == NamesFileStatus::Read;
-  return AddNamesFile(file.path, file.kind, index) == NamesFileStatus::Read;
-}
-
-// Each names file is read into an index of its own on its own thread, the KANJIDIC files in turn
-// on one more; the indexes are then taken in the files' order, which makes the index that
-// reading the files one after another makes.
+// Every file is read on its own thread; then the names files, cut into parts of about equal
+// size, are each parsed into an index of its own, the KANJIDIC files in turn as one more part,
+// all on the same threads; the indexes are then taken in the files' and parts' order, which makes
+// the index that reading the files one after another makes.
 LoadedNameSources Build(const std::vector<NamesFile>& files) {
   LoadedNameSources loaded;
-  std::vector<NameIndex> parts(files.size());
+  std::vector<DataFile> bytes(files.size());
+  ForEachPart(files.size(), [&](size_t i) {
+    if (files[i].kind != kKanjiReadingsFile)
+      bytes[i] = ReadDataFile(files[i].path);
+  });
+  struct Part {
+    size_t file;
+    std::string_view text;
+  };
+  std::vector<Part> parts;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].kind == kKanjiReadingsFile || bytes[i].status != DataFileStatus::Read)
+      continue;
+    for (const std::string_view text :
+         CutAfterLines(bytes[i].bytes, NamesFileParts(bytes[i].bytes.size())))
+      parts.push_back({i, text});
+  }
+  std::vector<NameIndex> parsed(parts.size());
+  std::vector<size_t> taken(parts.size(), 0);
   std::vector<char> read(files.size(), 0);
-  ForEachPart(files.size() + 1, [&](size_t part) {
-    if (part < files.size()) {
-      if (files[part].kind != kKanjiReadingsFile)
-        read[part] = ReadNamesFile(files[part], parts[part]);
+  // The KANJIDIC part first: it is the largest.
+  ForEachPart(parts.size() + 1, [&](size_t part) {
+    if (part > 0) {
+      taken[part - 1] =
+          AddNamesText(parts[part - 1].text, files[parts[part - 1].file].kind, parsed[part - 1]);
       return;
     }
     for (size_t i = 0; i < files.size(); ++i) {
@@ -49,10 +60,16 @@ LoadedNameSources Build(const std::vector<NamesFile>& files) {
         read[i] = AddKanjidicFile(files[i].path, loaded.indexed.kanji) == KanjiFileStatus::Read;
     }
   });
+  bytes = {};
+  const std::vector<bool> absorbed = loaded.indexed.names.Absorb(parsed);
+  // A names file is read when it gave entries and each of its parts was taken.
+  std::vector<char> whole(files.size(), 1);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    read[parts[p].file] |= taken[p] > 0;
+    whole[parts[p].file] &= absorbed[p];
+  }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i].kind != kKanjiReadingsFile && read[i])
-      read[i] = loaded.indexed.names.Absorb(std::move(parts[i]));
-    if (!read[i])
+    if (!read[i] || !whole[i])
       loaded.unread.push_back(files[i].path);
   }
   loaded.indexed.names.Finish();

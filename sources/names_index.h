@@ -90,6 +90,9 @@ class NameIndex {
   // added before: so parts of a file, or files, parsed on their own threads make the same index.
   // False, taking nothing, when the two together would not fit one index.
   bool Absorb(NameIndex&& part);
+  // Absorb for each of `parts` in turn, the copying done on several threads; whether each was
+  // taken. The parts are left empty.
+  std::vector<bool> Absorb(std::span<NameIndex> parts);
 
   // The readings of `candidate`, lowest rank first (the first added first on a tie); empty when
   // it is not a candidate.
@@ -161,6 +164,12 @@ class NameIndex {
 static_assert(sizeof(NameIndex::Record) == 16);
 
 enum class NamesFileStatus { Read, Missing, Unreadable, NoEntries };
+
+// How many parts a names file of `bytes` is parsed in, each on a thread of its own.
+size_t NamesFileParts(size_t bytes);
+// Decodes `bytes`, a names file of `kind` or a part of it cut after a line feed, and adds its
+// entries to `index` as that kind's reader does; the number of entries taken.
+size_t AddNamesText(std::string_view bytes, NameFileKind kind, NameIndex& index);
 
 // Reads the SKK file (EUC-JIS-2004) at `path` into `index`. A line with bytes that do not decode
 // is skipped; a file that cannot be opened is Missing, one that is not a regular file, too large

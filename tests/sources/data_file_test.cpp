@@ -83,6 +83,29 @@ TEST(DataFile, LinesWithoutTheirBreaks) {
   }
 }
 
+TEST(DataFile, CutAfterLineFeeds) {
+  struct Case {
+    std::string_view text;
+    size_t parts;
+    std::vector<std::string_view> pieces;
+  };
+  const Case kCases[] = {
+      {"", 4, {}},
+      {"abc", 4, {"abc"}},
+      {"a\nb\nc\nd\n", 2, {"a\nb\nc\n", "d\n"}},
+      // More parts than lines: a line each; a last line without its break is a piece too.
+      {"a\nb\nc", 10, {"a\n", "b\n", "c"}},
+      // A long line is never cut inside.
+      {"aaaaaaaa\nb\n", 4, {"aaaaaaaa\n", "b\n"}},
+      {"a\r\nb\r\n", 3, {"a\r\n", "b\r\n"}},
+      {"a\nb\n", 0, {"a\nb\n"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.parts));
+    EXPECT_EQ(CutAfterLines(c.text, c.parts), c.pieces);
+  }
+}
+
 TEST(DataFile, DecodesBothEucEncodings) {
   struct Case {
     std::string bytes;

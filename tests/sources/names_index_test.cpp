@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,37 @@ TEST(EnamdictFile, NamesOfPersonsAndPlacesWithTheirKinds) {
       EXPECT_EQ(got[i].rank, c.readings[i].rank);
       EXPECT_EQ(got[i].kinds, c.readings[i].kinds);
       EXPECT_EQ(got[i].types, c.readings[i].types);
+    }
+  }
+}
+
+// Files cut into parts, each parsed into an index of its own and taken at once, make the index
+// that parsing them whole makes: the parts' texts and order moved to their places.
+TEST(EnamdictFile, PartsTakenAtOnceMakeTheWholeFilesIndex) {
+  const DataFile enamdict = ReadDataFile(Data("enamdict_sample.euc"));
+  const DataFile persons = ReadDataFile(Data("names_persons.euc"));
+  ASSERT_EQ(enamdict.status, DataFileStatus::Read);
+  ASSERT_EQ(persons.status, DataFileStatus::Read);
+  NameIndex whole;
+  AddNamesText(persons.bytes, kPersonNames, whole);
+  AddNamesText(enamdict.bytes, kEnamdictNames, whole);
+  whole.Finish();
+  for (const size_t cut : {1, 3, 1000}) {
+    SCOPED_TRACE("parts " + std::to_string(cut));
+    NameIndex in_parts;
+    // Absorbed after what the index already holds.
+    AddNamesText(persons.bytes, kPersonNames, in_parts);
+    const std::vector<std::string_view> texts = CutAfterLines(enamdict.bytes, cut);
+    std::vector<NameIndex> parts(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+      AddNamesText(texts[i], kEnamdictNames, parts[i]);
+    EXPECT_EQ(in_parts.Absorb(parts), std::vector<bool>(texts.size(), true));
+    in_parts.Finish();
+    EXPECT_EQ(in_parts.Pool(), whole.Pool());
+    ASSERT_EQ(in_parts.Size(), whole.Size());
+    for (size_t i = 0; i < whole.Size(); ++i) {
+      const NameIndex::Record &a = in_parts.Records()[i], &b = whole.Records()[i];
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "record " << i;
     }
   }
 }
