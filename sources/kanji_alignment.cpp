@@ -205,6 +205,12 @@ class Options {
   std::unordered_map<uint64_t, std::vector<Option>> memo_;
 };
 
+// Whether the character at `at` stands between two kanji.
+bool BetweenKanji(std::u16string_view surface, size_t at, size_t length) {
+  return at > 0 && at + length < surface.size() && IsNameKanji(CodePointBefore(surface, at)) &&
+         IsNameKanji(CodePointAt(surface, at + length).first);
+}
+
 // Every character of `surface` with its options; false when a character that is not a kanji
 // has none (a kanji without readings still takes an unknown one).
 bool CharactersOf(std::u16string_view surface, Options& options, std::vector<Character>& out) {
@@ -219,6 +225,8 @@ bool CharactersOf(std::u16string_view surface, Options& options, std::vector<Cha
       ch.options = options.Kanji(previous, false, last);
     else if (ch.kanji)
       ch.options = options.Kanji(c, first, last);
+    else if (c == U'ケ' && !BetweenKanji(surface, at, length))
+      ch.options = options.Kana(U'け');  // katakana (ケン), not the link of 霞ケ浦
     else
       ch.options = options.Kana(c);
     if (!ch.kanji && ch.options->empty())

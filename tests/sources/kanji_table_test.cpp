@@ -121,6 +121,10 @@ TEST(KanjiAlignment, EachKanjiItsPartOfTheReading) {
       {u"陽翔", u"はると", {u"はる", u"と"}},
       // ヶ between kanji, and 々 repeating the kanji before it, voiced.
       {u"山ヶ谷", u"やまがや", {u"やま", u"が", u"や"}},
+      // A full-size ケ links two kanji as ヶ does; elsewhere it is the katakana け.
+      {u"山ケ谷", u"やまがや", {u"やま", u"が", u"や"}},
+      {u"山ケン", u"やまけん", {u"やま", u"け", u"ん"}},
+      {u"山ケン", u"やまがん", {}},
       {u"山々", u"やまやま", {u"やま", u"やま"}},
       {u"谷々", u"たにだに", {u"たに", u"だに"}},
       // The first kanji never voices.
@@ -174,6 +178,9 @@ TEST(KanjiStatistics, LearnedFromTheNamesAndUsedForGuesses) {
   const std::vector<GuessedReading> guesses = GuessReadings(u"大翔", table, NamePlace::Given, 3);
   ASSERT_FALSE(guesses.empty());
   EXPECT_EQ(guesses[0].reading.substr(guesses[0].pieces[1].reading_begin), u"と");
+  const std::vector<GuessedReading> kana = GuessReadings(u"ケン", table, NamePlace::Given, 3);
+  ASSERT_FALSE(kana.empty());
+  EXPECT_EQ(kana[0].reading, u"けん");
   EXPECT_TRUE(GuessReadings(u"山x", table, NamePlace::Given).empty());
   EXPECT_TRUE(GuessReadings(u"川", table, NamePlace::Given).empty());
 }
