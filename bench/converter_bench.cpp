@@ -41,7 +41,8 @@ void Run(benchmark::State& state, const std::u16string& text, const ConvertReque
     state.SkipWithError(Utf16ToUtf8(error).c_str());
     return;
   }
-  converter.Convert(u"佐藤\n東京", request);  // loads the names sources and variant tables
+  // Loads the names sources and, with a kanji the analyser leaves unread, the variant tables.
+  converter.Convert(u"佐藤\n東京\n閾", request);
   for (auto _ : state) {
     const ConvertResult result = converter.Convert(text, request);
     benchmark::DoNotOptimize(result.romaji.data());

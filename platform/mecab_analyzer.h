@@ -39,9 +39,9 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   // pronunciation or part of speech.
   bool AnalyzeForReading(std::u16string_view text, std::vector<Morpheme>& morphemes) override;
   bool AnalyzeInto(std::u16string_view text, bool readings_only, MorphemeSlots& out) override;
-  // The readings of AnalyzeForReading put together, written straight into `reading` where the
-  // text needs no morphemes to read it (no iteration mark, no lone surrogate).
-  bool ReadingOf(std::u16string_view text, std::u16string& reading);
+  // Written straight into `reading` where the text needs no morphemes to read it (no iteration
+  // mark, no lone surrogate, no long plain run).
+  bool ReadingOf(std::u16string_view text, std::u16string& reading) override;
 
  private:
   // The reading is decoded on first sight, the rest only once a full analysis needs it.

@@ -61,6 +61,13 @@ bool MorphemeAnalyzer::AnalyzeInto(std::u16string_view text, bool readings_only,
   return analysed;
 }
 
+bool MorphemeAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading) {
+  std::vector<Morpheme> morphemes;
+  const bool analysed = AnalyzeForReading(text, morphemes);
+  reading = JoinReadings(morphemes);
+  return analysed;
+}
+
 std::u16string JoinReadings(const std::vector<Morpheme>& morphemes) {
   size_t size = 0;
   for (const Morpheme& m : morphemes)

@@ -83,6 +83,9 @@ class MorphemeAnalyzer {
   // Analyze (or AnalyzeForReading, with `readings_only`) straight into `out`, which then holds
   // the morphemes alone.
   virtual bool AnalyzeInto(std::u16string_view text, bool readings_only, MorphemeSlots& out);
+  // The readings of AnalyzeForReading put together, into `reading`; an analyser may give them
+  // without making the morphemes.
+  virtual bool ReadingOf(std::u16string_view text, std::u16string& reading);
 };
 
 // Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,

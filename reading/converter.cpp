@@ -237,7 +237,7 @@ size_t CutLongLine(std::u16string_view window, size_t from, IFELanguage& service
   const size_t window_end = from + window.size();
   MorphemeAnalyzer* analyzer = service.Morphemes();
   MorphemeVectorSlots slots(morphemes);
-  if (!analyzer || !analyzer->AnalyzeInto(window, detail == AnalysisDetail::Readings, slots))
+  if (!analyzer || !analyzer->AnalyzeInto(window, detail != AnalysisDetail::Full, slots))
     return window_end;
   bool at_sentence = false;
   const size_t kept = KeptMorphemes(morphemes, at_sentence);

@@ -18,6 +18,7 @@ class CounterRewriter : public Rewriter {
  public:
   // The numbers' parts of speech, where the piece may hold a counter.
   bool NeedsDetail(std::u16string_view text) const override;
+  bool NeedsWords(std::u16string_view /*text*/) const override { return false; }
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 };
 

@@ -12,6 +12,8 @@
 namespace tsuzurion {
 
 enum class AnalysisDetail {
+  // The piece's reading alone, as one segment: no rewriter needs its words, so none are made.
+  WholeReading,
   Readings,  // surfaces and readings, the word boundaries
   Full,      // also the parts of speech and pronunciations
 };
@@ -25,6 +27,8 @@ class PieceAnalyser {
   MorphemeAnalyzer* Analyzer() { return service_.Morphemes(); }
 
  private:
+  bool ReadWhole(std::u16string_view text, MorphemeAnalyzer& analyzer, PieceSegments& piece);
+
   IFELanguage& service_;
   std::u16string typed_;
   std::u16string reading_;

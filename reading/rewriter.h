@@ -28,6 +28,10 @@ class Rewriter {
   virtual ~Rewriter() = default;
   // Whether this rewriter needs the parts of speech and pronunciations of `text`'s words.
   virtual bool NeedsDetail(std::u16string_view /*text*/) const { return false; }
+  // Whether this rewriter reads or edits the words of `text`; one that reads only the piece's
+  // reading (and asks for its words by NeedsDetail where it needs them) lets the analysis give the
+  // reading alone, in one segment.
+  virtual bool NeedsWords(std::u16string_view /*text*/) const { return true; }
   virtual void Rewrite(PieceSegments& piece, RewriteContext& context) = 0;
 };
 

@@ -56,7 +56,12 @@ AnalysisDetail RewriterList::DetailFor(std::u16string_view text, std::size_t rew
     if (rewriters_[i]->NeedsDetail(text))
       return AnalysisDetail::Full;
   }
-  return AnalysisDetail::Readings;
+  // A text analysed again goes on to the rewriters after the one asking, which may read its words.
+  for (const std::unique_ptr<Rewriter>& rewriter : rewriters_) {
+    if (rewriter->NeedsWords(text))
+      return AnalysisDetail::Readings;
+  }
+  return AnalysisDetail::WholeReading;
 }
 
 bool RewriterList::AnalyseAndRewrite(std::u16string_view text, std::size_t rewriters,

@@ -12,6 +12,9 @@ class VariantRewriter : public Rewriter {
  public:
   // `source` must outlive the rewriter; its table is read only once a piece needs it.
   explicit VariantRewriter(VariantSource& source) : source_(source) {}
+  // The unread characters are found in the piece's reading; a piece analysed again is analysed
+  // as the rewriters before and after this one need it.
+  bool NeedsWords(std::u16string_view /*text*/) const override { return false; }
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 
  private:
