@@ -2,6 +2,7 @@
 
 #include "sources/data_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iostream>
@@ -200,29 +201,41 @@ void AddItaijiPairs(std::string_view bytes, const char* encoding, VariantTable& 
   }
 }
 
+namespace {
+
+// Nearly all of the file's lines are of other characters: a line is split into its fields only once
+// its code point is one of these.
+void AddCompatibilityPair(std::string_view line, VariantTable& table) {
+  const auto code = ParseHex(line.substr(0, line.find(';')));
+  if (!code)
+    return;
+  const bool compatibility_ideograph =
+      (*code >= 0xF900 && *code <= 0xFAFF) || (*code >= 0x2F800 && *code <= 0x2FA1F);
+  const bool radical = *code >= 0x2E80 && *code <= 0x2FDF;
+  if (!compatibility_ideograph && !radical)
+    return;
+  const std::vector<std::string_view> fields = Split(line, ';');
+  if (fields.size() < 6)
+    return;
+  std::string_view decomposition = fields[5];
+  if (radical) {
+    constexpr std::string_view kCompat = "<compat> ";
+    if (decomposition.substr(0, kCompat.size()) != kCompat)
+      return;
+    decomposition.remove_prefix(kCompat.size());
+  }
+  // Only single ideographs: a radical decomposed into anything else is not a kanji.
+  if (const auto target = ParseHex(decomposition); target && IsIdeograph(*target))
+    table.Offer(*code, *target, kCanonicalRank);
+}
+
+}  // namespace
+
 void AddCompatibilityPairs(std::string_view unicode_data, VariantTable& table) {
-  for (std::string_view line : Split(unicode_data, '\n')) {
-    const std::vector<std::string_view> fields = Split(line, ';');
-    if (fields.size() < 6)
-      continue;
-    const auto code = ParseHex(fields[0]);
-    if (!code)
-      continue;
-    const bool compatibility_ideograph =
-        (*code >= 0xF900 && *code <= 0xFAFF) || (*code >= 0x2F800 && *code <= 0x2FA1F);
-    const bool radical = *code >= 0x2E80 && *code <= 0x2FDF;
-    std::string_view decomposition = fields[5];
-    if (radical) {
-      constexpr std::string_view kCompat = "<compat> ";
-      if (decomposition.substr(0, kCompat.size()) != kCompat)
-        continue;
-      decomposition.remove_prefix(kCompat.size());
-    } else if (!compatibility_ideograph) {
-      continue;
-    }
-    // Only single ideographs: a radical decomposed into anything else is not a kanji.
-    if (const auto target = ParseHex(decomposition); target && IsIdeograph(*target))
-      table.Offer(*code, *target, kCanonicalRank);
+  for (std::size_t start = 0; start <= unicode_data.size();) {
+    const std::size_t end = std::min(unicode_data.find('\n', start), unicode_data.size());
+    AddCompatibilityPair(unicode_data.substr(start, end - start), table);
+    start = end + 1;
   }
 }
 
