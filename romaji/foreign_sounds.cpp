@@ -65,6 +65,20 @@ bool IsRuleKana(char16_t c) {
   return c >= kRuleKanaFirst && c <= kRuleKanaLast;
 }
 
+// The kana a rule ends in, by their offset from kRuleKanaFirst: most readings hold none of them
+// (ん and っ are for later rules), and the scan starts at the first.
+constexpr std::array<bool, kRuleKanaLast - kRuleKanaFirst + 1> BuildRuleEnds() {
+  std::array<bool, kRuleKanaLast - kRuleKanaFirst + 1> ends{};
+  for (const ForeignRule& r : kForeignRules)
+    ends[r.search.back() - kRuleKanaFirst] = true;
+  return ends;
+}
+constexpr auto kRuleEnds = BuildRuleEnds();
+
+bool EndsARule(char16_t c) {
+  return IsRuleKana(c) && kRuleEnds[c - kRuleKanaFirst];
+}
+
 char16_t HalfWidthToHiragana(char16_t c) {
   return kHalfWidthKana[c - kHalfWidthFirst];
 }
@@ -107,7 +121,7 @@ std::u16string KatakanaToHiragana(std::u16string text) {
 }
 
 std::u16string ForeignSoundChange(std::u16string text) {
-  const auto first = std::find_if(text.begin(), text.end(), IsRuleKana);
+  const auto first = std::find_if(text.begin(), text.end(), EndsARule);
   if (first == text.end())
     return text;
   // No replacement is longer than twice what it replaces.
@@ -116,7 +130,7 @@ std::u16string ForeignSoundChange(std::u16string text) {
   for (std::size_t i = static_cast<std::size_t>(first - text.begin()); i < text.size(); ++i) {
     const char16_t c = text[i];
     const ForeignRule* rule = nullptr;
-    if (IsRuleKana(c)) {
+    if (EndsARule(c)) {
       for (const ForeignRule& r : kForeignRules) {
         if (r.search.back() == c && EndsWith(text, i + 1, r.search)) {
           rule = &r;

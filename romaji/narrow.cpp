@@ -76,24 +76,32 @@ char16_t NarrowOutsideKatakana(char16_t c) {
   return c <= it->last ? static_cast<char16_t>(it->target + (c - it->first)) : c;
 }
 
+// Past this many units a result gives back the room it did not use.
+constexpr std::size_t kKeptSlack = std::size_t{1} << 16;
+
 }  // namespace
 
 // Folds full-width letters, digits, marks and katakana to their half-width forms.
 std::u16string NarrowConvert(const std::u16string& text) {
-  std::u16string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char16_t c : text) {
-    if (c >= kKatakanaBase && c < kKatakanaBase + kKatakanaNarrow.size()) {
+  // No unit narrows to more than two.
+  std::u16string out(text.size() * 2, u'\0');
+  char16_t* w = out.data();
+  for (const char16_t c : text) {
+    if (c < kNarrowRanges[0].first) {
+      *w++ = c;  // ASCII and romaji stay as they are
+    } else if (c >= kKatakanaBase && c < kKatakanaBase + kKatakanaNarrow.size()) {
       const std::u16string_view narrow = kKatakanaNarrow[c - kKatakanaBase];
-      if (narrow.empty()) {
-        out.push_back(c);
-      } else {
-        out.append(narrow);
-      }
+      if (narrow.empty())
+        *w++ = c;
+      else
+        w = std::copy(narrow.begin(), narrow.end(), w);
     } else {
-      out.push_back(NarrowOutsideKatakana(c));
+      *w++ = NarrowOutsideKatakana(c);
     }
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
+  if (out.size() > kKeptSlack)
+    out.shrink_to_fit();  // a long text does not keep its room for the katakana it had none of
   return out;
 }
 

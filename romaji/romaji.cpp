@@ -61,13 +61,30 @@ constexpr KanaIndex BuildKanaIndex() {
 
 constexpr KanaIndex kKanaIndex = BuildKanaIndex();
 
+// ゃ ゅ ょ sit two apart.
+static_assert(kSmallY[1] == kSmallY[0] + 2 && kSmallY[2] == kSmallY[0] + 4);
 int SmallYColumn(char16_t c) {
-  for (std::size_t y = 0; y < kSmallY.size(); ++y) {
-    if (c == kSmallY[y])
-      return static_cast<int>(y);
-  }
-  return -1;
+  const unsigned offset = static_cast<unsigned>(c) - kSmallY[0];
+  return offset <= 4 && offset % 2 == 0 ? static_cast<int>(offset / 2) : -1;
 }
+
+// Each entry's romaji in three units (the longest), padded, so that it is copied in one go.
+struct FixedRomaji {
+  std::array<char16_t, 3> units{};
+  std::size_t size = 0;
+};
+constexpr std::array<FixedRomaji, kRomajiTableSize> BuildFixedRomaji() {
+  std::array<FixedRomaji, kRomajiTableSize> fixed{};
+  for (int i = 0; i < kRomajiTableSize; ++i) {
+    for (std::size_t k = 0; k < strRomaji[i].size(); ++k)
+      fixed[i].units[k] = strRomaji[i][k];
+    fixed[i].size = strRomaji[i].size();
+  }
+  return fixed;
+}
+constexpr auto kFixedRomaji = BuildFixedRomaji();
+static_assert(std::all_of(strRomaji.begin(), strRomaji.end(),
+                          [](std::u16string_view r) { return r.size() <= 3; }));
 
 // Table entry that starts at text[i], or -1; sets length to the kana it covers.
 int MatchTableAt(const std::u16string& text, std::size_t i, std::size_t& length) {
@@ -136,8 +153,10 @@ std::u16string ApplyTablePasses(const std::u16string& text, const MarkedLongVowe
     if (entry < 0) {
       *w++ = text[i++];
     } else {
-      for (char16_t c : strRomaji[entry])
-        *w++ = c;
+      // Every unit read so far gave at most three, so three more fit before the end.
+      const FixedRomaji& romaji = kFixedRomaji[static_cast<std::size_t>(entry)];
+      std::copy(romaji.units.begin(), romaji.units.end(), w);
+      w += romaji.size;
       i += length;
     }
   }
@@ -359,6 +378,8 @@ constexpr std::size_t kDictionaryBlockUnits = 4096;
 // block stays in the processor's cache for all hundred entries.
 std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text,
                                                   const UserDictionary& dictionary) {
+  if (&dictionary == &kNoUserDictionary)
+    return std::nullopt;
   const bool spans_lines =
       std::any_of(dictionary.strUserBefore.begin(), dictionary.strUserBefore.end(),
                   [](const std::u16string& s) { return s.find(u'\n') != std::u16string::npos; });
