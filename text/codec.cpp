@@ -93,6 +93,10 @@ void AppendUtf16Le(const char* begin, const char* end, std::u16string& out) {
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp;
   for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const size_t len = Utf8SequenceLength(bytes, i, cp);
     if (len == 0)
       return false;
@@ -122,19 +126,30 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
 }
 
 void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out) {
-  out.clear();
-  out.reserve(bytes.size());
+  // Every code unit comes from at least one byte (a surrogate pair from four).
+  out.resize(bytes.size());
+  char16_t* w = out.data();
   char32_t cp;
   for (size_t i = 0; i < bytes.size();) {
+    if (const auto b = static_cast<unsigned char>(bytes[i]); b < 0x80) {
+      *w++ = b;
+      ++i;
+      continue;
+    }
     const size_t len = Utf8SequenceLength(bytes, i, cp);
     if (len == 0) {
-      out.push_back(kReplacement);
+      *w++ = kReplacement;
       ++i;
+    } else if (cp < 0x10000) {
+      *w++ = static_cast<char16_t>(cp);
+      i += len;
     } else {
-      AppendCodePoint(out, cp);
+      *w++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *w++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
       i += len;
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
 namespace {
@@ -142,6 +157,26 @@ namespace {
 bool IsSurrogatePairAt(std::u16string_view text, size_t i) {
   return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
          text[i + 1] <= 0xDFFF;
+}
+
+// Writes the UTF-8 form of `text` at `out` (a lone surrogate as U+FFFD) and returns the position
+// after it.
+char* PutUtf8Text(std::u16string_view text, char* out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp < 0x80) {
+      *out++ = static_cast<char>(cp);
+      continue;
+    }
+    if (IsSurrogatePairAt(text, i)) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = kReplacement;
+    }
+    out = PutUtf8(out, cp);
+  }
+  return out;
 }
 
 // The bytes Utf16ToUtf8 makes of `text` (a lone surrogate's U+FFFD takes three).
@@ -164,23 +199,17 @@ size_t Utf8Length(std::u16string_view text) {
 
 }  // namespace
 
+void Utf16ToUtf8Into(std::u16string_view text, std::string& out) {
+  // No code unit takes more than three bytes (a surrogate pair takes four).
+  out.resize(text.size() * 3);
+  out.resize(static_cast<size_t>(PutUtf8Text(text, out.data()) - out.data()));
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   // Sized exactly, so that a short result stays inside the string (no allocation) and a long one
   // holds no spare capacity.
   std::string out(Utf8Length(text), '\0');
-  char* end = out.data();
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = kReplacement;
-    }
-    end = PutUtf8(end, cp);
-  }
-  out.resize(static_cast<size_t>(end - out.data()));
+  out.resize(static_cast<size_t>(PutUtf8Text(text, out.data()) - out.data()));
   return out;
 }
 

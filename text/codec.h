@@ -23,6 +23,8 @@ void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out);
 
 // Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same into `out`, reusing its storage (which may keep room to spare).
+void Utf16ToUtf8Into(std::u16string_view text, std::string& out);
 
 // Decodes `bytes` from `encoding` (an iconv name: "CP932", "EUC-JP", "EUC-JISX0213"). A byte
 // that starts no valid character there, or a sequence cut at the end, becomes U+FFFD and decoding
