@@ -93,7 +93,7 @@ bool IsPlainHiragana(std::u16string_view text) {
 // A word without kana or kanji to read (digits, Latin letters, symbols) or in plain hiragana is
 // its own reading, which spares looking up its entry.
 bool ReadsAsTyped(std::u16string_view surface) {
-  return !HasJapaneseLetter(surface) || IsPlainHiragana(surface);
+  return IsPlainHiragana(surface) || !HasJapaneseLetter(surface);
 }
 
 bool HasLoneSurrogate(std::u16string_view text) {
@@ -101,6 +101,34 @@ bool HasLoneSurrogate(std::u16string_view text) {
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
       ++i;
     else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]))
+      return true;
+  }
+  return false;
+}
+
+// Whether reading `text` takes its morphemes: an iteration mark repeats the reading of the word
+// before it, a lone surrogate parts the text into runs, and a long plain run is read in slices.
+bool NeedsMorphemes(std::u16string_view text) {
+  size_t plain = 0;  // plain characters in a row
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    // Most of a Japanese text: hiragana, katakana and kanji, none of them plain.
+    if ((unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA) ||
+        (unit >= 0x4E00 && unit <= 0x9FFF)) {
+      plain = 0;
+      continue;
+    }
+    if (unit == kIterationMark || IsLowSurrogate(unit))
+      return true;
+    char32_t c = unit;
+    if (IsHighSurrogate(unit)) {
+      if (i + 1 == text.size() || !IsLowSurrogate(text[i + 1]))
+        return true;
+      c = CodePointAt(text, i).first;
+      ++i;
+    }
+    plain = IsPlainCharacter(c) ? plain + 1 : 0;
+    if (plain > kMeCabGroupLimit)
       return true;
   }
   return false;
@@ -267,7 +295,8 @@ bool MeCabAnalyzer::AnalyzeInto(std::u16string_view text, bool readings_only,
   bool analysed = false;
   {
     Writer out(morphemes);
-    analysed = AnalyzeNormalized(NormalizeForAnalysis(text), out);
+    NormalizeForAnalysisInto(text, normalized_);
+    analysed = AnalyzeNormalized(normalized_, out);
   }
   reading_only_ = false;
   return analysed;
@@ -275,9 +304,9 @@ bool MeCabAnalyzer::AnalyzeInto(std::u16string_view text, bool readings_only,
 
 bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading) {
   reading.clear();
-  const std::u16string normalized = NormalizeForAnalysis(text);
-  if (normalized.find(kIterationMark) != std::u16string::npos || HasLoneSurrogate(normalized) ||
-      HasLongPlainRun(normalized)) {
+  NormalizeForAnalysisInto(text, normalized_);
+  const std::u16string_view normalized = normalized_;
+  if (NeedsMorphemes(normalized)) {
     // The marks, the runs around a lone surrogate and the long plain runs need the morphemes.
     reading_only_ = true;
     bool analysed = false;
@@ -439,7 +468,7 @@ bool MeCabAnalyzer::AnalyzeRun(std::u16string_view run, Writer& out) {
 // 々 after a kanji repeats it: no word may start at the mark (月々, 佐々木, 代々木). True when such
 // a constraint was set.
 bool MeCabAnalyzer::SetSentence(std::u16string_view run, bool join_marks) {
-  bytes_ = Utf16ToUtf8(run);
+  Utf16ToUtf8Into(run, bytes_);
   lattice_->set_sentence(bytes_.data(), bytes_.size());
   if (!join_marks || run.find(kIterationMark) == std::u16string_view::npos)
     return false;

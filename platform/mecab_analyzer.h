@@ -74,6 +74,7 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   bool reading_only_ = false;
+  std::u16string normalized_;        // the text as the analyser reads it
   std::string bytes_;                // the run in UTF-8, which the lattice points into
   std::vector<Morpheme> morphemes_;  // ReadingOf's, reused
   // By the feature text's address: each dictionary entry's fields are decoded once per analyser.

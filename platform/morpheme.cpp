@@ -1,5 +1,6 @@
 #include "platform/morpheme.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tsuzurion {
@@ -81,8 +82,15 @@ std::u16string JoinReadings(const std::vector<Morpheme>& morphemes) {
 
 std::u16string NormalizeForAnalysis(std::u16string_view text) {
   std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  NormalizeForAnalysisInto(text, out);
+  return out;
+}
+
+void NormalizeForAnalysisInto(std::u16string_view text, std::u16string& out) {
+  // Everything the analyser changes is at U+DB40 or above: the text up to there is copied whole.
+  const auto first = std::find_if(text.begin(), text.end(), [](char16_t c) { return c >= 0xDB40; });
+  out.assign(text.begin(), first);
+  for (size_t i = static_cast<size_t>(first - text.begin()); i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c >= 0xFE00 && c <= 0xFE0F)
       continue;
@@ -103,7 +111,6 @@ std::u16string NormalizeForAnalysis(std::u16string_view text) {
     }
     out += kWidened[c - kHalfwidthFirst];
   }
-  return out;
 }
 
 }  // namespace tsuzurion

@@ -91,6 +91,8 @@ class MorphemeAnalyzer {
 // Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,
 // as the analyser reads a text: the surfaces of its morphemes put together.
 std::u16string NormalizeForAnalysis(std::u16string_view text);
+// The same into `out`, reusing its storage.
+void NormalizeForAnalysisInto(std::u16string_view text, std::u16string& out);
 
 // The readings of `morphemes` put together.
 std::u16string JoinReadings(const std::vector<Morpheme>& morphemes);
