@@ -209,8 +209,10 @@ std::optional<std::u16string> OnlyPersonReading(const AnalyserReadings& best,
 // The evidence's aligner for `place`, or else one made in `own`.
 NameAligner& AlignerOf(const NameEvidence& evidence, NamePlace place,
                        std::optional<NameAligner>& own) {
-  if (evidence.aligners && &evidence.aligners->Table() == &evidence.kanji)
-    return evidence.aligners->At(place);
+  if (evidence.memo) {
+    evidence.memo->Serve(evidence);
+    return evidence.memo->Aligner(place);
+  }
   return own.emplace(evidence.kanji, place);
 }
 
@@ -224,10 +226,58 @@ bool MayGuess(std::u16string_view name, const NameEvidence& evidence) {
   return evidence.use.guesses && KanjiIn(name) <= kMaxGuessedName;
 }
 
+std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
+                                      const NameEvidence& evidence);
+
 }  // namespace
+
+NameRankingMemo::NameRankingMemo() = default;
+NameRankingMemo::~NameRankingMemo() = default;
+
+void NameRankingMemo::Serve(const NameEvidence& evidence) {
+  if (aligners_ && index_ == &evidence.index && kanji_ == &evidence.kanji &&
+      analyzer_ == evidence.analyzer && use_ == evidence.use)
+    return;
+  index_ = &evidence.index;
+  kanji_ = &evidence.kanji;
+  analyzer_ = evidence.analyzer;
+  use_ = evidence.use;
+  aligners_ = std::make_unique<NameAligners>(evidence.kanji);
+  rankings_.clear();
+}
+
+const std::vector<RankedReading>* NameRankingMemo::Find(std::u16string_view name, NameRole role) {
+  key_.assign(1, static_cast<char16_t>(role));
+  key_ += name;
+  const auto found = rankings_.find(key_);
+  return found == rankings_.end() ? nullptr : &found->second;
+}
+
+void NameRankingMemo::Keep(std::u16string_view name, NameRole role,
+                           const std::vector<RankedReading>& ranked) {
+  if (rankings_.size() >= kMaxNames)
+    rankings_.clear();
+  key_.assign(1, static_cast<char16_t>(role));
+  key_ += name;
+  rankings_.emplace(key_, ranked);
+}
 
 std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
                                         const NameEvidence& evidence) {
+  if (!evidence.memo)
+    return RankAfresh(name, role, evidence);
+  evidence.memo->Serve(evidence);
+  if (const std::vector<RankedReading>* kept = evidence.memo->Find(name, role))
+    return *kept;
+  std::vector<RankedReading> ranked = RankAfresh(name, role, evidence);
+  evidence.memo->Keep(name, role, ranked);
+  return ranked;
+}
+
+namespace {
+
+std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
+                                      const NameEvidence& evidence) {
   const NamePlace place = PlaceOf(role);
   const std::vector<NameReading> listed = evidence.index.Lookup(name);
   const bool any_fits = std::any_of(listed.begin(), listed.end(), [&](const NameReading& r) {
@@ -289,8 +339,6 @@ std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,
       [](const RankedReading& a, const RankedReading& b) { return a.score > b.score; });
   return ranked;
 }
-
-namespace {
 
 // What RankReadings makes of a name, told without ranking it.
 enum class Readings { None, Guessed, Listed };

@@ -6,9 +6,11 @@
 // without a blank into its family name and given name.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/morpheme.h"
@@ -30,6 +32,7 @@ struct RankingEvidence {
   bool analyser = true;    // the analyser's best paths
   bool guesses = true;     // readings built kanji by kanji for names no source lists
   bool full_names = true;  // a full name listed whole decides its own split
+  bool operator==(const RankingEvidence&) const = default;
 };
 
 struct RankedReading {
@@ -41,15 +44,46 @@ struct RankedReading {
   std::vector<AlignedPiece> pieces;  // the kanji alignment, when one was found
 };
 
-// What a ranking needs: the sources, and the analyser (may be null). `aligners`, when over
-// `kanji`, keep the kanji's readings from one ranking to the next; without them each ranking
-// makes its own.
+class NameRankingMemo;
+
+// What a ranking needs: the sources, and the analyser (may be null). `memo` keeps what one
+// ranking made for the next ones; without it each ranking makes its own.
 struct NameEvidence {
   const NameIndex& index;
   const KanjiTable& kanji;
   MorphemeAnalyzer* analyzer = nullptr;
   RankingEvidence use;
-  NameAligners* aligners = nullptr;
+  NameRankingMemo* memo = nullptr;
+};
+
+// What the rankings of a run of names keep for the names after them (a converter's lines, or the
+// splits of one line): the kanji's readings in names, and the readings of the names ranked
+// lately, which lists of names ask for again and again (佐藤, 翔). It serves one evidence at a
+// time and starts afresh when asked with another; past a few thousand names it forgets them.
+// One thread at a time.
+class NameRankingMemo {
+ public:
+  NameRankingMemo();
+  ~NameRankingMemo();
+  NameRankingMemo(const NameRankingMemo&) = delete;
+  NameRankingMemo& operator=(const NameRankingMemo&) = delete;
+
+  // Starts afresh unless what it keeps was made under `evidence`.
+  void Serve(const NameEvidence& evidence);
+  NameAligner& Aligner(NamePlace place) { return aligners_->At(place); }
+  // The readings kept for `name` as a `role`, or null.
+  const std::vector<RankedReading>* Find(std::u16string_view name, NameRole role);
+  void Keep(std::u16string_view name, NameRole role, const std::vector<RankedReading>& ranked);
+
+ private:
+  static constexpr size_t kMaxNames = 4096;
+  const NameIndex* index_ = nullptr;
+  const KanjiTable* kanji_ = nullptr;
+  MorphemeAnalyzer* analyzer_ = nullptr;
+  RankingEvidence use_;
+  std::unique_ptr<NameAligners> aligners_;
+  std::u16string key_;
+  std::unordered_map<std::u16string, std::vector<RankedReading>> rankings_;
 };
 
 // More kanji than a name no source lists may hold: such a family name or given name is rarely

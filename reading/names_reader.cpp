@@ -293,13 +293,13 @@ bool PlainlyNotAName(std::u16string_view line) {
 std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const NameIndex& index,
                                               MorphemeAnalyzer* analyzer,
                                               NameAlternatives alternatives,
-                                              const KanjiTable* kanji, NameAligners* aligners) {
+                                              const KanjiTable* kanji, NameRankingMemo* memo) {
   if (line.empty() || PlainlyNotAName(line))
     return std::nullopt;
-  // The kanji's readings are made once for the whole line, when the caller keeps none.
-  std::optional<NameAligners> line_aligners;
-  if (kanji && (!aligners || &aligners->Table() != kanji))
-    aligners = &line_aligners.emplace(*kanji);
+  // What the ranking makes is kept for the whole line, when the caller keeps nothing.
+  std::optional<NameRankingMemo> line_memo;
+  if (kanji && !memo)
+    memo = &line_memo.emplace();
   std::vector<NamePart> parts;
   bool any_name = false;
   size_t at = 0;
@@ -323,7 +323,7 @@ std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const Na
       continue;
     }
     if (kanji) {
-      if (!ReadField(field, {index, *kanji, analyzer, {}, aligners}, parts))
+      if (!ReadField(field, {index, *kanji, analyzer, {}, memo}, parts))
         return std::nullopt;
       any_name = true;
       continue;

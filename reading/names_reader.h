@@ -50,11 +50,11 @@ bool PlainlyNotAName(std::u16string_view line);
 // without a blank, those two parts with a blank part between them. Readings are ranked by the
 // evidence of name_ranking.h. With an empty index (no dictionary) the analyser alone decides: a
 // part is a name when one of its best paths is a name of the analyser's dictionary. `analyzer`
-// may be null. `aligners` (over `kanji`) keep the kanji's readings for the lines after this one.
+// may be null. `memo` keeps what the ranking made for the lines after this one.
 std::optional<std::vector<NamePart>> ReadName(
     std::u16string_view line, const NameIndex& index, MorphemeAnalyzer* analyzer,
     NameAlternatives alternatives = NameAlternatives::Ranked, const KanjiTable* kanji = nullptr,
-    NameAligners* aligners = nullptr);
+    NameRankingMemo* memo = nullptr);
 
 std::u16string JoinNameReadings(const std::vector<NamePart>& parts);
 

@@ -39,11 +39,8 @@ void NamesRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
   if (line.empty() || PlainlyNotAName(line))
     return;
   const NameIndex& index = source_.Index();
-  const KanjiTable& kanji = source_.Kanji();
-  if (!aligners_ || &aligners_->Table() != &kanji)
-    aligners_ = std::make_unique<NameAligners>(kanji);
   std::optional<std::vector<NamePart>> parts =
-      ReadName(line, index, context.Analyzer(), order_, &kanji, aligners_.get());
+      ReadName(line, index, context.Analyzer(), order_, &source_.Kanji(), &memo_);
   if (!parts)
     return;
   piece.segments.clear();

@@ -3,8 +3,6 @@
 // other readings. Every other piece keeps its segments.
 #pragma once
 
-#include <memory>
-
 #include "reading/names_reader.h"
 #include "reading/names_source.h"
 #include "reading/rewriter.h"
@@ -20,8 +18,8 @@ class NamesRewriter : public Rewriter {
  private:
   NamesSource& source_;
   NameAlternatives order_;
-  // The kanji's readings in names, kept from one piece to the next.
-  std::unique_ptr<NameAligners> aligners_;
+  // What the ranking of names made, kept from one piece to the next.
+  NameRankingMemo memo_;
 };
 
 }  // namespace tsuzurion
