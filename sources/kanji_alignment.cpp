@@ -542,12 +542,14 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
       return a.state != b.state ? a.state < b.state : a.option < b.option;
     };
     size_t ordered = 0;
-    // The same reading by two ways keeps its likelier one.
+    // The same reading by two ways keeps its likelier one. Of the last character's, only as many
+    // as are returned.
+    const size_t wanted = c + 1 == chars.size() ? std::min(limit, beam) : beam;
     std::vector<Kept>& kept = kept_after[c];
     next.clear();
-    for (size_t i = 0; i < steps.size() && kept.size() < beam; ++i) {
+    for (size_t i = 0; i < steps.size() && kept.size() < wanted; ++i) {
       if (i == ordered) {
-        ordered = std::min(steps.size(), ordered + beam);
+        ordered = std::min(steps.size(), ordered + wanted);
         std::partial_sort(steps.begin() + static_cast<std::ptrdiff_t>(i),
                           steps.begin() + static_cast<std::ptrdiff_t>(ordered), steps.end(),
                           before);
