@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/fakes/fake_analysis.h"
 #include "text/codec.h"
@@ -55,6 +57,34 @@ TEST_F(NameRankingTest, ThePeopleOfAReadingWeighAgainstTheAnalysersFirstPath) {
   NameEvidence without = evidence;
   without.use.people = false;
   EXPECT_EQ(U8(RankReadings(u"大谷", NameRole::Family, without)[0].reading), "おおや");
+}
+
+// A memo answers as a fresh ranking would, the second time from what it kept; under other
+// evidence (the evaluation turns one kind off over the same names) it must not answer with that.
+TEST_F(NameRankingTest, AMemoAnswersAsAFreshRankingUnderItsOwnEvidence) {
+  NameRankingMemo memo;
+  NameEvidence kept{index_, kanji_, &analyzer_, {}, &memo};
+  const NameEvidence fresh{index_, kanji_, &analyzer_, {}};
+  const auto readings = [](const std::vector<RankedReading>& ranked) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const RankedReading& r : ranked)
+      out.emplace_back(U8(r.reading), r.score);
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "ranked afresh" : "from the memo");
+    for (const NameRole role : {NameRole::Family, NameRole::Given, NameRole::Any}) {
+      EXPECT_EQ(readings(RankReadings(u"大谷", role, kept)),
+                readings(RankReadings(u"大谷", role, fresh)));
+    }
+    const std::optional<FullName> split = SplitFullName(u"森蓮", kept);
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->split, 1u);
+  }
+  kept.use.people = false;
+  EXPECT_EQ(U8(RankReadings(u"大谷", NameRole::Family, kept)[0].reading), "おおや");
+  kept.use.people = true;
+  EXPECT_EQ(U8(RankReadings(u"大谷", NameRole::Family, kept)[0].reading), "おおたに");
 }
 
 TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
