@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <utility>
 
 #include "sources/parallel.h"
 #include "text/codec.h"
@@ -286,26 +287,42 @@ std::vector<bool> NameIndex::Absorb(std::span<NameIndex> parts) {
 }
 
 // By candidate, then reading, then the order added. The records are first put in buckets of the
-// candidate's first code unit, keeping their order, and the buckets are sorted on several
-// threads, each comparison first on the next four code units held in the record: most names
-// are decided there without reading the pool.
-void NameIndex::SortBuilding() {
+// candidate's first code unit, keeping their order: each run of records counts its buckets and
+// moves its records to their places on its own thread. The buckets are then sorted on several
+// threads, each comparison first on the next four code units held in the record: most names are
+// decided there without reading the pool. Returns the bounds of runs of whole buckets of about
+// equal size, more runs than threads so that they even out.
+std::vector<size_t> NameIndex::SortBuilding() {
+  const size_t count = building_.size();
+  const size_t runs = std::min(PartsFor(count), BuildThreads());
+  const auto begin_of = [&](size_t run) { return count * run / runs; };
+  // counts[run * kFirstTableSize + c]: the run's records of bucket c, then where they go.
+  std::vector<uint32_t> counts(runs * kFirstTableSize, 0);
+  ForEachPart(runs, [&](size_t run) {
+    uint32_t* of_run = counts.data() + run * kFirstTableSize;
+    for (size_t i = begin_of(run); i < begin_of(run + 1); ++i) {
+      Building& b = building_[i];
+      const std::u16string_view candidate = CandidateOf(b.record);
+      b.key = 0;
+      for (size_t k = 1; k < 5; ++k)
+        b.key = (b.key << 16) | (k < candidate.size() ? candidate[k] : 0u);
+      ++of_run[FirstUnit(candidate)];
+    }
+  });
   std::vector<uint32_t> starts(kFirstTableSize + 1, 0);
-  for (Building& b : building_) {
-    const std::u16string_view candidate = CandidateOf(b.record);
-    b.key = 0;
-    for (size_t i = 1; i < 5; ++i)
-      b.key = (b.key << 16) | (i < candidate.size() ? candidate[i] : 0u);
-    ++starts[FirstUnit(candidate) + 1u];
+  uint32_t at = 0;
+  for (size_t c = 0; c < kFirstTableSize; ++c) {
+    starts[c] = at;
+    for (size_t run = 0; run < runs; ++run)
+      at += std::exchange(counts[run * kFirstTableSize + c], at);
   }
-  for (size_t c = 1; c < starts.size(); ++c)
-    starts[c] += starts[c - 1];
-  std::vector<Building> bucketed(building_.size());
-  {
-    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-    for (const Building& b : building_)
-      bucketed[next[FirstUnit(CandidateOf(b.record))]++] = b;
-  }
+  starts[kFirstTableSize] = at;
+  std::vector<Building> bucketed(count);
+  ForEachPart(runs, [&](size_t run) {
+    uint32_t* next = counts.data() + run * kFirstTableSize;
+    for (size_t i = begin_of(run); i < begin_of(run + 1); ++i)
+      bucketed[next[FirstUnit(CandidateOf(building_[i].record))]++] = building_[i];
+  });
   building_ = std::move(bucketed);
   const auto before = [this](const Building& a, const Building& b) {
     if (a.key != b.key)
@@ -316,11 +333,10 @@ void NameIndex::SortBuilding() {
       return r < 0;
     return a.order < b.order;
   };
-  // Runs of whole buckets of about equal size, more runs than threads so that they even out.
-  const size_t runs = PartsFor(building_.size());
+  const size_t sort_runs = PartsFor(count);
   std::vector<size_t> cuts = {0};
   for (size_t c = 0; c + 1 < starts.size(); ++c) {
-    if (starts[c + 1] - starts[cuts.back()] >= building_.size() / runs + 1)
+    if (starts[c + 1] - starts[cuts.back()] >= count / sort_runs + 1)
       cuts.push_back(c + 1);
   }
   cuts.push_back(starts.size() - 1);
@@ -328,17 +344,51 @@ void NameIndex::SortBuilding() {
     for (size_t c = cuts[run]; c < cuts[run + 1]; ++c)
       std::sort(building_.begin() + starts[c], building_.begin() + starts[c + 1], before);
   });
+  for (size_t& cut : cuts)
+    cut = starts[cut];
+  return cuts;
 }
 
 void NameIndex::Finish() {
   pool_ = owned_pool_;
+  const std::vector<size_t> cuts = SortBuilding();
+  // Each run of whole buckets is made into records on its own thread; the runs are then joined.
+  std::vector<std::vector<Record>> made(cuts.size() - 1);
+  std::vector<size_t> longest(made.size(), 0);
+  ForEachPart(made.size(), [&](size_t run) {
+    FinishRun(std::span(building_).subspan(cuts[run], cuts[run + 1] - cuts[run]), made[run],
+              longest[run]);
+  });
+  building_ = {};
+  owned_records_.clear();
+  size_t total = 0;
+  for (const std::vector<Record>& run : made)
+    total += run.size();
+  owned_records_.reserve(total);
+  for (std::vector<Record>& run : made) {
+    owned_records_.insert(owned_records_.end(), run.begin(), run.end());
+    run = {};
+  }
+  max_candidate_length_ = *std::max_element(longest.begin(), longest.end());
+  CompactPool();
+  owned_first_.assign(kFirstTableSize, 0);
+  for (const Record& r : owned_records_)
+    ++owned_first_[owned_pool_[r.candidate] + 1u];
+  for (size_t c = 1; c < owned_first_.size(); ++c)
+    owned_first_[c] += owned_first_[c - 1];
+  View();
+  CountPeople();
+}
+
+// The records of a sorted run of whole buckets, into `out`, and the longest candidate kept.
+void NameIndex::FinishRun(std::span<Building> sorted, std::vector<Record>& out,
+                          size_t& longest) const {
   const auto key = [this](const Record& r) { return std::pair(CandidateOf(r), ReadingOf(r)); };
-  SortBuilding();
   // The same reading of a candidate twice (in two files, or listed twice) is one reading with
   // every source and kind, its best rank and its first place.
   std::vector<Building> kept;
-  kept.reserve(building_.size());
-  for (const Building& b : building_) {
+  kept.reserve(sorted.size());
+  for (const Building& b : sorted) {
     if (!kept.empty() && key(kept.back().record) == key(b.record)) {
       Record& k = kept.back().record;
       k.kinds |= b.record.kinds;
@@ -349,10 +399,7 @@ void NameIndex::Finish() {
     }
     kept.push_back(b);
   }
-  building_ = {};
-  owned_records_.clear();
-  owned_records_.reserve(kept.size());
-  max_candidate_length_ = 0;
+  out.reserve(kept.size());
   for (size_t begin = 0; begin < kept.size();) {
     size_t end = begin;
     uint8_t kinds = 0;
@@ -367,20 +414,11 @@ void NameIndex::Finish() {
     for (size_t i = begin; kinds != kSkkWords && i < end; ++i) {
       if (kept[i].record.kinds == kSkkWords)
         continue;  // a reading only the general list gives: a word, not a name
-      owned_records_.push_back(kept[i].record);
-      max_candidate_length_ =
-          std::max<size_t>(max_candidate_length_, kept[i].record.candidate_length);
+      out.push_back(kept[i].record);
+      longest = std::max<size_t>(longest, kept[i].record.candidate_length);
     }
     begin = end;
   }
-  CompactPool();
-  owned_first_.assign(kFirstTableSize, 0);
-  for (const Record& r : owned_records_)
-    ++owned_first_[owned_pool_[r.candidate] + 1u];
-  for (size_t c = 1; c < owned_first_.size(); ++c)
-    owned_first_[c] += owned_first_[c - 1];
-  View();
-  CountPeople();
 }
 
 // The pool rebuilt with only the texts the kept records read, in their order: each candidate once

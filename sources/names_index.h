@@ -130,7 +130,8 @@ class NameIndex {
     uint32_t order;
     uint64_t key;  // the candidate's second to fifth code units, for sorting
   };
-  void SortBuilding();
+  std::vector<size_t> SortBuilding();
+  void FinishRun(std::span<Building> sorted, std::vector<Record>& out, size_t& longest) const;
   std::span<const Record> RecordsOf(std::u16string_view candidate) const;
   std::u16string_view TextAt(uint32_t at, uint8_t length) const {
     return size_t{at} + length <= pool_.size() ? pool_.substr(at, length) : std::u16string_view();
