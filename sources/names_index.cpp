@@ -481,26 +481,28 @@ void NameIndex::CompactPool() {
 // open-addressing table of its own, walking the records in order.
 std::vector<uint32_t> NameIndex::FirstOfEachReading() const {
   const size_t count = owned_records_.size();
+  const size_t runs = PartsFor(count), shards = runs;
+  // Each record's hash and shard, and how many records of each shard each run holds.
   std::vector<uint64_t> hashes(count);
-  const size_t runs = PartsFor(count);
+  std::vector<uint8_t> shard_of(count);
+  std::vector<size_t> members(runs * shards, 0);
   ForEachPart(runs, [&](size_t run) {
-    for (size_t i = count * run / runs; i < count * (run + 1) / runs; ++i)
+    for (size_t i = count * run / runs; i < count * (run + 1) / runs; ++i) {
       hashes[i] = HashOf(ReadingOf(owned_records_[i]));
+      shard_of[i] = static_cast<uint8_t>((hashes[i] >> 40) % shards);
+      ++members[run * shards + shard_of[i]];
+    }
   });
   std::vector<uint32_t> first(count);
-  const size_t shards = runs;
-  const auto shard_of = [shards](uint64_t hash) {
-    return static_cast<size_t>(hash >> 40) % shards;
-  };
   ForEachPart(shards, [&](size_t shard) {
-    size_t members = 0;
-    for (const uint64_t hash : hashes)
-      members += shard_of(hash) == shard;
+    size_t held_here = 0;
+    for (size_t run = 0; run < runs; ++run)
+      held_here += members[run * shards + shard];
     constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
-    std::vector<uint32_t> table(std::bit_ceil(members * 2 + 1), kFree);
+    std::vector<uint32_t> table(std::bit_ceil(held_here * 2 + 1), kFree);
     const size_t mask = table.size() - 1;
     for (size_t i = 0; i < count; ++i) {
-      if (shard_of(hashes[i]) != shard)
+      if (shard_of[i] != shard)
         continue;
       const std::u16string_view reading = ReadingOf(owned_records_[i]);
       for (size_t slot = hashes[i] & mask;; slot = (slot + 1) & mask) {
