@@ -203,7 +203,10 @@ bool WriteIndexCache(const std::string& path, const std::vector<SourceStamp>& so
       break;
     written += static_cast<size_t>(n);
   }
-  const bool ok = written == out.size() && fsync(fd) == 0;
+  // No fsync: it may wait seconds on a busy disk, and a file a crash leaves torn or empty is found
+  // by its size and checksum on the next start and built again; the rename alone keeps a reader
+  // from ever seeing half a file.
+  const bool ok = written == out.size();
   if (close(fd) != 0 || !ok || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
