@@ -15,8 +15,8 @@ namespace {
 
 constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
 // 2: the people count of a name record; 3: the pool compacted, the longest candidate in the
-// header, the checksum in four lanes.
-constexpr uint32_t kLayoutVersion = 3;
+// header, the checksum in four lanes; 4: people counted for unclassified readings too.
+constexpr uint32_t kLayoutVersion = 4;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.

@@ -222,7 +222,12 @@ void NameIndex::AddEnamdictLine(std::u16string_view line, size_t& taken) {
   if (types == 0)
     return;
   const uint32_t at = Intern(reading);
-  Add(candidate, at, static_cast<uint8_t>(reading.size()), kUnranked, kEnamdictNames, types);
+  const std::u16string_view senses = line.substr(close + 1);
+  const bool dated =
+      (types & kListedFullName) &&
+      std::any_of(senses.begin(), senses.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  Add(candidate, at, static_cast<uint8_t>(reading.size()), kUnranked,
+      static_cast<uint8_t>(kEnamdictNames | (dated ? kDatedPerson : 0)), types);
   ++taken;
 }
 
@@ -547,19 +552,27 @@ void NameIndex::CountPeople() {
       const std::u16string_view name = CandidateOf(r), reading = ReadingOf(r);
       std::pair<size_t, size_t> found{records_.size(), records_.size()};
       int ways = 0;
-      for (size_t k = 1; k < name.size() && ways < 2; ++k) {
-        for (const Record& f : RecordsOf(name.substr(0, k))) {
-          const std::u16string_view family = ReadingOf(f);
-          if (!(f.types & kListedSurname) || !reading.starts_with(family) ||
-              family.size() == reading.size())
-            continue;
-          const size_t given = find(name.substr(k), reading.substr(family.size()), kListedAnyGiven);
-          if (given == records_.size())
-            continue;
-          found = {static_cast<size_t>(&f - records_.data()), given};
-          ++ways;
+      const auto split = [&](uint16_t family_types, uint16_t given_types) {
+        ways = 0;
+        for (size_t k = 1; k < name.size() && ways < 2; ++k) {
+          for (const Record& f : RecordsOf(name.substr(0, k))) {
+            const std::u16string_view family = ReadingOf(f);
+            if (!(f.types & family_types) || !reading.starts_with(family) ||
+                family.size() == reading.size())
+              continue;
+            const size_t given = find(name.substr(k), reading.substr(family.size()), given_types);
+            if (given == records_.size())
+              continue;
+            found = {static_cast<size_t>(&f - records_.data()), given};
+            ++ways;
+          }
         }
-      }
+      };
+      split(kListedSurname, kListedAnyGiven);
+      // Many given names are listed unclassified (晴翔 はると): a part listed so counts when no
+      // part listed as its kind does.
+      if (ways == 0)
+        split(kListedSurname | kListedUnclassified, kListedAnyGiven | kListedUnclassified);
       if (ways == 1)
         counted[run].push_back(found);
     }

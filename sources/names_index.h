@@ -21,7 +21,12 @@ enum NameFileKind : uint8_t {
   kEnamdictNames = 4,
   kKanjiReadingsFile = 8,  // KANJIDIC: kanji readings, no names
   kSkkWords = 16,          // SKK's large general list (UTF-8): ranks of names the others list
+  // Not a source: ENAMDICT gives the dates of the person a full name names (羽生結弦
+  // /(h) Yuzuru Hanyu (1994.12.7-)/), so this reading is a known person's own.
+  kDatedPerson = 32,
 };
+inline constexpr uint8_t kNameSources =
+    kPersonNames | kPlaceNames | kEnamdictNames | kKanjiReadingsFile | kSkkWords;
 
 // What kind of name a source lists a reading as, as bits.
 enum NameType : uint16_t {

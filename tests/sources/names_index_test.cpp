@@ -162,7 +162,9 @@ TEST(EnamdictFile, NamesOfPersonsAndPlacesWithTheirKinds) {
        {{u"はると", 0, kPersonNames | kEnamdictNames, kListedGiven | kListedUnclassified}}},
       // The tags of every sense.
       {u"山田", {{u"やまだ", kUnranked, kEnamdictNames, kListedSurname | kListedPlace}}},
-      {u"大谷翔平", {{u"おおたにしょうへい", kUnranked, kEnamdictNames, kListedFullName}}},
+      // A full name with the person's dates: a known person's.
+      {u"大谷翔平",
+       {{u"おおたにしょうへい", kUnranked, kEnamdictNames | kDatedPerson, kListedFullName}}},
       // A company, a name in kana, a cut entry and a reading that is not hiragana.
       {u"豊田通商", {}},
       {u"サトウ", {}},
@@ -226,16 +228,20 @@ TEST(EnamdictFile, CountsThePeopleOfEachReadingOfAPart) {
       u"大 [おお] /(s) Oo/\n"
       u"谷翔平 [たにしょうへい] /(g) Tanishouhei/\n"
       // No given name listed for its rest: counts for nothing.
-      u"大谷一 [おおやはじめ] /(h) Ooya Hajime/\n");
+      u"大谷一 [おおやはじめ] /(h) Ooya Hajime/\n"
+      // A given name listed unclassified counts when nothing listed as its kind splits it.
+      u"陽翔 [はると] /(u) Haruto/\n"
+      u"大谷陽翔 [おおたにはると] /(h) Ootani Haruto/\n");
   index.Finish();
   struct Case {
     std::u16string name, reading;
     int people;
   };
   const Case kCases[] = {
-      // 大谷育江 alone: 大谷翔平 splits two ways (大谷 + 翔平, 大 + 谷翔平) and counts for none.
-      {u"大谷", u"おおたに", 1},   {u"大谷", u"おおや", 0},           {u"育江", u"いくえ", 1},
-      {u"翔平", u"しょうへい", 0}, {u"谷翔平", u"たにしょうへい", 0},
+      // 大谷育江 and 大谷陽翔: 大谷翔平 splits two ways (大谷 + 翔平, 大 + 谷翔平) and counts for
+      // none.
+      {u"大谷", u"おおたに", 2},   {u"大谷", u"おおや", 0},           {u"育江", u"いくえ", 1},
+      {u"翔平", u"しょうへい", 0}, {u"谷翔平", u"たにしょうへい", 0}, {u"陽翔", u"はると", 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE("row " + std::to_string(&c - kCases));
