@@ -242,8 +242,8 @@ HandLists ReadHandLists() {
 }
 
 struct HandScores {
-  size_t given = 0, family = 0, known_parts = 0, known_right = 0, known_split = 0, known_whole = 0,
-         full_split = 0, full_whole = 0;
+  size_t given = 0, family = 0, known_parts = 0, known_typed = 0, known_right = 0, known_split = 0,
+         known_whole = 0, full_split = 0, full_whole = 0;
   size_t n_given = 0, n_family = 0, n_known_parts = 0, n_known = 0, n_full = 0;
 };
 
@@ -289,10 +289,18 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
     const std::u16string_view readings[] = {
         std::u16string_view(c.reading).substr(0, reading_blank),
         std::u16string_view(c.reading).substr(reading_blank + 1)};
+    const FullName typed = RankTypedFullName(parts[0], parts[1], evidence);
     for (size_t p = 0; p < 2; ++p) {
       if (!HasKanji(parts[p]))
         continue;
       ++s.n_known_parts;
+      // As names mode reads the two when the blank between them is typed.
+      const std::vector<RankedReading>& in_name = p == 0 ? typed.family : typed.given;
+      const bool typed_right = !in_name.empty() && in_name.front().reading == readings[p];
+      s.known_typed += typed_right;
+      if (!typed_right)
+        Miss(std::u16string(parts[p]) + u" (typed)",
+             in_name.empty() ? u"" : in_name.front().reading, readings[p]);
       const auto ranked =
           RankReadings(parts[p], p == 0 ? NameRole::Family : NameRole::Given, evidence);
       const bool right = !ranked.empty() && ranked[0].reading == readings[p];
@@ -321,11 +329,11 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
 void PrintHand(const char* what, const HandScores& s) {
   const auto pct = [&](size_t x, size_t of) { return of ? 100.0 * double(x) / double(of) : 0.0; };
   std::printf(
-      "%-24s modern given %5.1f%%  family %5.1f%%  well-known parts %5.1f%%  split %5.1f%% "
-      "(whole %5.1f%%)  modern full split %5.1f%% (whole %5.1f%%)\n",
+      "%-24s modern given %5.1f%%  family %5.1f%%  well-known parts %5.1f%% (typed %5.1f%%)  "
+      "split %5.1f%% (whole %5.1f%%)  modern full split %5.1f%% (whole %5.1f%%)\n",
       what, pct(s.given, s.n_given), pct(s.family, s.n_family), pct(s.known_parts, s.n_known_parts),
-      pct(s.known_split, s.n_known), pct(s.known_whole, s.n_known), pct(s.full_split, s.n_full),
-      pct(s.full_whole, s.n_full));
+      pct(s.known_typed, s.n_known_parts), pct(s.known_split, s.n_known),
+      pct(s.known_whole, s.n_known), pct(s.full_split, s.n_full), pct(s.full_whole, s.n_full));
 }
 
 // Every reading of `name` for each role, with its score, and the field's split.

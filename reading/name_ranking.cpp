@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "text/char_class.h"
@@ -308,7 +309,8 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
     if (evidence.use.skk_order && r.words_rank != kNoWordsRank)
       out.score += kWordsRank / (1.0 + r.words_rank);
     if (evidence.use.agreement)
-      out.score += kPerSource * std::popcount(static_cast<unsigned>(r.kinds & ~kSkkWords));
+      out.score +=
+          kPerSource * std::popcount(static_cast<unsigned>(r.kinds & kNameSources & ~kSkkWords));
     if (evidence.use.people) {
       out.people_score = kPeople * std::log1p(r.people);
       out.score += out.people_score;
@@ -367,54 +369,105 @@ bool SplitMayStand(std::u16string_view field, size_t k, const NameEvidence& evid
   return field.size() >= 3 || (family == Readings::Listed && given == Readings::Listed);
 }
 
-// Whether `reading` is a family name's reading of a head of `field` followed by a given name's
-// reading of the rest.
-bool MadeOfTwoNames(std::u16string_view field, std::u16string_view reading,
-                    const NameIndex& index) {
+// A full name listed whole, read as its family name and its given name.
+struct ListedFull {
+  std::u16string reading;
+  size_t split = 0;           // code units of the family name
+  size_t family_length = 0;   // code units of the family name's reading
+  bool family_listed = true;  // the sources list the family part with that reading
+  bool given_listed = true;
+};
+
+bool ListedAs(const std::vector<NameReading>& listed, std::u16string_view reading, uint16_t types) {
+  return std::any_of(listed.begin(), listed.end(), [&](const NameReading& r) {
+    return (r.types & types) && r.reading == reading;
+  });
+}
+
+// Whether `kanji` read as `reading` lays over its kanji by readings KANJIDIC or the names give
+// them, none unknown.
+bool ReadsByKanji(std::u16string_view kanji, std::u16string_view reading, NamePlace place,
+                  const KanjiTable& table) {
+  const std::optional<Alignment> alignment = AlignReading(kanji, reading, table, place, false);
+  return alignment && std::none_of(alignment->pieces.begin(), alignment->pieces.end(),
+                                   [](const AlignedPiece& p) { return p.unknown; });
+}
+
+// The ways `reading` reads `field` as a family name's reading of a head of it followed by a
+// given name's reading of the rest: with both parts listed as such (河 こう + 野太郎 のたろう
+// and 河野 こうの + 太郎 たろう, for the ranking to choose), else the one way with one part
+// listed and the other read so kanji by kanji (羽生結弦 はにゅうゆづる, whose 結弦 no source
+// lists; not 松尾芭蕉, which 松 まつ would split so too).
+// With `typed`, only the split there is looked at (the blank was typed).
+std::vector<ListedFull> MadeOfTwoNames(std::u16string_view field, std::u16string_view reading,
+                                       const NameEvidence& evidence, std::optional<size_t> typed) {
+  std::vector<ListedFull> listed;
+  std::optional<ListedFull> by_kanji;
+  int kanji_ways = 0;
   for (size_t k = 1; k < field.size(); ++k) {
-    if (IsLowSurrogate(field[k]))
+    if (IsLowSurrogate(field[k]) || (typed && k != *typed))
       continue;
-    for (const NameReading& f : index.Lookup(field.substr(0, k))) {
-      if (!(f.types & kListedSurname) || !reading.starts_with(f.reading) ||
-          f.reading.size() == reading.size())
+    const std::u16string_view family = field.substr(0, k), given = field.substr(k);
+    const std::vector<NameReading> families = evidence.index.Lookup(family);
+    const std::vector<NameReading> givens = evidence.index.Lookup(given);
+    for (size_t j = 1; j < reading.size(); ++j) {
+      const std::u16string_view family_reading = reading.substr(0, j);
+      const std::u16string_view given_reading = reading.substr(j);
+      ListedFull full{std::u16string(reading), k, j,
+                      ListedAs(families, family_reading, kListedSurname),
+                      given_reading == given ||  // a given name in hiragana (宮崎あおい)
+                          ListedAs(givens, given_reading, kListedAnyGiven)};
+      if (full.family_listed && full.given_listed) {
+        listed.push_back(std::move(full));
         continue;
-      const std::u16string_view rest = reading.substr(f.reading.size());
-      if (rest == field.substr(k))
-        return true;  // a given name in hiragana (宮崎あおい)
-      for (const NameReading& g : index.Lookup(field.substr(k))) {
-        if ((g.types & kListedAnyGiven) && g.reading == rest)
-          return true;
+      }
+      if (!listed.empty() || kanji_ways > 1 || (!full.family_listed && !full.given_listed))
+        continue;
+      if (full.family_listed
+              ? ReadsByKanji(given, given_reading, NamePlace::Given, evidence.kanji)
+              : ReadsByKanji(family, family_reading, NamePlace::Family, evidence.kanji)) {
+        by_kanji = std::move(full);
+        ++kanji_ways;
       }
     }
   }
-  return false;
+  if (listed.empty() && kanji_ways == 1)
+    listed.push_back(std::move(*by_kanji));
+  return listed;
 }
 
 // The reading of a whole full name listed as one, if it reads as a family name and a given
-// name listed as such: ENAMDICT's full names, and the people's names of the SKK list that say no
-// kind (村上春樹 むらかみはるき). A full name listed with parts no source lists (山内功 やまうち
-// おさむ) leaves the split to the ranking.
-std::optional<std::u16string> ListedFullReading(std::u16string_view field, const NameIndex& index) {
-  const std::vector<NameReading> listed = index.Lookup(field);
-  for (const bool enamdict : {true, false}) {
+// name (MadeOfTwoNames): ENAMDICT's full names, a known person's (with dates) first, then the
+// people's names of the SKK list that say no kind (村上春樹 むらかみはるき). A full name listed
+// with parts neither listed nor read so by their kanji leaves the split to the ranking.
+std::vector<ListedFull> ListedFullReading(std::u16string_view field, const NameEvidence& evidence,
+                                          std::optional<size_t> typed = std::nullopt) {
+  const std::vector<NameReading> listed = evidence.index.Lookup(field);
+  const auto enamdict = [](const NameReading& r) { return (r.types & kListedFullName) != 0; };
+  const auto tests = {std::function<bool(const NameReading&)>([&](const NameReading& r) {
+                        return enamdict(r) && (r.kinds & kDatedPerson);
+                      }),
+                      std::function<bool(const NameReading&)>(enamdict),
+                      std::function<bool(const NameReading&)>([](const NameReading& r) {
+                        return (r.kinds & kPersonNames) && r.types == 0;
+                      })};
+  for (const auto& full : tests) {
     for (const NameReading& r : listed) {
-      const bool full =
-          enamdict ? (r.types & kListedFullName) != 0 : (r.kinds & kPersonNames) && r.types == 0;
-      if (full && MadeOfTwoNames(field, r.reading, index))
-        return std::u16string(r.reading);
+      if (!full(r))
+        continue;
+      if (std::vector<ListedFull> made = MadeOfTwoNames(field, r.reading, evidence, typed);
+          !made.empty())
+        return made;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-// Listed as one name of a person or a place, other than as `full` (a full name listed whole).
-bool ListedAsOneName(std::u16string_view field, const NameIndex& index,
-                     const std::optional<std::u16string>& full) {
-  for (const NameReading& r : index.Lookup(field)) {
-    if (r.types != kListedFullName && (!full || r.reading != *full))
-      return true;
-  }
-  return false;
+// Listed as one name of a person or a place, not only as a full name listed whole.
+bool ListedAsOneName(std::u16string_view field, const NameIndex& index) {
+  const std::vector<NameReading> listed = index.Lookup(field);
+  return std::any_of(listed.begin(), listed.end(),
+                     [](const NameReading& r) { return r.types != kListedFullName; });
 }
 
 // How well `field` reads as one name or one word, for the splits to beat: its best reading as a
@@ -436,6 +489,20 @@ bool Prefer(std::vector<RankedReading>& readings, std::u16string_view wanted) {
     return false;
   std::rotate(readings.begin(), found, found + 1);
   return true;
+}
+
+// Moves the reading `wanted` of a listed full name's part to the front of `readings`; one no
+// source lists for the part alone is put there, laid over its kanji as the full name reads it.
+void PreferListed(std::vector<RankedReading>& readings, std::u16string_view part,
+                  std::u16string_view wanted, NamePlace place, const KanjiTable& kanji) {
+  if (Prefer(readings, wanted))
+    return;
+  RankedReading listed{std::u16string(wanted), 0, 0, false, false, {}};
+  if (const std::optional<Alignment> alignment = AlignReading(part, wanted, kanji, place, true))
+    listed.pieces = alignment->pieces;
+  if (!readings.empty())
+    listed.score = readings.front().score;
+  readings.insert(readings.begin(), std::move(listed));
 }
 
 // Whether the analyser's first path reads `field` as two words, the second a given name. Two
@@ -500,39 +567,61 @@ std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
   return JoinReadings(path);
 }
 
+FullName RankTypedFullName(std::u16string_view family, std::u16string_view given,
+                           const NameEvidence& evidence) {
+  FullName full;
+  full.split = family.size();
+  full.family = RankReadings(family, NameRole::Family, evidence);
+  full.given = RankReadings(given, NameRole::Given, evidence);
+  if (evidence.use.full_names) {
+    const std::u16string field = std::u16string(family) + std::u16string(given);
+    for (const ListedFull& whole : ListedFullReading(field, evidence, family.size())) {
+      const std::u16string_view reading = whole.reading;
+      PreferListed(full.family, family, reading.substr(0, whole.family_length), NamePlace::Family,
+                   evidence.kanji);
+      PreferListed(full.given, given, reading.substr(whole.family_length), NamePlace::Given,
+                   evidence.kanji);
+      break;
+    }
+  }
+  full.margin = kNoRival;  // the blank was typed
+  return full;
+}
+
 std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvidence& evidence) {
   if (field.size() < 2 || (field.size() == 2 && IsLowSurrogate(field[1])))
     return std::nullopt;
-  const std::optional<std::u16string> whole =
-      evidence.use.full_names ? ListedFullReading(field, evidence.index) : std::nullopt;
-  if (!whole && ListedAsOneName(field, evidence.index, whole))
+  const std::vector<ListedFull> wholes =
+      evidence.use.full_names ? ListedFullReading(field, evidence) : std::vector<ListedFull>{};
+  const bool listed_whole = !wholes.empty();
+  if (!listed_whole && ListedAsOneName(field, evidence.index))
     return std::nullopt;
-  if (!whole && evidence.use.analyser && CodePointCount(field) == 2 &&
+  if (!listed_whole && evidence.use.analyser && CodePointCount(field) == 2 &&
       !AnalyserSplitsInTwo(field, evidence.analyzer))
     return std::nullopt;
   std::vector<FullName> splits;
   for (size_t k = 1; k < field.size(); ++k) {
-    if (IsLowSurrogate(field[k]) || !SplitMayStand(field, k, evidence))
+    if (IsLowSurrogate(field[k]))
+      continue;
+    const auto whole = std::find_if(wholes.begin(), wholes.end(),
+                                    [k](const ListedFull& w) { return w.split == k; });
+    if (listed_whole && whole == wholes.end())
+      continue;  // a listed full name splits where its parts read it
+    if (!listed_whole && !SplitMayStand(field, k, evidence))
       continue;
     FullName split;
     split.split = k;
     split.family = RankReadings(field.substr(0, k), NameRole::Family, evidence);
     split.given = RankReadings(field.substr(k), NameRole::Given, evidence);
+    if (listed_whole) {
+      const std::u16string_view reading = whole->reading;
+      PreferListed(split.family, field.substr(0, k), reading.substr(0, whole->family_length),
+                   NamePlace::Family, evidence.kanji);
+      PreferListed(split.given, field.substr(k), reading.substr(whole->family_length),
+                   NamePlace::Given, evidence.kanji);
+    }
     if (split.family.empty() || split.given.empty())
       continue;
-    if (whole) {
-      // A listed full name: the split whose parts' readings make up its reading.
-      bool made = false;
-      for (const RankedReading& f : split.family) {
-        if (whole->starts_with(f.reading) && Prefer(split.given, whole->substr(f.reading.size()))) {
-          Prefer(split.family, f.reading);
-          made = true;
-          break;
-        }
-      }
-      if (!made)
-        continue;
-    }
     // Both parts listed as what they stand for, or at least one, when the field is long enough
     // for a family name and a given name the sources do not list.
     const bool family_guessed = split.family.front().guessed;
@@ -560,7 +649,7 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
   std::stable_sort(splits.begin(), splits.end(),
                    [](const FullName& a, const FullName& b) { return a.score > b.score; });
   // The field read as one name weighs against the splits; a listed full name has no rival.
-  const double one = whole ? -kNoRival : OneNameScore(field, evidence);
+  const double one = listed_whole ? -kNoRival : OneNameScore(field, evidence);
   if (splits.front().score <= one)
     return std::nullopt;
   const double next = splits.size() > 1 ? std::max(splits[1].score, one) : one;

@@ -109,6 +109,13 @@ struct FullName {
 // reading of the whole weigh against the split) or cannot be split (one character).
 std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvidence& evidence);
 
+// A full name typed with a blank between its parts: `family` ranked as a family name, `given` as
+// a given name, and when the two together are a full name the sources list whole with that
+// split, the readings it gives them first (羽生 結弦 はにゅう ゆづる). A part nothing reads has no
+// readings.
+FullName RankTypedFullName(std::u16string_view family, std::u16string_view given,
+                           const NameEvidence& evidence);
+
 // The analyser's reading of `field` when its first path is words of its dictionary and none of
 // them a name (子牛 こ+うし): the field reads as an ordinary word, not as a name.
 std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,

@@ -232,6 +232,48 @@ bool ReadField(std::u16string_view field, const NameEvidence& evidence,
   return false;
 }
 
+// A line of two fields of kanji with a blank typed between them: a family name and a given name,
+// each ranked for its part, and the reading of the two as a full name the sources list whole.
+std::optional<std::vector<NamePart>> ReadTypedFullName(std::u16string_view line,
+                                                       const NameEvidence& evidence) {
+  const NameIndex& index = evidence.index;
+  const size_t blank =
+      static_cast<size_t>(std::find_if(line.begin(), line.end(), IsBlank) - line.begin());
+  size_t rest = blank;
+  while (rest < line.size() && IsBlank(line[rest]))
+    ++rest;
+  const std::u16string_view family = line.substr(0, blank), given = line.substr(rest);
+  if (family.empty() || given.empty() || std::any_of(given.begin(), given.end(), IsBlank) ||
+      !KanjiName(family) || !KanjiName(given))
+    return std::nullopt;
+  // A word of the analyser's dictionary no source lists as a name (引用) is ordinary text.
+  const auto ordinary = [&](std::u16string_view field) {
+    return !index.Contains(field) && OrdinaryWordsReading(field, evidence.analyzer);
+  };
+  if (ordinary(family) || ordinary(given))
+    return std::nullopt;
+  FullName full = RankTypedFullName(family, given, evidence);
+  if (full.family.empty() || full.given.empty())
+    return std::nullopt;
+  // The readings of other kinds of name follow, for the menu to offer (日向 ひゅうが, a family name
+  // and a place, after the given name ひなた).
+  const auto offer_all = [&](std::vector<RankedReading>& ranked, std::u16string_view name) {
+    for (RankedReading& r : RankReadings(name, NameRole::Any, evidence)) {
+      if (std::none_of(ranked.begin(), ranked.end(),
+                       [&](const RankedReading& k) { return k.reading == r.reading; }))
+        ranked.push_back(std::move(r));
+    }
+  };
+  offer_all(full.family, family);
+  offer_all(full.given, given);
+  const std::u16string typed(line.substr(blank, rest - blank));
+  std::vector<NamePart> parts;
+  parts.push_back(RankedPart(family, std::move(full.family), NameRole::Family));
+  parts.push_back(NamePart{typed, typed, {}, true});
+  parts.push_back(RankedPart(given, std::move(full.given), NameRole::Given));
+  return parts;
+}
+
 // The first reading of `field` as ordinary text.
 std::u16string OrdinaryReading(std::u16string_view field, MorphemeAnalyzer* analyzer) {
   std::vector<Morpheme> morphemes;
@@ -300,6 +342,11 @@ std::optional<std::vector<NamePart>> ReadName(std::u16string_view line, const Na
   std::optional<NameRankingMemo> line_memo;
   if (kanji && !memo)
     memo = &line_memo.emplace();
+  if (kanji && !index.Empty()) {
+    if (std::optional<std::vector<NamePart>> typed =
+            ReadTypedFullName(line, {index, *kanji, analyzer, {}, memo}))
+      return typed;
+  }
   std::vector<NamePart> parts;
   bool any_name = false;
   size_t at = 0;

@@ -166,6 +166,56 @@ TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
   }
 }
 
+// A full name listed whole reads a part no source lists alone as its kanji read it there, and of
+// the readings listed for one full name, the known person's (ENAMDICT gives their dates) comes
+// first; the same whether the blank is typed or not.
+TEST_F(NameRankingTest, AFullNameListedWholeReadsItsPartsAsThePersonIsCalled) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"羽生 [はにゅう] /(s) Hanyuu/\n"
+      u"羽生結弦 [はにゅうゆづる] /(h) Yuzuru Hanyu (1994.12.7-), figure skater/\n"
+      u"佐藤 [さとう] /(s) Satou/\n"
+      u"健 [けん] /(g) Ken/\n"
+      u"健 [たける] /(g) Takeru/\n"
+      u"佐藤健 [さとうけん] /(h) Satou Ken/\n"
+      u"佐藤健 [さとうたける] /(h) Sato Takeru (1989.3.21-)/\n"
+      // 松 まつ and 松尾 まつお both lead to a part read by its kanji: no split is told.
+      u"松 [まつ] /(s) Matsu/\n"
+      u"松尾 [まつお] /(s) Matsuo/\n"
+      u"松尾芭蕉 [まつおばしょう] /(h) Matsuo Bashou (1644-1694)/\n");
+  index_.Finish();
+  kanji_.AddKanjidic(
+      u"結 3772 U7d50 ケツ ケチ むす.ぶ ゆ.う T1 ゆい {tie}\n"
+      u"弦 383B U5f26 ゲン つる {bowstring}\n"
+      u"尾 4878 U5c3e ビ お {tail}\n"
+      u"芭 47 U82ad ハ バ {banana}\n"
+      u"蕉 4 U8549 ショウ {banana}\n");
+  kanji_.Finish();
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  struct Case {
+    std::u16string family, given, reading;  // the reading: family, blank, given
+    bool split_told;                        // the listed full name decides the split
+  };
+  const Case kCases[] = {
+      {u"羽生", u"結弦", u"はにゅう ゆづる", true},
+      {u"佐藤", u"健", u"さとう たける", true},
+      {u"松尾", u"芭蕉", u"まつお ばしょう", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.family + c.given));
+    const FullName typed = RankTypedFullName(c.family, c.given, evidence);
+    ASSERT_FALSE(typed.family.empty() || typed.given.empty());
+    EXPECT_EQ(U8(typed.family[0].reading + u" " + typed.given[0].reading), U8(c.reading));
+    const std::optional<FullName> full = SplitFullName(c.family + c.given, evidence);
+    if (c.split_told) {
+      ASSERT_TRUE(full.has_value());
+      EXPECT_EQ(full->split, c.family.size());
+      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(c.reading));
+      EXPECT_FALSE(full->given[0].guessed);
+    }
+  }
+}
+
 // A run of kanji listed only as a place is no part of a full name once it is longer than a name,
 // and a name no source lists is guessed only while it is no longer than one.
 TEST_F(NameRankingTest, LongPlacesAndLongRunsOfKanjiAreNoNames) {

@@ -511,7 +511,8 @@ void Form1Test::NamesModeReadsNamesAndTheMenuOffersTheirOtherReadings() {
   std::unique_ptr<QMenu> menu(form.ReadingPaneMenu(at));
   const QList<QAction*> actions = menu->actions();
   QCOMPARE(actions.size(), plain->actions().size() + 5);
-  QCOMPARE(actions.value(0)->text(), QStringLiteral("日向の読み"));
+  // The blank typed after 佐藤 makes 日向 the given name.
+  QCOMPARE(actions.value(0)->text(), QStringLiteral("日向（名）の読み"));
   QVERIFY(!actions.value(0)->isEnabled());
   struct Case {
     const char* reading;
