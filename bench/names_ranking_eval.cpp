@@ -5,8 +5,9 @@
 // is one case: the family part ranked as a family name, the given part as a given name, the whole
 // split, and the given part guessed kanji by kanji as if no source listed it. Beside them the
 // hand-written lists of bench/data: modern given names and common family names, each alone on a
-// line as names mode reads it; well-known people's names, each part ranked for its role, and
-// written without their blank to be split; and modern full names, a common family name with a
+// line as names mode reads it; well-known people's names, each part ranked alone for its role,
+// in the name typed with its blank (where a full name listed whole weighs in), and in the name
+// written without its blank, to be split; and modern full names, a common family name with a
 // modern given name. Printed for every evidence at once and with each kind of evidence left out
 // in turn.
 //
@@ -242,8 +243,8 @@ HandLists ReadHandLists() {
 }
 
 struct HandScores {
-  size_t given = 0, family = 0, known_parts = 0, known_typed = 0, known_right = 0, known_split = 0,
-         known_whole = 0, full_split = 0, full_whole = 0;
+  size_t given = 0, family = 0, known_parts = 0, known_typed = 0, known_untyped = 0,
+         known_right = 0, known_split = 0, known_whole = 0, full_split = 0, full_whole = 0;
   size_t n_given = 0, n_family = 0, n_known_parts = 0, n_known = 0, n_full = 0;
 };
 
@@ -290,6 +291,7 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
         std::u16string_view(c.reading).substr(0, reading_blank),
         std::u16string_view(c.reading).substr(reading_blank + 1)};
     const FullName typed = RankTypedFullName(parts[0], parts[1], evidence);
+    const std::optional<FullName> untyped = SplitFullName(Without(c.name, u' '), evidence);
     for (size_t p = 0; p < 2; ++p) {
       if (!HasKanji(parts[p]))
         continue;
@@ -298,6 +300,11 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
       const std::vector<RankedReading>& in_name = p == 0 ? typed.family : typed.given;
       const bool typed_right = !in_name.empty() && in_name.front().reading == readings[p];
       s.known_typed += typed_right;
+      // As it reads them without the blank: split where the blank was, and read so.
+      if (untyped && untyped->split == blank) {
+        const std::vector<RankedReading>& read = p == 0 ? untyped->family : untyped->given;
+        s.known_untyped += read.front().reading == readings[p];
+      }
       if (!typed_right)
         Miss(std::u16string(parts[p]) + u" (typed)",
              in_name.empty() ? u"" : in_name.front().reading, readings[p]);
@@ -329,11 +336,13 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
 void PrintHand(const char* what, const HandScores& s) {
   const auto pct = [&](size_t x, size_t of) { return of ? 100.0 * double(x) / double(of) : 0.0; };
   std::printf(
-      "%-24s modern given %5.1f%%  family %5.1f%%  well-known parts %5.1f%% (typed %5.1f%%)  "
+      "%-24s modern given %5.1f%%  family %5.1f%%  well-known parts %5.1f%% (typed %5.1f%%, "
+      "untyped %5.1f%%)  "
       "split %5.1f%% (whole %5.1f%%)  modern full split %5.1f%% (whole %5.1f%%)\n",
       what, pct(s.given, s.n_given), pct(s.family, s.n_family), pct(s.known_parts, s.n_known_parts),
-      pct(s.known_typed, s.n_known_parts), pct(s.known_split, s.n_known),
-      pct(s.known_whole, s.n_known), pct(s.full_split, s.n_full), pct(s.full_whole, s.n_full));
+      pct(s.known_typed, s.n_known_parts), pct(s.known_untyped, s.n_known_parts),
+      pct(s.known_split, s.n_known), pct(s.known_whole, s.n_known), pct(s.full_split, s.n_full),
+      pct(s.full_whole, s.n_full));
 }
 
 // Every reading of `name` for each role, with its score, and the field's split.
@@ -414,7 +423,8 @@ int main(int argc, char** argv) {
   PrintHand("all evidence", MeasureHand(lists, evidence));
   if (misses_only)
     return 0;
-  evidence.use.full_names = false;
+  NameEvidence no_full = evidence;
+  no_full.use.full_names = false;
   HeldOut held = FullNameCases(loaded.indexed.names, every);
   const std::vector<Case>& cases = held.cases;
   std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
@@ -433,7 +443,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  PrintHand("without full names", MeasureHand(lists, evidence));
+  PrintHand("without full names", MeasureHand(lists, no_full));
   Print("all evidence", Measure(cases, held_evidence));
   struct Off {
     const char* what;
