@@ -246,11 +246,13 @@ std::optional<std::vector<NamePart>> ReadTypedFullName(std::u16string_view line,
   if (family.empty() || given.empty() || std::any_of(given.begin(), given.end(), IsBlank) ||
       !KanjiName(family) || !KanjiName(given))
     return std::nullopt;
-  // A word of the analyser's dictionary no source lists as a name (引用) is ordinary text.
+  // A word of the analyser's dictionary no source lists as a name (引用) is ordinary text, unless
+  // the two are listed whole (羽生 結弦, whose 結弦 reads as the words 結 and 弦).
   const auto ordinary = [&](std::u16string_view field) {
     return !index.Contains(field) && OrdinaryWordsReading(field, evidence.analyzer);
   };
-  if (ordinary(family) || ordinary(given))
+  const std::u16string whole = std::u16string(family) + std::u16string(given);
+  if (!index.Contains(whole) && (ordinary(family) || ordinary(given)))
     return std::nullopt;
   FullName full = RankTypedFullName(family, given, evidence);
   if (full.family.empty() || full.given.empty())
