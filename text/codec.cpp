@@ -43,6 +43,19 @@ size_t Utf8SequenceLength(std::string_view s, size_t i, char32_t& cp) {
   return len;
 }
 
+// The code point of the well-formed three-byte sequence at `i` (most of Japanese text), or 0.
+char32_t ThreeByteAt(std::string_view s, size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if ((b0 & 0xF0) != 0xE0 || i + 2 >= s.size())
+    return 0;
+  const auto b1 = static_cast<unsigned char>(s[i + 1]);
+  const auto b2 = static_cast<unsigned char>(s[i + 2]);
+  if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+    return 0;
+  const char32_t cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+  return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? cp : 0;
+}
+
 // Writes the UTF-8 form of `cp` at `out` and returns the position after it.
 char* PutUtf8(char* out, char32_t cp) {
   if (cp < 0x80) {
@@ -97,6 +110,10 @@ bool IsValidUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
+    if (ThreeByteAt(bytes, i) != 0) {
+      i += 3;
+      continue;
+    }
     const size_t len = Utf8SequenceLength(bytes, i, cp);
     if (len == 0)
       return false;
@@ -134,6 +151,11 @@ void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out) {
     if (const auto b = static_cast<unsigned char>(bytes[i]); b < 0x80) {
       *w++ = b;
       ++i;
+      continue;
+    }
+    if (const char32_t three = ThreeByteAt(bytes, i); three != 0) {
+      *w++ = static_cast<char16_t>(three);
+      i += 3;
       continue;
     }
     const size_t len = Utf8SequenceLength(bytes, i, cp);
