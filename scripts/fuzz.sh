@@ -20,6 +20,14 @@ jobs=${FUZZ_JOBS:-${#targets[@]}}
 work=build/fuzz/corpus
 artifacts=build/fuzz/artifacts
 mkdir -p "$work" "$artifacts"
+# The targets that read names build the names index cache once, here, not in the user's cache
+# (where another build's layout would have it rebuilt on every run).
+export XDG_CACHE_HOME=$PWD/build/fuzz/cache
+# An uninstrumented build of the same tree builds it in a second; an instrumented one takes half a
+# minute of a target's first input. A stale build only writes a layout the targets rebuild.
+if [[ -x build/default/cli/tsuzurion-cli ]]; then
+  build/default/cli/tsuzurion-cli convert --lines --names --quiet <<<'佐藤' >/dev/null 2>&1 || true
+fi
 
 run() {
   local t=$1 status=0

@@ -9,8 +9,14 @@
 namespace tsuzurion {
 
 size_t BuildThreads() {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Every thread bumps the same coverage counters: in a fuzzing build eight threads build the
+  // index ten times slower than one.
+  return 1;
+#else
   const unsigned processors = std::thread::hardware_concurrency();
   return std::clamp<size_t>(processors, 1, 8);
+#endif
 }
 
 size_t PartsFor(size_t items) {
