@@ -126,7 +126,8 @@ class PreparedOptions {
     made_.resize(kanji_.size() * kPositions);
     const size_t parts = PartsFor(made_.size() * 64);
     ForEachPart(parts, [&](size_t part) {
-      for (size_t k = kanji_.size() * part / parts; k < kanji_.size() * (part + 1) / parts; ++k) {
+      const size_t end = PartBegin(kanji_.size(), parts, part + 1);
+      for (size_t k = PartBegin(kanji_.size(), parts, part); k < end; ++k) {
         for (size_t position = 0; position < kPositions; ++position)
           KanjiOptions(kanji_[k], table, place, (position & 2) != 0, (position & 1) != 0,
                        made_[k * kPositions + position]);
@@ -399,7 +400,8 @@ class ReadingCounts {
     sum.listed_.resize(table.Size());
     const size_t parts = PartsFor(table.Size() * runs.size());
     ForEachPart(parts, [&](size_t part) {
-      const size_t begin = table.Size() * part / parts, end = table.Size() * (part + 1) / parts;
+      const size_t begin = PartBegin(table.Size(), parts, part);
+      const size_t end = PartBegin(table.Size(), parts, part + 1);
       for (const ReadingCounts& run : runs) {
         for (size_t i = begin; !run.listed_.empty() && i < end; ++i) {
           for (size_t place = 0; place < kNamePlaces; ++place)
@@ -490,7 +492,8 @@ void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
     Options options(table, NamePlace::Given, &prepared);
     std::vector<NamePlace> places;
     std::vector<uint32_t> pieces;
-    const size_t begin = records.size() * run / runs, end = records.size() * (run + 1) / runs;
+    const size_t begin = PartBegin(records.size(), runs, run);
+    const size_t end = PartBegin(records.size(), runs, run + 1);
     for (size_t i = begin; i < end; ++i)
       CountName(index, records[i], options, places, pieces, counted[run]);
   });

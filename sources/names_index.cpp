@@ -300,7 +300,7 @@ std::vector<bool> NameIndex::Absorb(std::span<NameIndex> parts) {
 std::vector<size_t> NameIndex::SortBuilding() {
   const size_t count = building_.size();
   const size_t runs = std::min(PartsFor(count), BuildThreads());
-  const auto begin_of = [&](size_t run) { return count * run / runs; };
+  const auto begin_of = [&](size_t run) { return PartBegin(count, runs, run); };
   // counts[run * kFirstTableSize + c]: the run's records of bucket c, then where they go.
   std::vector<uint32_t> counts(runs * kFirstTableSize, 0);
   ForEachPart(runs, [&](size_t run) {
@@ -434,7 +434,7 @@ void NameIndex::CompactPool() {
   const std::vector<uint32_t> first = FirstOfEachReading();
   const size_t count = owned_records_.size();
   const size_t runs = PartsFor(count);
-  const auto begin_of = [&](size_t run) { return count * run / runs; };
+  const auto begin_of = [&](size_t run) { return PartBegin(count, runs, run); };
   const auto starts_candidate = [&](size_t i) {
     return i == 0 || CandidateOf(owned_records_[i]) != CandidateOf(owned_records_[i - 1]);
   };
@@ -492,7 +492,7 @@ std::vector<uint32_t> NameIndex::FirstOfEachReading() const {
   std::vector<uint8_t> shard_of(count);
   std::vector<size_t> members(runs * shards, 0);
   ForEachPart(runs, [&](size_t run) {
-    for (size_t i = count * run / runs; i < count * (run + 1) / runs; ++i) {
+    for (size_t i = PartBegin(count, runs, run); i < PartBegin(count, runs, run + 1); ++i) {
       hashes[i] = HashOf(ReadingOf(owned_records_[i]));
       shard_of[i] = static_cast<uint8_t>((hashes[i] >> 40) % shards);
       ++members[run * shards + shard_of[i]];
@@ -543,8 +543,8 @@ void NameIndex::CountPeople() {
   const size_t runs = PartsFor(owned_records_.size());
   std::vector<std::vector<std::pair<size_t, size_t>>> counted(runs);
   ForEachPart(runs, [&](size_t run) {
-    const size_t begin = owned_records_.size() * run / runs;
-    const size_t end = owned_records_.size() * (run + 1) / runs;
+    const size_t begin = PartBegin(owned_records_.size(), runs, run);
+    const size_t end = PartBegin(owned_records_.size(), runs, run + 1);
     for (size_t i = begin; i < end; ++i) {
       const Record& r = owned_records_[i];
       if (!(r.types & kListedFullName))
