@@ -1,6 +1,7 @@
 // The converter's targets on the shared corpus: names and passport mode against plain conversion,
-// plain conversion against MeCab's bare parse of the same lines, and one very long line against
-// the same text in ordinary lines.
+// plain conversion against MeCab on the same lines (its parse alone, and the parse with the text
+// output the `mecab` command writes), and one very long line against the same text in ordinary
+// lines.
 //
 //   converter_bench [benchmark flags] [corpus.txt]
 //
@@ -82,37 +83,77 @@ void BM_ReadingOfOneLine(benchmark::State& state) {
   Run(state, TenTimes(true), Request(false, false, false));
 }
 
-// MeCab alone over the corpus' lines, with nothing done with the result.
-void BM_BareMeCab(benchmark::State& state) {
+// A tagger and a lattice over the dictionary, or null after the benchmark is skipped.
+struct BareMeCab {
+  std::unique_ptr<MeCab::Model> model;
+  std::unique_ptr<MeCab::Tagger> tagger;
+  std::unique_ptr<MeCab::Lattice> lattice;
+};
+std::optional<BareMeCab> OpenMeCab(benchmark::State& state) {
   std::vector<std::string> args = {"bench", "-r", "/dev/null", "-d", DefaultMeCabDictionaryDir()};
   std::vector<char*> argv;
   argv.reserve(args.size());
   for (std::string& arg : args)
     argv.push_back(arg.data());
-  std::unique_ptr<MeCab::Model> model(
-      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
-  if (!model) {
+  BareMeCab mecab;
+  mecab.model.reset(MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
+  if (!mecab.model) {
     state.SkipWithError(MeCab::getLastError());
-    return;
+    return std::nullopt;
   }
-  std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
-  std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
+  mecab.tagger.reset(mecab.model->createTagger());
+  mecab.lattice.reset(mecab.model->createLattice());
+  return mecab;
+}
+
+std::vector<std::string> CorpusLines() {
   std::vector<std::string> lines;
   std::istringstream in(g_corpus);
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
-  for (auto _ : state) {
-    for (const std::string& line : lines) {
-      lattice->set_sentence(line.data(), line.size());
-      tagger->parse(lattice.get());
-      benchmark::DoNotOptimize(lattice->bos_node());
-    }
-  }
+  return lines;
+}
+
+void SetCorpusBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(Utf8ToUtf16(g_corpus).size() * sizeof(char16_t)));
 }
 
+// MeCab's parse alone over the corpus' lines, with nothing done with the result.
+void BM_BareMeCab(benchmark::State& state) {
+  std::optional<BareMeCab> mecab = OpenMeCab(state);
+  if (!mecab)
+    return;
+  const std::vector<std::string> lines = CorpusLines();
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      mecab->lattice->set_sentence(line.data(), line.size());
+      mecab->tagger->parse(mecab->lattice.get());
+      benchmark::DoNotOptimize(mecab->lattice->bos_node());
+    }
+  }
+  SetCorpusBytes(state);
+}
+
+// What the `mecab` command does with each line: the parse, and its text output (a word a line,
+// its surface and features, then EOS) written to a string.
+void BM_MeCabText(benchmark::State& state) {
+  std::optional<BareMeCab> mecab = OpenMeCab(state);
+  if (!mecab)
+    return;
+  const std::vector<std::string> lines = CorpusLines();
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      mecab->lattice->set_sentence(line.data(), line.size());
+      mecab->tagger->parse(mecab->lattice.get());
+      benchmark::DoNotOptimize(mecab->lattice->toString());
+    }
+  }
+  SetCorpusBytes(state);
+}
+
 BENCHMARK(BM_BareMeCab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeCabText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertNamesPassport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadingInLines)->Unit(benchmark::kMillisecond);
