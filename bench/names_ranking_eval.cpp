@@ -372,6 +372,14 @@ void Explain(std::u16string_view name, const NameEvidence& evidence) {
     for (const GuessedReading& g : GuessReadings(name, evidence.kanji, place, 5))
       std::printf("  guess-%s %s %.2f\n", place == NamePlace::Family ? "family" : "given",
                   Utf16ToUtf8(g.reading).c_str(), g.score);
+  if (std::getenv("KANJI")) {
+    for (char16_t c : name) {
+      for (const KanjiReading& k : evidence.kanji.ReadingsOf(c))
+        std::printf("  kanji %s %s kinds %x family %u given %u place %u\n",
+                    Utf16ToUtf8(std::u16string(1, c)).c_str(), Utf16ToUtf8(k.reading).c_str(),
+                    k.kinds, k.counts[0], k.counts[1], k.counts[2]);
+    }
+  }
   if (const std::optional<FullName> full = SplitFullName(name, evidence))
     std::printf("  split at %zu: %s %s, score %.2f margin %.2f\n", full->split,
                 Utf16ToUtf8(full->family[0].reading).c_str(),

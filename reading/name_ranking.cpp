@@ -33,6 +33,10 @@ constexpr double kPeople = 3.0;
 // A name alone on its line is more often a given name than the rest (蓮 れん, not はちす).
 constexpr double kAloneGiven = 1.0;
 constexpr double kGuessBase = -6.0;
+// Each kanji of a guess past the first is one more reading no source vouches for: a part of the
+// split read kanji by kanji is likelier short (上白石萌音 is 上白石 + 萌音, not 上 + a given name
+// 白石萌音). The guesses of one name all pay the same.
+constexpr double kGuessPerKanji = 2.0;
 // The analyser reads a field as words of its dictionary, none a name (子牛 こ+うし): against
 // splitting it into two names.
 constexpr double kOrdinaryWord = 16.0;
@@ -332,7 +336,8 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
   if (ranked.empty() && MayGuess(name, evidence)) {
     for (GuessedReading& g : aligner.Guess(name, 5)) {
       RankedReading out{std::move(g.reading), 0, 0, true, false, std::move(g.pieces)};
-      out.score = kGuessBase + g.score / double(KanjiCount(out.pieces));
+      out.score = kGuessBase + g.score / double(KanjiCount(out.pieces)) -
+                  kGuessPerKanji * double(std::max<size_t>(KanjiIn(name), 1) - 1);
       ranked.push_back(std::move(out));
     }
   }
