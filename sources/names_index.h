@@ -1,7 +1,9 @@
 // The names index: for each written name (a candidate), its readings, each with the sources that
 // list it, the kinds of name they list it as and its rank in the SKK lists. Filled from the SKK
 // name dictionaries (`よみ /候補;注釈/…/`) and ENAMDICT (`漢字 [よみ] /(s,p) Romaji/`), or viewed
-// in place in the binary index cache. Plain C++ only.
+// in place in the binary index cache. Plain C++ only. Its entries are parsed in
+// names_index_entries.cpp, its files in parts in names_index_parts.cpp, it is finished in
+// names_index_finish.cpp and names_index_people.cpp, and looked up in names_index.cpp.
 #pragma once
 
 #include <cstdint>
