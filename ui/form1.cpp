@@ -166,7 +166,16 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   setWindowIcon(ProgramIcon());
   setFixedSize(TwipsToPixels(7620), TwipsToPixels(6255));
   setFont(ProgramFont());
+  MakePanesAndButtons();
+  MakeOptions();
+  NameControls();
+  OrderTabs();
+  ConnectCommands();
+  ConnectPaneMenus();
+  Text1->setFocus();
+}
 
+void Form1::MakePanesAndButtons() {
   Text1 = MakePane(this, TwipsRect(0, 0, 7575, 1215));
   Command4 = MakeButton(this, u"▼", TwipsRect(3720, 1320, 375, 255));
   Text2 = MakePane(this, TwipsRect(0, 1680, 7575, 1095));
@@ -176,6 +185,9 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   Command1 = MakeButton(this, u"一括変換", TwipsRect(3240, 4800, 1455, 375));
   Command3 = MakeButton(this, u"結果をｺﾋﾟｰ", TwipsRect(4920, 4800, 1215, 375));
   Command7 = MakeButton(this, u"終了", TwipsRect(6480, 4800, 1095, 375));
+}
+
+void Form1::MakeOptions() {
   Frame1 = new OptionFrame(QStringLiteral("オプション"), this);
   Frame1->setGeometry(TwipsRect(0, 5280, 7575, 855));
   Frame1->setFocusPolicy(Qt::NoFocus);
@@ -201,7 +213,9 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
     const int indicator = check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
     GrowAboutMiddle(*check, std::max(indicator, check->fontMetrics().height()) + 2);
   }
+}
 
+void Form1::NameControls() {
   const struct {
     QWidget* widget;
     const char* name;
@@ -223,13 +237,17 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
                {ComboPassport, "ComboPassport"}};
   for (const auto& n : names)
     n.widget->setObjectName(QLatin1String(n.name));
+}
 
+void Form1::OrderTabs() {
   QWidget* const tab_order[] = {Text1,      Text2,      Command1,      Text3,         Command2,
                                 Command3,   Command4,   Command5,      Check1,        Check2,
                                 CheckNames, CheckAscii, CheckPassport, ComboPassport, Command7};
   for (size_t i = 1; i < std::size(tab_order); ++i)
     setTabOrder(tab_order[i - 1], tab_order[i]);
+}
 
+void Form1::ConnectCommands() {
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -241,6 +259,9 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
   connect(CheckAscii, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
   connect(CheckPassport, &QCheckBox::stateChanged, this, &Form1::RomanizeAgain);
   connect(ComboPassport, &QComboBox::currentIndexChanged, this, &Form1::RomanizeAgain);
+}
+
+void Form1::ConnectPaneMenus() {
   Text2->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Text2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const std::unique_ptr<QMenu> menu(ReadingPaneMenu(at));
@@ -251,7 +272,6 @@ Form1::Form1(IFELanguageFactory& factory, NamesSource& names_source)
     const std::unique_ptr<QMenu> menu(InputPaneMenu(at));
     menu->exec(Text1->viewport()->mapToGlobal(at));
   });
-  Text1->setFocus();
 }
 
 // Start-up: places the window from the settings and loads the user dictionary.

@@ -118,6 +118,14 @@ class Form1 : public QWidget, public Form, public CommandHost, public PlacedWind
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The constructor's steps: the panes and buttons at their places, the option frame, the
+  // controls' names, the tab order, the buttons' and options' handlers, the panes' menus.
+  void MakePanesAndButtons();
+  void MakeOptions();
+  void NameControls();
+  void OrderTabs();
+  void ConnectCommands();
+  void ConnectPaneMenus();
   // Passport mode on: its style box is enabled and the options it ignores are greyed, saying why.
   void ShowPassportMode();
   // After a change to an option this program added: the lower ▼ again, when there is a reading.
