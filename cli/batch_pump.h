@@ -141,10 +141,33 @@ int PumpBatches(RecordStream<Reader>& stream,
                 std::vector<std::unique_ptr<RecordConverter>>& converters, size_t first_number,
                 Output& out, Reporter& reporter, const ConverterSources& sources);
 
+// The state of one PumpBatches run: the batch being filled, the workers once started, the writer.
 template <class Reader, class RecordConverter>
-int PumpBatches(RecordStream<Reader>& stream,
-                std::vector<std::unique_ptr<RecordConverter>>& converters, size_t first_number,
-                Output& out, Reporter& reporter, const ConverterSources& sources) {
+class BatchPump {
+ public:
+  BatchPump(RecordStream<Reader>& stream, std::vector<std::unique_ptr<RecordConverter>>& converters,
+            size_t first_number, Output& out, Reporter& reporter, const ConverterSources& sources)
+      : stream_(stream),
+        converters_(converters),
+        reporter_(reporter),
+        sources_(sources),
+        writer_(out, reporter, stream.consumed()) {
+    batch_.first_number = first_number;
+  }
+
+  // Pumps every record through and returns the run's exit status.
+  int Run() {
+    Record record;
+    while (go_on_ && NextRecord(record))
+      AddToBatch(record);
+    if (go_on_)
+      Push();
+    if (pool_)
+      pool_->Finish();
+    return Status();
+  }
+
+ private:
   using Record = typename Reader::RecordType;
   struct Batch {
     std::vector<Record> records;  // the first `count` are this batch's; buffers kept for reuse
@@ -153,16 +176,74 @@ int PumpBatches(RecordStream<Reader>& stream,
     std::uint64_t bytes = 0;
   };
   using Pool = OrderedWorkers<Batch, BatchResult>;
-  const size_t jobs = converters.size();
-  std::vector<std::unique_ptr<Converter>> engines;  // one per worker
-  const auto work = [&](size_t worker, Batch& batch) {
+
+  // The next record, reading on as needed; false at the end of the input or when the run stopped
+  // while the batch was handed on.
+  bool NextRecord(Record& record) {
+    while (!stream_.TryNext(record)) {
+      if (!stream_.more())
+        return false;
+      // About to read: first hand on what is there when the producer makes us wait.
+      if (stream_.WouldWait()) {
+        Push();
+        if (pool_)
+          pool_->BeforeWait();
+        if (!go_on_)
+          return false;
+      }
+      stream_.ReadMore();
+    }
+    return true;
+  }
+
+  // Records are swapped in and out, so that their buffers are used again.
+  void AddToBatch(Record& record) {
+    batch_.bytes += record.Bytes();
+    if (batch_.count == batch_.records.size())
+      batch_.records.emplace_back();
+    std::swap(batch_.records[batch_.count++], record);
+    if (batch_.count >= kBatchRecords || batch_.bytes >= kBatchBytes)
+      Push();
+  }
+
+  // Hands the batch to the workers, starting them with the first one.
+  void Push() {
+    if (batch_.count == 0)
+      return;
+    if (!pool_ && !StartWorkers())
+      return;
+    const size_t next = batch_.first_number + batch_.count;
+    go_on_ = pool_->Push(std::move(batch_));
+    if (!pool_->TakeSpare(batch_))
+      batch_ = Batch{};
+    batch_.count = 0;
+    batch_.bytes = 0;
+    batch_.first_number = next;
+  }
+
+  // False, stopping the run, when the reading service cannot start.
+  bool StartWorkers() {
+    const size_t jobs = converters_.size();
+    if (!MakeConverters(sources_, jobs, engines_, reporter_)) {
+      unavailable_ = true;
+      go_on_ = false;
+      return false;
+    }
+    pool_ = std::make_unique<Pool>(
+        jobs, [this](size_t worker, Batch& batch) { return ConvertBatch(worker, batch); },
+        [this](BatchResult& r) { return writer_.Take(r); }, [this] { writer_.Idle(); });
+    return true;
+  }
+
+  // Runs on worker `worker`, with its own converter.
+  BatchResult ConvertBatch(size_t worker, Batch& batch) {
     BatchResult result;
     result.records = batch.count;
     result.bytes = batch.bytes;
     try {
       for (size_t i = 0; i < batch.count; ++i) {
-        if (!converters[worker]->Convert(*engines[worker], batch.records[i], batch.first_number + i,
-                                         result)) {
+        if (!converters_[worker]->Convert(*engines_[worker], batch.records[i],
+                                          batch.first_number + i, result)) {
           result.stop = true;
           break;
         }
@@ -175,69 +256,37 @@ int PumpBatches(RecordStream<Reader>& stream,
       result.stop = true;
     }
     return result;
-  };
-  BatchWriter writer(out, reporter, stream.consumed());
-  std::unique_ptr<Pool> pool;
-  Batch batch;
-  batch.first_number = first_number;
-  bool go_on = true;
-  bool unavailable = false;
-  // Hands the batch to the workers, starting them with the first one.
-  const auto push = [&] {
-    if (batch.count == 0)
-      return;
-    if (!pool) {
-      if (!MakeConverters(sources, jobs, engines, reporter)) {
-        unavailable = true;
-        go_on = false;
-        return;
-      }
-      pool = std::make_unique<Pool>(
-          jobs, work, [&](BatchResult& r) { return writer.Take(r); }, [&] { writer.Idle(); });
-    }
-    const size_t next = batch.first_number + batch.count;
-    go_on = pool->Push(std::move(batch));
-    if (!pool->TakeSpare(batch))
-      batch = Batch{};
-    batch.count = 0;
-    batch.bytes = 0;
-    batch.first_number = next;
-  };
-  Record record;
-  while (go_on) {
-    if (!stream.TryNext(record)) {
-      if (!stream.more())
-        break;
-      // About to read: first hand on what is there when the producer makes us wait.
-      if (stream.WouldWait()) {
-        push();
-        if (pool)
-          pool->BeforeWait();
-        if (!go_on)
-          break;
-      }
-      stream.ReadMore();
-      continue;
-    }
-    batch.bytes += record.Bytes();
-    // Records are swapped in and out, so that their buffers are used again.
-    if (batch.count == batch.records.size())
-      batch.records.emplace_back();
-    std::swap(batch.records[batch.count++], record);
-    if (batch.count >= kBatchRecords || batch.bytes >= kBatchBytes)
-      push();
   }
-  if (go_on)
-    push();
-  if (pool)
-    pool->Finish();
-  if (unavailable)
-    return kExitServiceUnavailable;
-  if (stream.failed()) {
-    reporter.Say(kReadProblem);
-    return kExitUsage;
+
+  int Status() {
+    if (unavailable_)
+      return kExitServiceUnavailable;
+    if (stream_.failed()) {
+      reporter_.Say(kReadProblem);
+      return kExitUsage;
+    }
+    return writer_.status();
   }
-  return writer.status();
+
+  RecordStream<Reader>& stream_;
+  std::vector<std::unique_ptr<RecordConverter>>& converters_;
+  Reporter& reporter_;
+  const ConverterSources& sources_;
+  BatchWriter writer_;
+  std::vector<std::unique_ptr<Converter>> engines_;  // one per worker
+  Batch batch_;
+  bool go_on_ = true;
+  bool unavailable_ = false;
+  std::unique_ptr<Pool> pool_;  // last: its threads use the members above until it ends
+};
+
+template <class Reader, class RecordConverter>
+int PumpBatches(RecordStream<Reader>& stream,
+                std::vector<std::unique_ptr<RecordConverter>>& converters, size_t first_number,
+                Output& out, Reporter& reporter, const ConverterSources& sources) {
+  return BatchPump<Reader, RecordConverter>(stream, converters, first_number, out, reporter,
+                                            sources)
+      .Run();
 }
 
 }  // namespace tsuzurion
