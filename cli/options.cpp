@@ -307,30 +307,68 @@ unsigned CommandBit(Subcommand sub) {
   return 0;
 }
 
-}  // namespace
+// --help, --version or --paths as the first argument: the program is asked about, not run.
+bool IsQuery(const std::string& first) {
+  return first == "--help" || first == "-h" || first == "--version" || first == "--paths";
+}
 
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CliOptions& opts) {
-  if (args.empty())
-    return "サブコマンドがありません (no subcommand; see --help)";
+// After --help the rest goes unread; --version and --paths stand alone.
+Problem ParseQuery(const std::vector<std::string>& args, CliOptions& opts) {
   if (args[0] == "--help" || args[0] == "-h") {
     opts.help = true;
     return std::nullopt;
   }
-  if (args[0] == "--version" || args[0] == "--paths") {
-    (args[0] == "--version" ? opts.version : opts.paths) = true;
-    return args.size() == 1 ? std::nullopt
-                            : std::optional<std::string>(args[0] + " には引数がありません (" +
-                                                         args[0] + " takes no arguments)");
-  }
-  if (args[0] == "romaji") {
+  (args[0] == "--version" ? opts.version : opts.paths) = true;
+  return args.size() == 1
+             ? std::nullopt
+             : Problem(args[0] + " には引数がありません (" + args[0] + " takes no arguments)");
+}
+
+Problem ParseSubcommand(const std::string& name, CliOptions& opts) {
+  if (name == "romaji") {
     opts.subcommand = Subcommand::Romaji;
-  } else if (args[0] == "reading") {
+  } else if (name == "reading") {
     opts.subcommand = Subcommand::Reading;
-  } else if (args[0] == "convert") {
+  } else if (name == "convert") {
     opts.subcommand = Subcommand::Convert;
   } else {
-    return "不明なサブコマンドです: " + args[0] + " (unknown subcommand; see --help)";
+    return "不明なサブコマンドです: " + name + " (unknown subcommand; see --help)";
   }
+  return std::nullopt;
+}
+
+// The flag `name` of the table that `sub` takes; nullptr when there is none.
+const Flag* FindFlag(const std::string& name, Subcommand sub) {
+  const Flag* flag = nullptr;
+  for (const Flag& f : kFlags) {
+    if (name == f.name && (f.subcommands & CommandBit(sub)))
+      flag = &f;
+  }
+  return flag;
+}
+
+// The option args[i] applied, with its value after "=" or, when it needs one, in the next
+// argument (`i` then moved onto it).
+Problem ParseFlag(const std::vector<std::string>& args, size_t& i, CliOptions& opts) {
+  const std::string& a = args[i];
+  const size_t equals = a.find('=');
+  const std::string name = a.substr(0, equals);
+  const Flag* flag = FindFlag(name, opts.subcommand);
+  if (!flag || (flag->value == Value::None && equals != std::string::npos))
+    return "不明なオプションです: " + a + " (unknown option; see --help)";
+  std::string value;
+  if (equals != std::string::npos) {
+    value = a.substr(equals + 1);
+  } else if (flag->value == Value::Required) {
+    if (i + 1 == args.size())
+      return name + " には値が必要です (" + name + " needs a value)";
+    value = args[++i];
+  }
+  return flag->apply(opts, value);
+}
+
+// The arguments after the subcommand: options, "--", and the input file.
+Problem ParseOptions(const std::vector<std::string>& args, CliOptions& opts) {
   bool options_end = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -349,26 +387,14 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CliOp
       opts.help = true;
       continue;
     }
-    const size_t equals = a.find('=');
-    const std::string name = a.substr(0, equals);
-    const Flag* flag = nullptr;
-    for (const Flag& f : kFlags) {
-      if (name == f.name && (f.subcommands & CommandBit(opts.subcommand)))
-        flag = &f;
-    }
-    if (!flag || (flag->value == Value::None && equals != std::string::npos))
-      return "不明なオプションです: " + a + " (unknown option; see --help)";
-    std::string value;
-    if (equals != std::string::npos) {
-      value = a.substr(equals + 1);
-    } else if (flag->value == Value::Required) {
-      if (i + 1 == args.size())
-        return name + " には値が必要です (" + name + " needs a value)";
-      value = args[++i];
-    }
-    if (Problem problem = flag->apply(opts, value))
+    if (Problem problem = ParseFlag(args, i, opts))
       return problem;
   }
+  return std::nullopt;
+}
+
+// Options that need another, or exclude one another.
+Problem CheckCombinations(CliOptions& opts) {
   if (opts.no_dictionary && opts.dictionary)
     return "--dictionary と --no-dictionary は同時に使えません (use one of them)";
   if (opts.lines && opts.csv)
@@ -392,6 +418,20 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CliOp
       return problem;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CliOptions& opts) {
+  if (args.empty())
+    return "サブコマンドがありません (no subcommand; see --help)";
+  if (IsQuery(args[0]))
+    return ParseQuery(args, opts);
+  if (Problem problem = ParseSubcommand(args[0], opts))
+    return problem;
+  if (Problem problem = ParseOptions(args, opts))
+    return problem;
+  return CheckCombinations(opts);
 }
 
 }  // namespace tsuzurion
