@@ -123,7 +123,18 @@ frm_Version::frm_Version()
   Command1 = new CommandButton(QStringLiteral("OK"), this);
   Command1->setGeometry(TwipsRect(3075, 120, 795, 345));
   Command1->setDefault(true);
+  MakeNameAndVersion();
+  MakeNoticeAndCredit();
+  Line1 = new EngravedLine(this);
+  Line1->setGeometry(rect());
+  Line1->lower();
+  NameControls();
+  connect(Command1, &QPushButton::clicked, this, &frm_Version::Command1_Click);
+  Command1->setFocus();
+  Form_Load();
+}
 
+void frm_Version::MakeNameAndVersion() {
   Image1 = MakeLabel(this, QString(), TwipsRect(180, 240, 480, 480));
   Image1->setPixmap(ProgramIcon().pixmap(32, 32));
 
@@ -139,7 +150,9 @@ frm_Version::frm_Version()
   version_font.setPointSizeF(9.75);
   version_font.setBold(true);
   Label2->setFont(version_font);
+}
 
+void frm_Version::MakeNoticeAndCredit() {
   Label1 =
       MakeLabel(this, QStringLiteral("© ツヅリオン開発チーム"), TwipsRect(780, 960, 2775, 225));
   // The last row reaches below the dialog's 1125 twips: the label takes the height its text
@@ -161,11 +174,9 @@ frm_Version::frm_Version()
                            credit_width, LabelCredit->heightForWidth(credit_width));
   LabelCredit->setToolTip(QString::fromUtf8(kDictionaryLicences));
   setFixedHeight(std::max(height(), LabelCredit->geometry().bottom() + 1 + TwipsToPixels(60)));
+}
 
-  Line1 = new EngravedLine(this);
-  Line1->setGeometry(rect());
-  Line1->lower();
-
+void frm_Version::NameControls() {
   const struct {
     QObject* object;
     const char* name;
@@ -174,10 +185,6 @@ frm_Version::frm_Version()
                {LabelCredit, "LabelCredit"}};
   for (const auto& n : names)
     n.object->setObjectName(QLatin1String(n.name));
-
-  connect(Command1, &QPushButton::clicked, this, &frm_Version::Command1_Click);
-  Command1->setFocus();
-  Form_Load();
 }
 
 // Opening the version dialog: keeps it above the other windows.

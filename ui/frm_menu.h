@@ -67,6 +67,13 @@ class frm_Version : public QDialog, public Form {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The constructor's steps: the icon, name and version; the notice and the dictionaries' credit
+  // under it, the dialog growing to hold them; the controls' names.
+  void MakeNameAndVersion();
+  void MakeNoticeAndCredit();
+  void NameControls();
 };
 
 }  // namespace tsuzurion
