@@ -41,6 +41,15 @@ bool AllOf(std::u16string_view text, bool (*is)(char16_t)) {
   return !text.empty() && std::all_of(text.begin(), text.end(), is);
 }
 
+// A reading without the hyphens that mark it a prefix or a suffix (-か, か-).
+std::u16string_view WithoutHyphens(std::u16string_view token) {
+  while (!token.empty() && token.front() == u'-')
+    token.remove_prefix(1);
+  while (!token.empty() && token.back() == u'-')
+    token.remove_suffix(1);
+  return token;
+}
+
 }  // namespace
 
 std::u16string ToHiragana(std::u16string_view text) {
@@ -103,7 +112,7 @@ void KanjiTable::AddKanjidicLine(std::u16string_view line, size_t& taken) {
     if (at < line.size() && line[at] == u'{')
       break;  // the meanings
     const size_t end = std::min(line.find(u' ', at), line.size());
-    std::u16string_view token = line.substr(at, end - at);
+    const std::u16string_view token = line.substr(at, end - at);
     at = end;
     if (token == u"T1") {
       kind_after_tag = kNameReading;
@@ -113,38 +122,39 @@ void KanjiTable::AddKanjidicLine(std::u16string_view line, size_t& taken) {
       kind_after_tag = 0xFF;
       continue;
     }
-    while (!token.empty() && token.front() == u'-')
-      token.remove_prefix(1);
-    while (!token.empty() && token.back() == u'-')
-      token.remove_suffix(1);
-    if (kind_after_tag == 0xFF || token.empty())
-      continue;
-    std::u16string reading;
-    uint8_t kind = 0;
-    if (AllOf(token, IsKatakanaReading)) {
-      reading = ToHiragana(token);
-      kind = kind_after_tag ? kind_after_tag : uint8_t{kOnReading};
-    } else {
-      const size_t dot = token.find(u'.');
-      const std::u16string_view stem = token.substr(0, dot);
-      if (!AllOf(stem, IsHiraganaReading))
-        continue;
-      kind = kind_after_tag ? kind_after_tag : uint8_t{kKunReading};
-      if (dot != std::u16string_view::npos) {
-        std::u16string whole(stem);
-        whole += token.substr(dot + 1);
-        if (AllOf(whole, IsHiraganaReading))
-          Entry(kanji, whole).kinds |= kind;
-      }
-      reading = stem;
-    }
-    if (reading.size() > 0xFF)
-      continue;
-    Entry(kanji, reading).kinds |= kind;
-    any = true;
+    if (kind_after_tag != 0xFF && AddReading(kanji, WithoutHyphens(token), kind_after_tag))
+      any = true;
   }
   if (any)
     ++taken;
+}
+
+bool KanjiTable::AddReading(char32_t kanji, std::u16string_view token, uint8_t kind_after_tag) {
+  if (token.empty())
+    return false;
+  std::u16string reading;
+  uint8_t kind = 0;
+  if (AllOf(token, IsKatakanaReading)) {
+    reading = ToHiragana(token);
+    kind = kind_after_tag ? kind_after_tag : uint8_t{kOnReading};
+  } else {
+    const size_t dot = token.find(u'.');
+    const std::u16string_view stem = token.substr(0, dot);
+    if (!AllOf(stem, IsHiraganaReading))
+      return false;
+    kind = kind_after_tag ? kind_after_tag : uint8_t{kKunReading};
+    if (dot != std::u16string_view::npos) {
+      std::u16string whole(stem);
+      whole += token.substr(dot + 1);
+      if (AllOf(whole, IsHiraganaReading))
+        Entry(kanji, whole).kinds |= kind;
+    }
+    reading = stem;
+  }
+  if (reading.size() > 0xFF)
+    return false;
+  Entry(kanji, reading).kinds |= kind;
+  return true;
 }
 
 void KanjiTable::Count(char32_t kanji, std::u16string_view reading, NamePlace place,

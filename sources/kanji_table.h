@@ -96,6 +96,10 @@ class KanjiTable {
     uint32_t counts[kNamePlaces] = {};
   };
   void AddKanjidicLine(std::u16string_view line, size_t& taken);
+  // One reading of a line (its prefix or suffix hyphens taken off): an on reading in katakana, a
+  // kun reading with its okurigana after a dot (kept both with and without it); the tag before it,
+  // T1, makes it a name's. False when it is neither.
+  bool AddReading(char32_t kanji, std::u16string_view token, uint8_t kind_after_tag);
   Building& Entry(char32_t kanji, std::u16string_view reading);
 
   std::unordered_map<std::u16string, Building> building_;  // key: kanji, then reading
