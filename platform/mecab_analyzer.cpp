@@ -2,10 +2,6 @@
 
 #include <mecab.h>
 
-#include <filesystem>
-#include <map>
-#include <mutex>
-
 #include "text/char_class.h"
 #include "text/codec.h"
 #include "text/utf16.h"
@@ -15,16 +11,6 @@ namespace {
 
 constexpr char16_t kIterationMark = u'々';
 constexpr std::u16string_view kPunctuation = u"。、．，！？｡､";
-
-// Katakana to hiragana; ー, ・ and the katakana without a hiragana twin stay.
-std::u16string Hiragana(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) {
-    if ((c >= u'ァ' && c <= u'ヴ') || c == u'ヽ' || c == u'ヾ')
-      c -= 0x60;
-  }
-  return out;
-}
 
 // MeCab groups a run of Latin letters, digits or symbols into one word only up to this many
 // characters. Past it, it writes one word per character, and it looks for the run's end again
@@ -139,38 +125,6 @@ bool IsKanjiOrMark(char32_t c) {
   return IsKanji(c) || c == kIterationMark;
 }
 
-// Field `index` (0-based) of a MeCab feature line; empty when it has fewer fields.
-std::string_view FeatureField(const char* feature, int index) {
-  for (; index > 0 && *feature; ++feature) {
-    if (*feature == ',')
-      --index;
-  }
-  if (index > 0)
-    return {};
-  const char* end = feature;
-  while (*end && *end != ',')
-    ++end;
-  return std::string_view(feature, static_cast<size_t>(end - feature));
-}
-
-// The first `count` fields of a feature line, commas included.
-std::string_view LeadingFields(const char* feature, int count) {
-  const char* end = feature;
-  for (; *end; ++end) {
-    if (*end == ',' && --count == 0)
-      break;
-  }
-  return std::string_view(feature, static_cast<size_t>(end - feature));
-}
-
-constexpr int kPartOfSpeechFields = 4;  // IPADIC: 品詞, 細分類 1..3
-constexpr int kReadingField = 7;
-constexpr int kPronunciationField = 8;
-
-std::u16string FieldText(std::string_view field) {
-  return field.empty() || field == "*" ? std::u16string() : Utf8ToUtf16(field);
-}
-
 // Walks a UTF-16 text alongside its UTF-8 form, handing out the code units that make up the
 // bytes up to a given offset. The text holds no lone surrogate.
 class Utf16Cursor {
@@ -194,54 +148,7 @@ class Utf16Cursor {
   size_t byte_ = 0;
 };
 
-bool IsUtf8Charset(std::string_view charset) {
-  std::string folded;
-  for (const char c : charset) {
-    if (c != '-' && c != '_')
-      folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  }
-  return folded == "utf8";
-}
-
 }  // namespace
-
-std::shared_ptr<MeCab::Model> LoadMeCabModel(const std::string& dictionary_dir,
-                                             std::u16string& error) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<MeCab::Model>> models;
-  const std::lock_guard lock(mutex);
-  if (auto found = models.find(dictionary_dir); found != models.end())
-    return found->second;
-
-  const std::u16string where = Utf8ToUtf16(dictionary_dir);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(dictionary_dir) / "sys.dic", ec)) {
-    error = u"MeCab の辞書 (mecab-ipadic-utf8) が見つかりません: " + where;
-    return nullptr;
-  }
-  // An empty resource file, so that neither ~/.mecabrc nor /etc/mecabrc can change the
-  // dictionary or add a user dictionary.
-  std::vector<std::string> args = {"tsuzurion", "-r", "/dev/null", "-d", dictionary_dir};
-  std::vector<char*> argv;
-  argv.reserve(args.size());
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  std::shared_ptr<MeCab::Model> model(
-      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
-  if (!model) {
-    error = u"MeCab の辞書を読み込めません: " + where;
-    return nullptr;
-  }
-  for (const MeCab::DictionaryInfo* info = model->dictionary_info(); info; info = info->next) {
-    if (!IsUtf8Charset(info->charset ? info->charset : "")) {
-      error = u"MeCab の辞書の文字コードが UTF-8 ではありません (" +
-              Utf8ToUtf16(info->charset ? info->charset : "") + u"): " + where;
-      return nullptr;
-    }
-  }
-  models.emplace(dictionary_dir, model);
-  return model;
-}
 
 // Appends morphemes to slots, reusing the elements (and their strings' storage) already there, so
 // that analysing line after line into the same slots allocates next to nothing.
@@ -554,72 +461,6 @@ void MeCabAnalyzer::WriteWord(const MeCab::Node* node, std::u16string_view surfa
   else
     m.pronunciation.clear();
   m.partOfSpeech = *entry.partOfSpeech;
-}
-
-// The reading of a word that needs one: its entry's reading, or the surface in hiragana for a word
-// the dictionary does not know (`entry` null) or gives no reading.
-void MeCabAnalyzer::AppendWordReading(std::u16string_view surface, const Entry* entry,
-                                      std::u16string& out) {
-  if (entry && !entry->reading.empty())
-    out += entry->reading;
-  else
-    out += Hiragana(surface);
-}
-
-MeCabAnalyzer::Entry& MeCabAnalyzer::FindEntry(const char* feature, bool& added) {
-  if (2 * (entries_.size() + 1) > slots_.size())
-    GrowSlots();
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = SlotOf(feature, mask);; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.feature == feature)
-      return entries_[slot.entry];
-    if (!slot.feature) {
-      slot.feature = feature;
-      slot.entry = static_cast<std::uint32_t>(entries_.size());
-      added = true;
-      return entries_.emplace_back();
-    }
-  }
-}
-
-size_t MeCabAnalyzer::SlotOf(const char* feature, size_t mask) {
-  // Fibonacci hashing of the address; its low bits vary little between entries.
-  const auto address = reinterpret_cast<std::uintptr_t>(feature);
-  return static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-}
-
-void MeCabAnalyzer::GrowSlots() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
-  const size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (!slot.feature)
-      continue;
-    size_t i = SlotOf(slot.feature, mask);
-    while (slots_[i].feature)
-      i = (i + 1) & mask;
-    slots_[i] = slot;
-  }
-}
-
-// A feature text belongs to its dictionary entry (or to one class of unknown words) and stays put
-// for the life of the model.
-const MeCabAnalyzer::Entry& MeCabAnalyzer::EntryOf(const char* feature, bool detailed) {
-  bool added = false;
-  Entry& entry = FindEntry(feature, added);
-  if (added)
-    entry.reading = Hiragana(FieldText(FeatureField(feature, kReadingField)));
-  if (detailed && !entry.partOfSpeech) {
-    entry.pronunciation = FieldText(FeatureField(feature, kPronunciationField));
-    // Keyed by the feature text's own bytes, which live as long as the model.
-    const std::string_view pos = LeadingFields(feature, kPartOfSpeechFields);
-    auto [interned, fresh] = parts_of_speech_.try_emplace(pos);
-    if (fresh)
-      interned->second = Utf8ToUtf16(pos);
-    entry.partOfSpeech = &interned->second;
-  }
-  return entry;
 }
 
 }  // namespace tsuzurion

@@ -1,5 +1,7 @@
 // The morpheme analyser over one MeCab tagger and lattice, and the loading of the shared MeCab
-// models. Internal to the MeCab service (platform/mecab_reading.h); MeCab itself stays in the .cpp.
+// models. Internal to the MeCab service (platform/mecab_reading.h); MeCab itself stays in the
+// .cpp files: the analysis in mecab_analyzer.cpp, its entry cache in mecab_entries.cpp, the
+// models in mecab_model.cpp.
 #pragma once
 
 #include <cstdint>
