@@ -7,22 +7,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextCursor>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "dictionary/dictionary.h"
-#include "reading/names_mode.h"
 #include "romaji/romaji.h"
 #include "ui/command_button.h"
 #include "ui/desktop.h"
@@ -36,13 +31,6 @@ namespace {
 // X11 keeps window coordinates in 16 bits; a restored position beyond that is clamped there.
 constexpr double kMinCoordinate = -32768;
 constexpr double kMaxCoordinate = 32767;
-
-// The progress dialog: shown after this much of a command when the whole looks set to take longer
-// than kLongCommandMs; it handles events at most every kStepMs.
-constexpr qint64 kProgressAfterMs = 250;
-constexpr qint64 kLongCommandMs = 1000;
-constexpr qint64 kStepMs = 50;
-constexpr int kProgressSteps = 1000;
 
 QPlainTextEdit* MakePane(QWidget* parent, const QRect& geometry) {
   auto* pane = new QPlainTextEdit(parent);
@@ -338,102 +326,12 @@ void Form1::Command7_Click() {
   EndProcess();
 }
 
-std::u16string Form1::PaneText(Pane pane) {
-  return PaneWidget(pane)->toPlainText().toStdU16String();
-}
-
-void Form1::SetPaneText(Pane pane, const std::u16string& text) {
-  PaneWidget(pane)->setPlainText(QString::fromStdU16String(text));
-}
-
-RomajiOptions Form1::Options() {
-  return RomajiOptions{Check1Value(), Check2Value()};
-}
-
-OutputStyle Form1::Style() {
-  OutputStyle style;
-  style.ascii = AsciiValue() == 1;
-  return style;
-}
-
 int Form1::AsciiValue() const {
   return CheckAscii->isChecked() ? 1 : 0;
 }
 
 void Form1::SetAsciiValue(int value) {
   CheckAscii->setChecked(value == 1);
-}
-
-PassportSetting Form1::Passport() {
-  return {PassportValue() == 1, PassportStyleValue()};
-}
-
-void Form1::ShowMessage(const std::u16string& text, const std::u16string& caption) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdU16String(caption),
-                  QString::fromStdU16String(text), QMessageBox::Ok, this);
-  box.exec();
-}
-
-void Form1::ShowDoubts(const ReadingDoubts& doubts) {
-  QStringList lines;
-  if (doubts.names == NameDoubt::Guessed)
-    lines << QStringLiteral("推測: どの辞書にもない名前を漢字ごとに読みました。確かめてください。");
-  else if (doubts.names == NameDoubt::Check)
-    lines << QStringLiteral(
-        "確認: 読みが確かでない名前があります。右クリックでほかの読みを選べます。");
-  if (!doubts.guessed.empty())
-    lines << QStringLiteral("推測した読みがあります: ") + QString::fromStdU16String(doubts.guessed);
-  if (!doubts.unread.empty())
-    lines << QStringLiteral("読めない文字があります: ") + QString::fromStdU16String(doubts.unread);
-  // The window of the plain options tells nothing but the empty reading.
-  if (!NamesMode() && !GuessUnread())
-    lines.clear();
-  const QString text = lines.join(QLatin1Char('\n'));
-  Text2->setToolTip(text);
-  if (text.isEmpty())
-    QToolTip::hideText();
-  else if (isVisible())
-    QToolTip::showText(Text2->mapToGlobal(QPoint(0, Text2->height())), text, Text2);
-}
-
-void Form1::RunLong(CommandOutcome (*command)(CommandHost&, const ConverterSources&)) {
-  command_clock_.start();
-  last_step_ = 0;
-  command(*this, ConverterSources(factory_, names_));
-  // Without its dictionary names mode ran on the analyser alone; the box says so, nothing waits.
-  if (NamesMode() && names_.Loaded()) {
-    if (const std::optional<std::u16string> problem = names_.TakeProblem())
-      CheckNames->setToolTip(QString::fromStdU16String(*problem));
-  }
-  command_clock_.invalidate();
-  delete progress_;
-  progress_ = nullptr;
-}
-
-bool Form1::KeepGoing(size_t done, size_t total) {
-  if (!command_clock_.isValid() || total == 0)
-    return true;
-  const qint64 elapsed = command_clock_.elapsed();
-  if (!progress_) {
-    const double expected = static_cast<double>(elapsed) * static_cast<double>(total) /
-                            static_cast<double>(std::max<size_t>(done, 1));
-    if (elapsed < kProgressAfterMs || (elapsed < kLongCommandMs && expected < kLongCommandMs))
-      return true;
-    progress_ = new QProgressDialog(QStringLiteral("変換しています…"), QStringLiteral("キャンセル"),
-                                    0, kProgressSteps, this);
-    progress_->setWindowTitle(windowTitle());
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(0);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->show();
-  } else if (elapsed - last_step_ < kStepMs) {
-    return !progress_->wasCanceled();
-  }
-  last_step_ = elapsed;
-  progress_->setValue(static_cast<int>(static_cast<double>(done) * kProgressSteps / total));
-  QCoreApplication::processEvents();
-  return !progress_->wasCanceled();
 }
 
 float Form1::Left() const {
@@ -530,40 +428,6 @@ void Form1::SetNamesValue(int value) {
   CheckNames->setChecked(value == 1);
 }
 
-QMenu* Form1::ReadingPaneMenu(const QPoint& at) {
-  QMenu* menu = Text2->createStandardContextMenu(at);
-  if (NamesValue() != 1)
-    return menu;
-  const int position = Text2->cursorForPosition(at).position();
-  const std::optional<NameReadingChoices> choices =
-      NameReadingsAt(PaneText(Pane::Text1), PaneText(Pane::Text2), static_cast<size_t>(position),
-                     factory_, names_);
-  if (!choices)
-    return menu;
-  QAction* const first = menu->actions().value(0);
-  auto* title = new QAction(QString::fromStdU16String(ChoicesTitle(*choices)), menu);
-  title->setEnabled(false);
-  menu->insertAction(first, title);
-  // Each reading with the sources that list it in the column where shortcuts go; the one in the
-  // pane now is checked.
-  for (const NameReadingChoice& choice : choices->readings) {
-    auto* action = new QAction(
-        QString::fromStdU16String(choice.reading + u'\t' + ChoiceSourcesLabel(choice)), menu);
-    action->setCheckable(true);
-    action->setChecked(choice.current);
-    connect(action, &QAction::triggered, this,
-            [this, start = choices->start, length = choices->length, reading = choice.reading] {
-              QTextCursor cursor(Text2->document());
-              cursor.setPosition(static_cast<int>(start));
-              cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
-              cursor.insertText(QString::fromStdU16String(reading));
-            });
-    menu->insertAction(first, action);
-  }
-  menu->insertSeparator(first);
-  return menu;
-}
-
 void Form1::ShowPassportMode() {
   const bool on = CheckPassport->checkState() == Qt::Checked;
   ComboPassport->setEnabled(on);
@@ -587,33 +451,8 @@ void Form1::RomanizeAgain() {
     Command5_Click();
 }
 
-QPlainTextEdit* Form1::PaneWidget(Pane pane) const {
-  switch (pane) {
-    case Pane::Text1:
-      return Text1;
-    case Pane::Text2:
-      return Text2;
-    case Pane::Text3:
-      break;
-  }
-  return Text3;
-}
-
 QSize Form1::OuterSize() const {
   return size().grownBy(WindowFrameMargins(*this));
-}
-
-QMenu* Form1::InputPaneMenu(const QPoint& at) {
-  QMenu* menu = Text1->createStandardContextMenu(at);
-  menu->addSeparator();
-  QAction* guess = menu->addAction(QStringLiteral("読めない漢字の読みを推測する"));
-  guess->setObjectName(QStringLiteral("GuessUnread"));
-  guess->setCheckable(true);
-  guess->setChecked(guess_unread_);
-  guess->setToolTip(QStringLiteral(
-      "辞書にない漢字を KANJIDIC の音読み・訓読みから読みます（人名・地名モードでは常に）。"));
-  connect(guess, &QAction::toggled, this, [this](bool on) { guess_unread_ = on; });
-  return menu;
 }
 
 }  // namespace tsuzurion
