@@ -38,23 +38,8 @@ class CsvConverter {
       result.Raise(kExitUsage);
       return false;
     }
-    std::string problem;
-    if (record.unterminated_quote) {
-      problem = RecordMessage(number, record, "引用符が閉じていません", "unterminated quote");
-    } else if (const size_t needed = std::max(column_, kana_column_.value_or(0));
-               record.fields.size() <= needed) {
-      problem = RecordMessage(number, record, "変換する列がありません",
-                              "no column " + std::to_string(needed + 1) + ", the record has " +
-                                  std::to_string(record.fields.size()) + " fields");
-    } else if (!codec_.Decode(csv::FieldValue(record.RawField(column_)), text_) ||
-               (kana_column_ &&
-                !codec_.Decode(csv::FieldValue(record.RawField(*kana_column_)), kana_)) ||
-               !(codec_.SameEncoding() ? codec_.Valid(record.raw)
-                                       : codec_.Decode(record.raw, whole_))) {
-      // Every field counts, converted or not: a record is text in the input's encoding.
-      problem = RecordMessage(number, record, "入力の文字コードにないバイトがあります",
-                              std::string("bytes that are not ") + EncodingName(codec_.in()));
-    } else {
+    std::string problem = DecodeFields(record, number);
+    if (problem.empty()) {
       if (kana_column_)
         ConvertRecordWithKana(converter, text_, kana_, options_.convert, converted_);
       else
@@ -64,23 +49,51 @@ class CsvConverter {
         result.Raise(kExitDictionaryStopped);
         return false;
       }
-      std::string passed;
-      if (!EncodeAdded() || (!codec_.SameEncoding() && !codec_.Encode(whole_, passed))) {
-        problem = RecordMessage(
-            number, record, "出力の文字コードで書けない文字があります",
-            std::string("a character that cannot be written in ") + EncodingName(codec_.out()));
-      } else {
-        Report(number, record, result);
-        result.out += codec_.SameEncoding() ? record.raw : passed;
-        Append(result.out, CodeName(converted_.code));
-        result.out += record.line_end;
+      problem = WriteConverted(record, number, result);
+      if (problem.empty())
         return true;
-      }
     }
     return Bad(record, number, std::move(problem), result);
   }
 
  private:
+  // The field to convert (and the kana field) decoded, the whole record checked or decoded too;
+  // what is wrong with the record, empty when nothing is.
+  std::string DecodeFields(const csv::Record& record, size_t number) {
+    if (record.unterminated_quote)
+      return RecordMessage(number, record, "引用符が閉じていません", "unterminated quote");
+    if (const size_t needed = std::max(column_, kana_column_.value_or(0));
+        record.fields.size() <= needed) {
+      return RecordMessage(number, record, "変換する列がありません",
+                           "no column " + std::to_string(needed + 1) + ", the record has " +
+                               std::to_string(record.fields.size()) + " fields");
+    }
+    if (!codec_.Decode(csv::FieldValue(record.RawField(column_)), text_) ||
+        (kana_column_ && !codec_.Decode(csv::FieldValue(record.RawField(*kana_column_)), kana_)) ||
+        !(codec_.SameEncoding() ? codec_.Valid(record.raw) : codec_.Decode(record.raw, whole_))) {
+      // Every field counts, converted or not: a record is text in the input's encoding.
+      return RecordMessage(number, record, "入力の文字コードにないバイトがあります",
+                           std::string("bytes that are not ") + EncodingName(codec_.in()));
+    }
+    return {};
+  }
+
+  // The converted record's row and messages; what is wrong, empty when nothing is: the output's
+  // encoding may not hold the added fields or the record.
+  std::string WriteConverted(const csv::Record& record, size_t number, BatchResult& result) {
+    std::string passed;
+    if (!EncodeAdded() || (!codec_.SameEncoding() && !codec_.Encode(whole_, passed))) {
+      return RecordMessage(
+          number, record, "出力の文字コードで書けない文字があります",
+          std::string("a character that cannot be written in ") + EncodingName(codec_.out()));
+    }
+    Report(number, record, result);
+    result.out += codec_.SameEncoding() ? record.raw : passed;
+    Append(result.out, CodeName(converted_.code));
+    result.out += record.line_end;
+    return {};
+  }
+
   // The converted record's added fields in the output's encoding; false when one cannot be.
   bool EncodeAdded() {
     const RecordResult& r = converted_;
