@@ -255,6 +255,51 @@ Lead LeadOf(const std::vector<Segment>& segments, size_t i, const KanjiTable& ta
   return {};
 }
 
+// One run of kanji into `out`: its readable stretches, each guessed, and the others as typed;
+// whether any was guessed. A 々 reads as the kanji before it: a kanji the table lists, or
+// `lead_kanji` (the lead at the reading's start, else 0).
+bool GuessRun(std::u16string_view run, const KanjiTable& table, GuessContext context,
+              std::u16string_view following, char32_t lead_kanji, const Choice& lead_choice,
+              std::u16string& out) {
+  bool changed = false;
+  char32_t previous = lead_kanji;
+  const auto readable = [&](char32_t k) {
+    if (k != U'々')
+      return table.Contains(k);
+    return previous != 0 && (table.Contains(previous) || previous == lead_kanji);
+  };
+  for (size_t i = 0; i < run.size();) {
+    const size_t from = i;
+    // Only a 々 opening the reading is read with the segment before; a kanji there is not
+    // joined to it (the segment before keeps its own reading).
+    const char32_t leading = from == 0 && CodePointAt(run, 0).first == U'々' ? lead_kanji : 0;
+    while (i < run.size() && readable(CodePointAt(run, i).first)) {
+      const char32_t k = CodePointAt(run, i).first;
+      previous = k == U'々' ? previous : k;
+      i += CodePointAt(run, i).second;
+    }
+    const std::u16string_view stretch = run.substr(from, i - from);
+    const std::u16string guess =
+        stretch.empty()
+            ? std::u16string()
+            : GuessAfter(stretch, table, context,
+                         i == run.size() ? following : std::u16string_view(), leading, lead_choice);
+    if (!guess.empty()) {
+      out += guess;
+      changed = true;
+      continue;
+    }
+    out.append(stretch);
+    if (i > from)
+      continue;
+    const auto [k, n] = CodePointAt(run, i);
+    previous = k == U'々' ? previous : 0;
+    out.append(run.substr(i, n));
+    i += n;
+  }
+  return changed;
+}
+
 // `reading` with each run of kanji that `table` reads replaced by its guess; kanji it does not
 // list stay as typed. `compound_before` and `compound_after`: the neighbouring segments touch the
 // reading's ends with kanji; `next`: the next segment's reading; `lead`: what a 々 opening the
@@ -279,44 +324,9 @@ bool GuessRuns(std::u16string& reading, const KanjiTable& table, bool compound_b
     const GuessContext context = compound ? GuessContext::Compound : GuessContext::Alone;
     const std::u16string_view following =
         at == reading.size() ? next : std::u16string_view(reading).substr(at);
-    // The readable stretches of the run, each guessed; the others as typed. A 々 reads as the
-    // kanji before it: a kanji the table lists, or the lead at the reading's start.
     const char32_t lead_kanji = begin == 0 ? lead.kanji : 0;
-    char32_t previous = lead_kanji;
-    const auto readable = [&](char32_t k) {
-      if (k != U'々')
-        return table.Contains(k);
-      return previous != 0 && (table.Contains(previous) || previous == lead_kanji);
-    };
-    for (size_t i = 0; i < run.size();) {
-      const size_t from = i;
-      // Only a 々 opening the reading is read with the segment before; a kanji there is not
-      // joined to it (the segment before keeps its own reading).
-      const char32_t leading = from == 0 && CodePointAt(run, 0).first == U'々' ? lead_kanji : 0;
-      while (i < run.size() && readable(CodePointAt(run, i).first)) {
-        const char32_t k = CodePointAt(run, i).first;
-        previous = k == U'々' ? previous : k;
-        i += CodePointAt(run, i).second;
-      }
-      const std::u16string_view stretch = run.substr(from, i - from);
-      const std::u16string guess =
-          stretch.empty() ? std::u16string()
-                          : GuessAfter(stretch, table, context,
-                                       i == run.size() ? following : std::u16string_view(), leading,
-                                       lead.choice);
-      if (!guess.empty()) {
-        out += guess;
-        changed = true;
-        continue;
-      }
-      out.append(stretch);
-      if (i > from)
-        continue;
-      const auto [k, n] = CodePointAt(run, i);
-      previous = k == U'々' ? previous : 0;
-      out.append(run.substr(i, n));
-      i += n;
-    }
+    if (GuessRun(run, table, context, following, lead_kanji, lead.choice, out))
+      changed = true;
   }
   if (changed)
     reading = std::move(out);
