@@ -246,6 +246,28 @@ bool HasUnit(u16string_view number) {
   return false;
 }
 
+// The reading of kanji numerals and the counter after them (none: null): a number read as a word
+// of its own with that counter, else the number's reading joined to the counter's. Without a
+// counter, only a number with units is read; nothing where the analyser's reading stays.
+std::optional<std::u16string> NumeralReading(const std::u16string& number,
+                                             const CounterRow* counter, bool after_month) {
+  if (!counter) {
+    if (!HasUnit(number))
+      return std::nullopt;
+    if (const std::optional<Spoken> spoken = ReadNumber(number))
+      return spoken->reading;
+    return std::nullopt;
+  }
+  for (const WholeWord& word : kWholeWords) {
+    if (word.number == number && word.counter == counter->surface &&
+        (!word.after_month || after_month))
+      return std::u16string(word.reading);
+  }
+  if (const std::optional<Spoken> spoken = ReadNumber(number))
+    return Attach(*spoken, *counter);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void ReadCounters(std::vector<Segment>& morphemes) {
@@ -273,24 +295,8 @@ void ReadCounters(std::vector<Segment>& morphemes) {
       i = end + (counter ? 1 : 0);
       continue;
     }
-    std::optional<std::u16string> reading;
-    if (counter) {
-      const bool after_month = i > 0 && morphemes[i - 1].surface.ends_with(u'月');
-      for (const WholeWord& word : kWholeWords) {
-        if (word.number == number && word.counter == counter->surface &&
-            (!word.after_month || after_month)) {
-          reading = std::u16string(word.reading);
-          break;
-        }
-      }
-      if (!reading) {
-        if (const std::optional<Spoken> spoken = ReadNumber(number))
-          reading = Attach(*spoken, *counter);
-      }
-    } else if (HasUnit(number)) {
-      if (const std::optional<Spoken> spoken = ReadNumber(number))
-        reading = spoken->reading;
-    }
+    const bool after_month = i > 0 && morphemes[i - 1].surface.ends_with(u'月');
+    std::optional<std::u16string> reading = NumeralReading(number, counter, after_month);
     const size_t last = end + (counter ? 1 : 0);
     if (reading) {
       morphemes[i].reading = std::move(*reading);
