@@ -194,21 +194,21 @@ CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::stri
   return encodings;
 }
 
-CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, CsvCodec& codec) {
-  if (!header)
-    return WithoutHeader(options);
-  const csv::Record& first = *header;
-  if (first.too_long)
-    return Problem(TooLongMessage(1, first, options.max_record_bytes));
-  if (first.unterminated_quote)
-    return Problem(RecordMessage(1, first, "引用符が閉じていません", "unterminated quote"));
-  std::vector<std::u16string> names(first.fields.size());
+namespace {
+
+// The header's fields as text; false when one holds bytes that are not in the input's encoding.
+bool DecodeNames(const csv::Record& first, CsvCodec& codec, std::vector<std::u16string>& names) {
+  names.assign(first.fields.size(), std::u16string());
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!codec.Decode(csv::FieldValue(first.RawField(i)), names[i])) {
-      return Problem(RecordMessage(1, first, "入力の文字コードにないバイトがあります",
-                                   std::string("bytes that are not ") + EncodingName(codec.in())));
-    }
+    if (!codec.Decode(csv::FieldValue(first.RawField(i)), names[i]))
+      return false;
   }
+  return true;
+}
+
+// The columns that --column and --kana-column name among the header's `names`; a problem when one
+// is not there.
+CsvLayout ColumnsNamed(const std::vector<std::u16string>& names, const BatchOptions& options) {
   CsvLayout layout;
   if (!options.column.empty()) {
     const std::optional<size_t> column = FindColumn(names, options.column);
@@ -222,26 +222,56 @@ CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, 
       return Problem(NoSuchColumn(options.kana_column, names));
     layout.kana_column = *column;
   }
-  layout.header = first.raw;
+  return layout;
+}
+
+// Into `line`, the header line to write: the header record in the output's encoding, then the
+// names of the added columns; the problem when one cannot be written in it.
+std::optional<std::string> HeaderLine(const csv::Record& first, const BatchOptions& options,
+                                      CsvCodec& codec, std::string& line) {
+  line = first.raw;
   if (!codec.SameEncoding()) {
     std::u16string text;
     codec.Decode(first.raw, text);
-    if (!codec.Encode(text, layout.header)) {
-      return Problem(RecordMessage(
+    if (!codec.Encode(text, line)) {
+      return RecordMessage(
           1, first, "出力の文字コードで書けない文字があります",
-          std::string("a character that cannot be written in ") + EncodingName(codec.out())));
+          std::string("a character that cannot be written in ") + EncodingName(codec.out()));
     }
   }
   for (const std::string* name : AddedHeaders(options)) {
     std::string encoded;
     if (!codec.Encode(Utf8ToUtf16(*name), encoded)) {
-      return Problem("見出しの名前を出力の文字コードで書けません: " + *name + " (the column name " +
-                     *name + " cannot be written in " + EncodingName(codec.out()) + ")");
+      return "見出しの名前を出力の文字コードで書けません: " + *name + " (the column name " + *name +
+             " cannot be written in " + EncodingName(codec.out()) + ")";
     }
-    layout.header += ',';
-    csv::AppendField(layout.header, encoded);
+    line += ',';
+    csv::AppendField(line, encoded);
   }
-  layout.header += first.line_end;
+  line += first.line_end;
+  return std::nullopt;
+}
+
+}  // namespace
+
+CsvLayout ResolveHeader(const csv::Record* header, const BatchOptions& options, CsvCodec& codec) {
+  if (!header)
+    return WithoutHeader(options);
+  const csv::Record& first = *header;
+  if (first.too_long)
+    return Problem(TooLongMessage(1, first, options.max_record_bytes));
+  if (first.unterminated_quote)
+    return Problem(RecordMessage(1, first, "引用符が閉じていません", "unterminated quote"));
+  std::vector<std::u16string> names;
+  if (!DecodeNames(first, codec, names)) {
+    return Problem(RecordMessage(1, first, "入力の文字コードにないバイトがあります",
+                                 std::string("bytes that are not ") + EncodingName(codec.in())));
+  }
+  CsvLayout layout = ColumnsNamed(names, options);
+  if (layout.problem)
+    return layout;
+  if (std::optional<std::string> problem = HeaderLine(first, options, codec, layout.header))
+    return Problem(std::move(*problem));
   return layout;
 }
 
