@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -194,92 +195,145 @@ int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictiona
   return kExitOk;
 }
 
+namespace {
+
+// The state of one StreamText run: a line is converted whole, a long line in parts, each written
+// as soon as it is read.
+class TextStreamer {
+ public:
+  TextStreamer(bool romanize, const ConvertOptions& options, Output& out, Reporter& reporter,
+               const ConverterSources& sources)
+      : romanize_(romanize),
+        options_(options),
+        out_(out),
+        reporter_(reporter),
+        sources_(sources),
+        request_(RequestOf(options, romanize)),
+        part_request_(request_) {
+    // A line in parts is styled here, so that a word cut between two parts stays one word.
+    part_request_.style = {};
+  }
+
+  int Run(RecordStream<LineReader>& stream) {
+    TextLine line;
+    for (;; continued_ = line.partial) {
+      if (!stream.TryNext(line)) {
+        if (!stream.more())
+          break;
+        if (stream.WouldWait())
+          out_.Flush();
+        stream.ReadMore();
+        continue;
+      }
+      if (const std::optional<int> end = Take(line))
+        return *end;
+    }
+    if (stream.failed()) {
+      reporter_.Say(kReadProblem);
+      return kExitUsage;
+    }
+    return status_;
+  }
+
+ private:
+  // A line, or a part of a long one: converted, written and its messages said; the exit status
+  // when the run ends with it.
+  std::optional<int> Take(const TextLine& line) {
+    if (!continued_) {
+      ++line_number_;
+      before_ = 0;
+    }
+    if (!IsValidUtf8(line.bytes)) {
+      reporter_.Say(NotUtf8Message(line_number_));
+      return kExitUsage;
+    }
+    if (!MakeConverters(sources_, 1, converter_, reporter_))
+      return kExitServiceUnavailable;
+    if (!line.partial && !continued_)
+      ConvertLine(line);
+    else if (!ConvertPart(line))
+      return kExitServiceUnavailable;
+    if (!out_.Write(Utf16ToUtf8(romanize_ ? result_.romaji : result_.reading)))
+      return kExitUsage;
+    for (const std::u16string& message : result_.messages)
+      reporter_.Say(Utf16ToUtf8(message));
+    if (result_.outcome == ConvertOutcome::NoReading)
+      return kExitNoReading;
+    if (result_.outcome == ConvertOutcome::DictionaryStopped)
+      return kExitDictionaryStopped;
+    SayDoubts(line);
+    return std::nullopt;
+  }
+
+  void ConvertLine(const TextLine& line) {
+    converter_[0]->Convert(Utf8ToUtf16(line.bytes), request_, result_);
+    if (romanize_ && options_.name_parts)
+      result_.romaji = InNameOrder(result_.romaji, options_.style.order);
+  }
+
+  // A part is read, after what the part before carried, up to its last piece that the text after
+  // it cannot change. False when the analyser that finds the pieces cannot start.
+  bool ConvertPart(const TextLine& line) {
+    text_ = std::move(carried_) + Utf8ToUtf16(line.bytes);
+    carried_.clear();
+    if (line.partial) {
+      std::u16string error;
+      if (!cutter_ && !(cutter_ = sources_.readings.Create(error))) {
+        reporter_.Say(Utf16ToUtf8(error));
+        return false;
+      }
+      const size_t settled = SettledPieces(text_, *cutter_);
+      carried_.assign(text_, settled);
+      text_.resize(settled);
+    }
+    converter_[0]->Convert(text_, part_request_, result_);
+    if (romanize_)
+      result_.romaji = StyledPart(std::move(result_.romaji), request_.style, before_);
+    return true;
+  }
+
+  // At the end of a line, what it left unread or guessed, gathered over its parts.
+  void SayDoubts(const TextLine& line) {
+    AddUnread(result_.unread, unread_);
+    AddUnread(result_.guessed, guessed_);
+    if (line.partial)
+      return;
+    if (!unread_.empty()) {
+      reporter_.Say(UnreadMessage(line_number_, unread_));
+      status_ = kExitNoReading;
+    } else if (!guessed_.empty()) {
+      reporter_.Say(GuessedMessage(line_number_, guessed_));
+    }
+    unread_.clear();
+    guessed_.clear();
+  }
+
+  const bool romanize_;
+  const ConvertOptions& options_;
+  Output& out_;
+  Reporter& reporter_;
+  const ConverterSources& sources_;
+  const ConvertRequest request_;
+  ConvertRequest part_request_;
+  std::vector<std::unique_ptr<Converter>> converter_;
+  std::unique_ptr<IFELanguage> cutter_;  // finds where the pieces of a long line end
+  ConvertResult result_;
+  std::u16string text_;
+  std::u16string carried_;  // the end of a long line's part, read with the part after it
+  std::u16string unread_;   // of the line so far
+  std::u16string guessed_;  // of the line so far
+  char16_t before_ = 0;     // the last romaji of the line so far
+  size_t line_number_ = 0;
+  bool continued_ = false;  // the line taken goes on with the one before
+  int status_ = kExitOk;
+};
+
+}  // namespace
+
 int StreamText(bool romanize, const ConvertOptions& options, size_t window, Input& in, Output& out,
                Reporter& reporter, const ConverterSources& sources) {
   RecordStream<LineReader> stream(in, LineReader(window), {}, true, 0);
-  const ConvertRequest request = RequestOf(options, romanize);
-  // A line in parts is styled here, so that a word cut between two parts stays one word.
-  ConvertRequest part_request = request;
-  part_request.style = {};
-  std::vector<std::unique_ptr<Converter>> converter;
-  std::unique_ptr<IFELanguage> cutter;  // finds where the pieces of a long line end
-  ConvertResult result;
-  std::u16string text;
-  std::u16string carried;  // the end of a long line's part, read with the part after it
-  std::u16string unread;   // of the line so far
-  std::u16string guessed;  // of the line so far
-  char16_t before = 0;     // the last romaji of the line so far
-  TextLine line;
-  size_t line_number = 0;
-  bool continued = false;  // `line` goes on with the line before
-  int status = kExitOk;
-  for (;; continued = line.partial) {
-    if (!stream.TryNext(line)) {
-      if (!stream.more())
-        break;
-      if (stream.WouldWait())
-        out.Flush();
-      stream.ReadMore();
-      continue;
-    }
-    if (!continued) {
-      ++line_number;
-      before = 0;
-    }
-    if (!IsValidUtf8(line.bytes)) {
-      reporter.Say(NotUtf8Message(line_number));
-      return kExitUsage;
-    }
-    if (!MakeConverters(sources, 1, converter, reporter))
-      return kExitServiceUnavailable;
-    if (!line.partial && !continued) {
-      converter[0]->Convert(Utf8ToUtf16(line.bytes), request, result);
-      if (romanize && options.name_parts)
-        result.romaji = InNameOrder(result.romaji, options.style.order);
-    } else {
-      text = std::move(carried) + Utf8ToUtf16(line.bytes);
-      carried.clear();
-      // A part is read up to its last piece that the text after it cannot change.
-      if (line.partial) {
-        std::u16string error;
-        if (!cutter && !(cutter = sources.readings.Create(error))) {
-          reporter.Say(Utf16ToUtf8(error));
-          return kExitServiceUnavailable;
-        }
-        const size_t settled = SettledPieces(text, *cutter);
-        carried.assign(text, settled);
-        text.resize(settled);
-      }
-      converter[0]->Convert(text, part_request, result);
-      if (romanize)
-        result.romaji = StyledPart(std::move(result.romaji), request.style, before);
-    }
-    if (!out.Write(Utf16ToUtf8(romanize ? result.romaji : result.reading)))
-      return kExitUsage;
-    for (const std::u16string& message : result.messages)
-      reporter.Say(Utf16ToUtf8(message));
-    if (result.outcome == ConvertOutcome::NoReading)
-      return kExitNoReading;
-    if (result.outcome == ConvertOutcome::DictionaryStopped)
-      return kExitDictionaryStopped;
-    AddUnread(result.unread, unread);
-    AddUnread(result.guessed, guessed);
-    if (!line.partial && !unread.empty()) {
-      reporter.Say(UnreadMessage(line_number, unread));
-      status = kExitNoReading;
-    } else if (!line.partial && !guessed.empty()) {
-      reporter.Say(GuessedMessage(line_number, guessed));
-    }
-    if (!line.partial) {
-      unread.clear();
-      guessed.clear();
-    }
-  }
-  if (stream.failed()) {
-    reporter.Say(kReadProblem);
-    return kExitUsage;
-  }
-  return status;
+  return TextStreamer(romanize, options, out, reporter, sources).Run(stream);
 }
 
 int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
