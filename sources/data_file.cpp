@@ -27,6 +27,38 @@ class Descriptor {
   int fd_;
 };
 
+// Reads `fd` to its end into `bytes`, with room first for its `size` and a byte more: a file that
+// grows while it is read is read on, up to `max_bytes`. `bytes` is left empty unless it is Read.
+DataFileStatus ReadToEnd(int fd, size_t size, size_t max_bytes, std::string& bytes) {
+  bytes.resize(size + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > max_bytes) {  // grew past the cap while being read
+        bytes.clear();
+        return DataFileStatus::TooLarge;
+      }
+      bytes.resize(std::min(max_bytes + 1, got * 2));
+    }
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      bytes.clear();
+      return DataFileStatus::Unreadable;
+    }
+    if (n == 0)
+      break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > max_bytes) {
+    bytes.clear();
+    return DataFileStatus::TooLarge;
+  }
+  bytes.resize(got);
+  return DataFileStatus::Read;
+}
+
 }  // namespace
 
 DataFile ReadDataFile(const std::string& path, std::size_t max_bytes) {
@@ -46,36 +78,7 @@ DataFile ReadDataFile(const std::string& path, std::size_t max_bytes) {
     file.status = DataFileStatus::TooLarge;
     return file;
   }
-  file.bytes.resize(static_cast<size_t>(st.st_size) + 1);
-  size_t got = 0;
-  for (;;) {
-    if (got == file.bytes.size()) {
-      if (got > max_bytes) {  // grew past the cap while being read
-        file.bytes.clear();
-        file.status = DataFileStatus::TooLarge;
-        return file;
-      }
-      file.bytes.resize(std::min(max_bytes + 1, got * 2));
-    }
-    const ssize_t n = read(fd.get(), file.bytes.data() + got, file.bytes.size() - got);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      file.bytes.clear();
-      file.status = DataFileStatus::Unreadable;
-      return file;
-    }
-    if (n == 0)
-      break;
-    got += static_cast<size_t>(n);
-  }
-  if (got > max_bytes) {
-    file.bytes.clear();
-    file.status = DataFileStatus::TooLarge;
-    return file;
-  }
-  file.bytes.resize(got);
-  file.status = DataFileStatus::Read;
+  file.status = ReadToEnd(fd.get(), static_cast<size_t>(st.st_size), max_bytes, file.bytes);
   return file;
 }
 
