@@ -38,6 +38,41 @@ struct FileText {
   int error = 0;          // why the file could not be read
 };
 
+// The text of the regular file `fd` (its stat in `out`) up to kMaxProfileBytes, without the line
+// the cap cuts; kError, with what was read kept, when a read fails.
+FileState ReadUpToCap(int fd, FileText& out) {
+  FileState state = FileState::kRead;
+  // One byte past the cap tells a file of exactly the cap from a larger one.
+  out.text.resize(std::min<off_t>(out.st.st_size, kMaxProfileBytes) + 1);
+  size_t have = 0;
+  for (;;) {
+    if (have == out.text.size()) {
+      if (have > kMaxProfileBytes)
+        break;
+      out.text.resize(std::min(have * 2 + 4096, kMaxProfileBytes + 1));
+    }
+    const ssize_t n = read(fd, out.text.data() + have, out.text.size() - have);
+    if (n == 0)
+      break;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      out.error = errno;
+      state = FileState::kError;
+      break;
+    }
+    have += static_cast<size_t>(n);
+  }
+  out.text.resize(have);
+  if (have > kMaxProfileBytes) {
+    out.over_cap = true;
+    // The line cut at the cap is not read.
+    const size_t last_end = out.text.find_last_of("\r\n", kMaxProfileBytes - 1);
+    out.text.resize(last_end == std::string::npos ? 0 : last_end + 1);
+  }
+  return state;
+}
+
 // Reads a regular file up to kMaxProfileBytes. A folder or any other kind of file is an error,
 // not a missing file.
 FileState ReadProfileFile(const std::string& path, FileText& out) {
@@ -54,34 +89,7 @@ FileState ReadProfileFile(const std::string& path, FileText& out) {
     out.error = S_ISDIR(out.st.st_mode) ? EISDIR : EINVAL;
     state = FileState::kError;
   } else {
-    // One byte past the cap tells a file of exactly the cap from a larger one.
-    out.text.resize(std::min<off_t>(out.st.st_size, kMaxProfileBytes) + 1);
-    size_t have = 0;
-    for (;;) {
-      if (have == out.text.size()) {
-        if (have > kMaxProfileBytes)
-          break;
-        out.text.resize(std::min(have * 2 + 4096, kMaxProfileBytes + 1));
-      }
-      const ssize_t n = read(fd, out.text.data() + have, out.text.size() - have);
-      if (n == 0)
-        break;
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0) {
-        out.error = errno;
-        state = FileState::kError;
-        break;
-      }
-      have += static_cast<size_t>(n);
-    }
-    out.text.resize(have);
-    if (have > kMaxProfileBytes) {
-      out.over_cap = true;
-      // The line cut at the cap is not read.
-      const size_t last_end = out.text.find_last_of("\r\n", kMaxProfileBytes - 1);
-      out.text.resize(last_end == std::string::npos ? 0 : last_end + 1);
-    }
+    state = ReadUpToCap(fd, out);
   }
   close(fd);
   return state;
