@@ -7,16 +7,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#include "sources/index_cache_checksum.h"
 
 namespace tsuzurion {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
 // 2: the people count of a name record; 3: the pool compacted, the longest candidate in the
-// header, the checksum in four lanes; 4: people counted for unclassified readings too.
-constexpr uint32_t kLayoutVersion = 4;
+// header, the checksum in four lanes; 4: people counted for unclassified readings too; 5: the
+// checksums CRC-32C, over the header's fields too.
+constexpr uint32_t kLayoutVersion = 5;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.
@@ -27,10 +31,10 @@ struct Section {
 
 struct Header {
   char magic[8];
+  QuarterChecksums checksums;  // of every byte after them, the rest of the header included
   uint32_t version;
   uint32_t byte_order;
   uint64_t file_size;
-  uint64_t checksum;  // of every byte after the header
   uint64_t max_candidate_length;
   Section sources;  // the stamps, as bytes
   Section name_pool;
@@ -40,26 +44,11 @@ struct Header {
   Section kanji_records;
 };
 
-// FNV-1a over 64-bit words in four interleaved lanes (the multiplications of one lane wait for
-// each other, four lanes run side by side), then the tail bytes: it runs on every start, over the
-// whole file, so that a damaged byte anywhere is found.
-uint64_t Checksum(const unsigned char* data, size_t size) {
-  constexpr uint64_t kPrime = 0x100000001b3ull;
-  uint64_t lanes[4] = {0xcbf29ce484222325ull, 1, 2, 3};
-  size_t at = 0;
-  for (; at + 32 <= size; at += 32) {
-    for (size_t lane = 0; lane < 4; ++lane) {
-      uint64_t word;
-      std::memcpy(&word, data + at + 8 * lane, 8);
-      lanes[lane] = (lanes[lane] ^ word) * kPrime;
-    }
-  }
-  uint64_t hash = lanes[0];
-  for (size_t lane = 1; lane < 4; ++lane)
-    hash = (hash ^ lanes[lane]) * kPrime;
-  for (; at < size; ++at)
-    hash = (hash ^ data[at]) * kPrime;
-  return hash;
+constexpr size_t kChecked = offsetof(Header, version);
+
+// Runs on every start, over the whole file, so that a damaged byte anywhere is found.
+QuarterChecksums ChecksumsOf(const unsigned char* file, size_t size) {
+  return Crc32cQuarters(file + kChecked, size - kChecked);
 }
 
 // The stamps as bytes: per source, its path's length and bytes, whether it exists, size and time.
@@ -143,7 +132,7 @@ std::optional<IndexedNames> ReadIndexCache(const std::string& path,
   std::memcpy(&header, file->bytes(), sizeof header);
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kLayoutVersion ||
       header.byte_order != kByteOrder || header.file_size != file->size() ||
-      header.checksum != Checksum(file->bytes() + sizeof header, file->size() - sizeof header))
+      header.checksums != ChecksumsOf(file->bytes(), file->size()))
     return std::nullopt;
   const auto stamps = SectionOf<char>(*file, header.sources);
   const std::string expected = EncodeStamps(sources);
@@ -186,8 +175,8 @@ bool WriteIndexCache(const std::string& path, const std::vector<SourceStamp>& so
   Append(out, header.kanji_records, kanji.Records().data(), kanji.Records().size(),
          sizeof(KanjiTable::Record));
   header.file_size = out.size();
-  header.checksum = Checksum(reinterpret_cast<const unsigned char*>(out.data()) + sizeof header,
-                             out.size() - sizeof header);
+  std::memcpy(out.data(), &header, sizeof header);
+  header.checksums = ChecksumsOf(reinterpret_cast<const unsigned char*>(out.data()), out.size());
   std::memcpy(out.data(), &header, sizeof header);
 
   std::string temporary = path + ".XXXXXX";

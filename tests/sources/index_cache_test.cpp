@@ -89,13 +89,16 @@ TEST_F(IndexCacheTest, DamagedOrForeignFilesAreAbsent) {
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
   std::string offsets = good;
-  offsets[40] ^= 0x7F;  // inside the header's sections
+  offsets[48] ^= 0x7F;  // inside the header's sections
+  std::string longest = good;
+  longest[40] ^= 0x01;  // the header's longest candidate, which no bound check would catch
   const Case kCases[] = {
       {"empty", ""},
       {"cut short", good.substr(0, good.size() - 10)},
       {"header only", good.substr(0, 100)},
       {"one byte changed", flipped},
       {"an offset changed", offsets},
+      {"the longest candidate changed", longest},
       {"another program's file", std::string(good.size(), 'x')},
       {"longer", good + "tail"},
   };
