@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,9 +206,10 @@ enum class PassportStyle {
 bool ParsePassportStyle(std::u16string_view text, PassportStyle& style);
 std::u16string PassportStyleName(PassportStyle style);
 
-// Long-vowel marks of a reading: marks[i] is true where the う or お at text[i] lengthens the
-// vowel before it.
-using LongVowelMarks = std::vector<bool>;
+// Long-vowel marks of a reading: marks[i] is true (1) where the う or お at text[i] lengthens the
+// vowel before it. Bytes rather than bits: the marks of a text's pieces are put together by
+// copying.
+using LongVowelMarks = std::vector<std::uint8_t>;
 
 // The passport's choices for the two options, whatever the check boxes say: ー dropped, no N'.
 inline constexpr RomajiOptions kPassportRomajiOptions{};
