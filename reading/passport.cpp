@@ -77,28 +77,27 @@ bool Lengthens(char16_t kana, Row before) {
 
 // One unit: reading[begin, end), with the dictionary's pronunciation of it (empty: none) and
 // the morpheme it reads (nullptr: typed kana), asked whether it is a name only when that matters.
-// A kana that lengthens a vowel does not start another pair.
+// marks[begin, end) are all false on entry: only a う or お after another kana may become long, and
+// a kana that lengthens a vowel does not start another pair.
 void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
                 std::u16string_view pronunciation, const Morpheme* morpheme,
                 LongVowelMarks& marks) {
   const bool by_pronunciation = !pronunciation.empty() && pronunciation.size() == end - begin;
-  Row before = Row::None;
-  for (std::size_t i = begin; i < end; ++i) {
+  for (std::size_t i = begin + 1; i < end; ++i) {
     const char16_t kana = KatakanaLetterAsHiragana(reading[i]);
-    bool is_long = false;
-    if (Lengthens(kana, before)) {
-      const bool final_o = kana == kFinalKeeps && i + 1 == end;
-      is_long = !final_o;  // the kana rule
-      if (by_pronunciation) {
-        const char16_t said = KatakanaLetterAsHiragana(pronunciation[i - begin]);
-        if (said == kLongMark)
-          is_long = !(final_o && morpheme != nullptr && morpheme->Name() != NameKind::None);
-        else if (said == kana)
-          is_long = false;
-      }
+    if ((kana != u'う' && kana != u'お') || marks[i - 1] ||
+        !Lengthens(kana, RowOf(KatakanaLetterAsHiragana(reading[i - 1]))))
+      continue;
+    const bool final_o = kana == kFinalKeeps && i + 1 == end;
+    bool is_long = !final_o;  // the kana rule
+    if (by_pronunciation) {
+      const char16_t said = KatakanaLetterAsHiragana(pronunciation[i - begin]);
+      if (said == kLongMark)
+        is_long = !(final_o && morpheme != nullptr && morpheme->Name() != NameKind::None);
+      else if (said == kana)
+        is_long = false;
     }
     marks[i] = is_long;
-    before = is_long ? Row::None : RowOf(kana);
   }
 }
 
@@ -220,19 +219,21 @@ bool BordersKept(std::u16string_view text, const std::vector<bool>& unchanged, s
 // DecideFromMorphemes into `out`, whose storage is reused; over morphemes or segments.
 template <typename Word>
 void DecideInto(const std::vector<Word>& morphemes, PassportDecisions& out) {
-  out.reading.clear();
-  out.ends.clear();
+  std::size_t size = 0;
   for (const Word& m : morphemes)
-    out.reading += m.reading;
-  out.marks.assign(out.reading.size(), false);
-  std::size_t begin = 0;
+    size += m.reading.size();
+  out.reading.clear();
+  out.reading.reserve(size);
+  out.marks.assign(size, false);
+  out.ends.clear();
+  out.ends.reserve(morphemes.size());
   for (const Word& m : morphemes) {
     if (m.reading.empty())
       continue;
-    const std::size_t end = begin + m.reading.size();
-    DecideUnit(out.reading, begin, end, m.pronunciation, &m, out.marks);
-    out.ends.push_back(end);
-    begin = end;
+    const std::size_t begin = out.reading.size();
+    out.reading += m.reading;
+    DecideUnit(out.reading, begin, out.reading.size(), m.pronunciation, &m, out.marks);
+    out.ends.push_back(out.reading.size());
   }
 }
 
