@@ -3,6 +3,22 @@
 #include <string>
 
 namespace tsuzurion {
+namespace {
+
+// Whether the piece's reading is `reading`, told without putting it together: most pieces read as
+// their basis was decided.
+bool ReadsAs(const PieceSegments& piece, std::u16string_view reading) {
+  if (piece.segments.empty())
+    return piece.text == reading;
+  for (const Segment& s : piece.segments) {
+    if (!reading.starts_with(s.reading))
+      return false;
+    reading.remove_prefix(s.reading.size());
+  }
+  return reading.empty();
+}
+
+}  // namespace
 
 void PassportBasisRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
   if (piece.basis_taken)
@@ -15,11 +31,10 @@ void PassportBasisRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*cont
 }
 
 void PassportDecisionRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
-  const std::u16string reading = PieceReading(piece);
   if (piece.basis_by_kana)
-    piece.decisions = DecideFromKana(reading);
-  if (piece.decisions.reading != reading)
-    piece.decisions = FollowEdit(piece.decisions, reading);
+    piece.decisions = DecideFromKana(PieceReading(piece));
+  else if (!ReadsAs(piece, piece.decisions.reading))
+    piece.decisions = FollowEdit(piece.decisions, PieceReading(piece));
   if (names_)
     DecideNamesByKanji(piece.segments, *names_, piece.decisions);
 }
