@@ -478,6 +478,106 @@ void CountName(const NameIndex& index, const NameIndex::Record& r, Options& opti
   }
 }
 
+// Guess's beam over a name's characters: after each character, the states kept (the state of the
+// character before that each extends, and by which option). Only the readings of the last ones
+// are carried along; the pieces are laid out at the end, for the states returned.
+class GuessBeam {
+ public:
+  struct Kept {
+    double score;
+    size_t from, option;
+  };
+  std::vector<std::vector<Kept>> kept_after;     // by character
+  std::vector<std::u16string> readings = {u""};  // of the states kept after the last character
+
+  // The `wanted` likeliest states after the next character, which reads one of `choices`, into
+  // `kept`; the same reading by two ways keeps its likelier one.
+  void Extend(const std::vector<Option>& choices, size_t wanted, std::vector<Kept>& kept) {
+    RankSteps(choices);
+    next_.clear();
+    size_t ordered = 0;
+    for (size_t i = 0; i < steps_.size() && kept.size() < wanted; ++i) {
+      if (i == ordered)
+        ordered = OrderNext(i, wanted);
+      const Step& step = steps_[i];
+      if (Keep(readings[step.state], choices[step.option].text))
+        kept.push_back({step.score, step.state, step.option});
+    }
+    readings.swap(next_);
+    scores_.clear();
+    for (const Kept& k : kept)
+      scores_.push_back(k.score);
+  }
+
+  // The g-th reading kept after the last of `chars`, with its pieces, traced back through the
+  // states it extends.
+  GuessedReading LayOut(const std::vector<Character>& chars, size_t g) {
+    GuessedReading guess;
+    guess.reading = std::move(readings[g]);
+    guess.score = scores_[g];
+    guess.pieces.resize(chars.size());
+    size_t state = g, end = guess.reading.size();
+    for (size_t c = chars.size(); c-- > 0;) {
+      const Kept& k = kept_after[c][state];
+      const Option& option = (*chars[c].options)[k.option];
+      const size_t begin = end - option.text.size();
+      guess.pieces[c] = {chars[c].begin, chars[c].end, begin,         end,
+                         option.base,    false,        option.learned};
+      end = begin;
+      state = k.from;
+    }
+    return guess;
+  }
+
+ private:
+  struct Step {
+    double score;
+    size_t state, option;
+  };
+
+  // Each state extended by each option, ranked before any is built: only the kept ones are
+  // copied, since a kanji may have dozens of readings.
+  void RankSteps(const std::vector<Option>& choices) {
+    steps_.clear();
+    steps_.reserve(scores_.size() * choices.size());
+    for (size_t s = 0; s < scores_.size(); ++s) {
+      for (size_t o = 0; o < choices.size(); ++o)
+        steps_.push_back({scores_[s] + choices[o].score, s, o});
+    }
+  }
+
+  // Puts the next `count` steps from `from` in order (likelier first, ties in the order made):
+  // only as many as are looked at. Returns the end of the ordered ones.
+  size_t OrderNext(size_t from, size_t count) {
+    const auto before = [](const Step& a, const Step& b) {
+      if (a.score != b.score)
+        return a.score > b.score;
+      return a.state != b.state ? a.state < b.state : a.option < b.option;
+    };
+    const size_t ordered = std::min(steps_.size(), from + count);
+    std::partial_sort(steps_.begin() + static_cast<std::ptrdiff_t>(from),
+                      steps_.begin() + static_cast<std::ptrdiff_t>(ordered), steps_.end(), before);
+    return ordered;
+  }
+
+  // Adds `from` + `text` to the next readings unless they hold it already.
+  bool Keep(std::u16string_view from, std::u16string_view text) {
+    const auto same = [&](const std::u16string& k) {
+      return k.size() == from.size() + text.size() && k.starts_with(from) && k.ends_with(text);
+    };
+    if (std::any_of(next_.begin(), next_.end(), same))
+      return false;
+    std::u16string& extended = next_.emplace_back();
+    extended.reserve(from.size() + text.size());
+    extended.append(from).append(text);
+    return true;
+  }
+
+  std::vector<double> scores_ = {0.0};  // of the states kept after the last character
+  std::vector<std::u16string> next_;
+  std::vector<Step> steps_;
+};
+
 }  // namespace
 
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
@@ -510,89 +610,22 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
   std::vector<Character> chars;
   if (surface.empty() || !CharactersOf(surface, *memo_, chars))
     return {};
-  const size_t beam = std::max<size_t>(limit * 4, 16);
-  // The kept states after each character: the state of the character before that each extends
-  // and by which option. Only the readings of the last ones are carried along; the pieces are
-  // laid out at the end, for the states returned.
-  struct Kept {
-    double score;
-    size_t from, option;
-  };
-  std::vector<std::vector<Kept>> kept_after(chars.size());
-  std::vector<double> scores = {0.0};
-  std::vector<std::u16string> readings(1), next;
-  // Each state extended by each option, ranked before any is built: only the kept ones are
-  // copied, since a kanji may have dozens of readings.
-  struct Step {
-    double score;
-    size_t state, option;
-  };
-  std::vector<Step> steps;
+  const size_t width = std::max<size_t>(limit * 4, 16);
+  GuessBeam beam;
+  beam.kept_after.resize(chars.size());
   for (size_t c = 0; c < chars.size(); ++c) {
     const std::vector<Option>& choices = *chars[c].options;
     if (choices.empty())
       return {};
-    steps.clear();
-    steps.reserve(scores.size() * choices.size());
-    for (size_t s = 0; s < scores.size(); ++s) {
-      for (size_t o = 0; o < choices.size(); ++o)
-        steps.push_back({scores[s] + choices[o].score, s, o});
-    }
-    // Likelier first, ties in the order made; only as many put in order as are looked at.
-    const auto before = [](const Step& a, const Step& b) {
-      if (a.score != b.score)
-        return a.score > b.score;
-      return a.state != b.state ? a.state < b.state : a.option < b.option;
-    };
-    size_t ordered = 0;
-    // The same reading by two ways keeps its likelier one. Of the last character's, only as many
-    // as are returned.
-    const size_t wanted = c + 1 == chars.size() ? std::min(limit, beam) : beam;
-    std::vector<Kept>& kept = kept_after[c];
-    next.clear();
-    for (size_t i = 0; i < steps.size() && kept.size() < wanted; ++i) {
-      if (i == ordered) {
-        ordered = std::min(steps.size(), ordered + wanted);
-        std::partial_sort(steps.begin() + static_cast<std::ptrdiff_t>(i),
-                          steps.begin() + static_cast<std::ptrdiff_t>(ordered), steps.end(),
-                          before);
-      }
-      const Step& step = steps[i];
-      const std::u16string_view from = readings[step.state];
-      const std::u16string_view text = choices[step.option].text;
-      const auto same = [&](const std::u16string& k) {
-        return k.size() == from.size() + text.size() && k.starts_with(from) && k.ends_with(text);
-      };
-      if (std::any_of(next.begin(), next.end(), same))
-        continue;
-      std::u16string& extended = next.emplace_back();
-      extended.reserve(from.size() + text.size());
-      extended.append(from).append(text);
-      kept.push_back({step.score, step.state, step.option});
-    }
-    readings.swap(next);
-    scores.clear();
-    for (const Kept& k : kept)
-      scores.push_back(k.score);
+    // Of the last character's, only as many as are returned.
+    beam.Extend(choices, c + 1 == chars.size() ? std::min(limit, width) : width,
+                beam.kept_after[c]);
   }
-  const size_t count = std::min(limit, readings.size());
-  std::vector<GuessedReading> guesses(count);
-  for (size_t g = 0; g < count; ++g) {
-    GuessedReading& guess = guesses[g];
-    guess.reading = std::move(readings[g]);
-    guess.score = scores[g];
-    guess.pieces.resize(chars.size());
-    size_t state = g, end = guess.reading.size();
-    for (size_t c = chars.size(); c-- > 0;) {
-      const Kept& k = kept_after[c][state];
-      const Option& option = (*chars[c].options)[k.option];
-      const size_t begin = end - option.text.size();
-      guess.pieces[c] = {chars[c].begin, chars[c].end, begin,         end,
-                         option.base,    false,        option.learned};
-      end = begin;
-      state = k.from;
-    }
-  }
+  const size_t count = std::min(limit, beam.readings.size());
+  std::vector<GuessedReading> guesses;
+  guesses.reserve(count);
+  for (size_t g = 0; g < count; ++g)
+    guesses.push_back(beam.LayOut(chars, g));
   return guesses;
 }
 
