@@ -95,7 +95,10 @@ void Clear(ConvertResult& result) {
   result.status = RowStatus::None;
   result.reading.clear();
   result.romaji.clear();
-  result.decisions = {};
+  // Cleared, not replaced: a batch converts line after line into one result.
+  result.decisions.reading.clear();
+  result.decisions.marks.clear();
+  result.decisions.ends.clear();
   result.alternatives.clear();
   result.doubt = NameDoubt::None;
   result.unread.clear();

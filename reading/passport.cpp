@@ -433,8 +433,12 @@ void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece) {
   const std::size_t base = all.reading.size();
   all.reading += piece.reading;
   all.marks.insert(all.marks.end(), piece.marks.begin(), piece.marks.end());
-  for (const std::size_t end : piece.ends)
-    all.ends.push_back(base + end);
+  const std::size_t first = all.ends.size();
+  all.ends.insert(all.ends.end(), piece.ends.begin(), piece.ends.end());
+  if (base > 0) {
+    for (std::size_t i = first; i < all.ends.size(); ++i)
+      all.ends[i] += base;
+  }
 }
 
 void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out) {
