@@ -62,6 +62,8 @@ class FileOnDisk : public ReplacingFile {
     struct stat old {};
     if (stat(target.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
       return EISDIR;
+    if (stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+      return BeginStraight(target);
     const bool replaces = stat(target.c_str(), &old) == 0;
     if (target.size() + 40 >= sizeof pending_name)
       return ENAMETOOLONG;
@@ -78,8 +80,9 @@ class FileOnDisk : public ReplacingFile {
   }
 
   int Write(std::string_view bytes) override {
+    const int fd = straight_ >= 0 ? straight_ : file_.fd();
     while (!bytes.empty()) {
-      const ssize_t n = ::write(file_.fd(), bytes.data(), bytes.size());
+      const ssize_t n = ::write(fd, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
@@ -90,6 +93,11 @@ class FileOnDisk : public ReplacingFile {
   }
 
   int Commit() override {
+    if (straight_ >= 0) {
+      const int error = close(straight_) == 0 ? 0 : errno;
+      straight_ = -1;
+      return error;
+    }
     int error = fsync(file_.fd()) == 0 ? 0 : errno;
     if (error == 0)
       error = file_.Name();
@@ -114,11 +122,23 @@ class FileOnDisk : public ReplacingFile {
   void Abandon() override {
     pending = false;
     file_.Discard();
+    if (straight_ >= 0)
+      close(straight_);
+    straight_ = -1;
   }
 
  private:
+  // A FIFO, a device or a socket (or a link to one, as /dev/stdout) has no contents to replace:
+  // renaming a new file over it would put a plain file in its place (as root, even over
+  // /dev/null), so it is written to as it is.
+  int BeginStraight(const std::string& target) {
+    straight_ = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    return straight_ >= 0 ? 0 : errno;
+  }
+
   NewFile file_;
   std::string target_;
+  int straight_ = -1;  // the target itself, when it is written straight
 };
 
 }  // namespace

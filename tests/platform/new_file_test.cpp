@@ -163,5 +163,32 @@ TEST_P(NewFileTest, ReplacingFileCommitsAndAbandons) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
 }
 
+// A FIFO (or a link to one) stands for a reader, not for contents: it is written as it is and
+// stays in its place, where a rename would put a plain file that nobody reads.
+TEST_P(NewFileTest, ReplacingFileWritesAFifoStraight) {
+  const std::string fifo = folder_ + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("pipe", (folder_ + "/link").c_str()), 0);
+  for (const char* name : {"pipe", "link"}) {
+    SCOPED_TRACE(name);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::unique_ptr<ReplacingFile> file = MakeReplacingFile();
+    ASSERT_EQ(file->Begin(folder_ + "/" + name), 0);
+    ASSERT_EQ(file->Write("new\n"), 0);
+    EXPECT_EQ(file->Commit(), 0);
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got - 1), 4);
+    EXPECT_STREQ(got, "new\n");
+    close(reader);
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat((folder_ + "/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"link", "pipe"}));
+}
+
 }  // namespace
 }  // namespace tsuzurion
