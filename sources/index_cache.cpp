@@ -207,8 +207,10 @@ std::string DefaultIndexCacheFolder() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && xdg[0] == '/')
     return std::string(xdg) + "/tsuzurion";
+  // A relative HOME, as a relative XDG_CACHE_HOME, is no place: it would put the cache under
+  // whatever folder the program runs in.
   const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0')
+  if (home && home[0] == '/')
     return std::string(home) + "/.cache/tsuzurion";
   return {};
 }

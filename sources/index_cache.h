@@ -37,7 +37,7 @@ bool WriteIndexCache(const std::string& path, const std::vector<SourceStamp>& so
                      const NameIndex& names, const KanjiTable& kanji);
 
 // Where the cache lives: $XDG_CACHE_HOME/tsuzurion, else $HOME/.cache/tsuzurion; empty when
-// neither is set.
+// neither is set to an absolute path.
 std::string DefaultIndexCacheFolder();
 
 }  // namespace tsuzurion

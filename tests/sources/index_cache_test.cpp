@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "sources/name_sources.h"
@@ -123,6 +125,42 @@ TEST_F(IndexCacheTest, NoFolderNoCache) {
   const LoadedNameSources blocked = LoadNames(files_, folder_ + "/file/cache");
   EXPECT_FALSE(blocked.from_cache);
   EXPECT_TRUE(blocked.indexed.names.Contains(u"陽翔"));
+}
+
+// Only absolute paths count, as for the settings folder: a relative one would put the cache
+// under the folder the program happens to run in.
+TEST(IndexCacheFolder, ComesFromAnAbsoluteVariableOnly) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* folder;
+  };
+  const Case kCases[] = {
+      {"/x/cache", "/home/u", "/x/cache/tsuzurion"},
+      {"cache", "/home/u", "/home/u/.cache/tsuzurion"},
+      {"", "/home/u", "/home/u/.cache/tsuzurion"},
+      {nullptr, "/home/u", "/home/u/.cache/tsuzurion"},
+      {nullptr, "relative", ""},
+      {"cache", "relative", ""},
+      {nullptr, "", ""},
+      {nullptr, nullptr, ""},
+  };
+  const auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto put = [](const char* name, const char* value) {
+    value ? setenv(name, value, 1) : unsetenv(name);
+  };
+  const std::optional<std::string> xdg = saved("XDG_CACHE_HOME"), home = saved("HOME");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    put("XDG_CACHE_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(DefaultIndexCacheFolder(), c.folder);
+  }
+  put("XDG_CACHE_HOME", xdg ? xdg->c_str() : nullptr);
+  put("HOME", home ? home->c_str() : nullptr);
 }
 
 }  // namespace
