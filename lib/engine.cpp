@@ -36,6 +36,10 @@ Shared& TheShared() {
 std::optional<UserDictionary> LoadEntries(const std::optional<std::string>& path) {
   if (!path)
     return std::nullopt;
+  // The file system would read the path only up to a NUL and open another file.
+  if (path->find('\0') != std::string::npos)
+    throw Error(Error::Kind::Dictionary,
+                "辞書ファイルの名前に NUL 文字があります (the dictionary path holds a NUL byte)");
   UserDictionary dictionary;
   if (const DictionaryRead read = LoadUserDictionaryFrom(*path, dictionary);
       read.status != DictionaryFileStatus::Read) {

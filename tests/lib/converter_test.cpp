@@ -209,6 +209,20 @@ TEST(LibraryConverter, ErrorsCarryTheProgramsMessage) {
        },
        Error::Kind::DictionaryStopped, "\"A\""},
       {"romaji of invalid UTF-8", [] { Romaji("\x80"); }, Error::Kind::Encoding, "UTF-8"},
+      // The part before the NUL names a readable dictionary, which must not be read instead.
+      {"dictionary path with a NUL",
+       [] {
+         Options o = Plain();
+         o.dictionary = kData + "/passport.txt" + std::string(1, '\0') + ".other";
+         Converter converter(o);
+       },
+       Error::Kind::Dictionary, "NUL"},
+      {"romaji's dictionary path with a NUL",
+       [] {
+         Romaji("さとう", Passport::Off, false, false,
+                kData + "/passport.txt" + std::string(1, '\0'));
+       },
+       Error::Kind::Dictionary, "NUL"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

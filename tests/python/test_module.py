@@ -125,6 +125,9 @@ def test_user_dictionary():
     (lambda: tsuzurion.Converter(names=False, dictionary=str(DATA / "growing.txt"))
      .convert("さかなやさん"), '"A"'),
     (lambda: tsuzurion.romaji("さ", dictionary=str(DATA / "growing.txt") + ".none"), "not found"),
+    # The path up to the NUL is a dictionary that must not be read in its place.
+    (lambda: tsuzurion.Converter(dictionary=str(DATA / "passport.txt") + "\0.txt"), "NUL"),
+    (lambda: tsuzurion.romaji("さ", dictionary=str(DATA / "passport.txt") + "\0"), "NUL"),
 ])
 def test_errors_carry_the_programs_message(call, message):
     with pytest.raises(tsuzurion.Error, match=message):
