@@ -68,10 +68,17 @@ struct PyResult {
   std::shared_ptr<const Converter> converter;
   std::optional<std::vector<Segment>> segments;
 
+  // The words are found without the GIL but stored with it: threads asking one result at once
+  // would otherwise write the same vector together, or one replace it while another reads it.
   const std::vector<Segment>& Segments() {
     if (!segments) {
-      py::gil_scoped_release released;
-      segments = converter->Segments(text);
+      std::vector<Segment> found;
+      {
+        py::gil_scoped_release released;
+        found = converter->Segments(text);
+      }
+      if (!segments)
+        segments = std::move(found);
     }
     return *segments;
   }

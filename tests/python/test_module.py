@@ -80,6 +80,25 @@ def test_threads_share_one_converter():
     assert all(seen[i] == expected for i in range(4))
 
 
+def test_threads_read_the_words_of_one_result():
+    converter = tsuzurion.Converter(names=False, passport=None)
+    texts = ["東京都に行きました", "井上陽子さん", "大野"] * 100
+    results = converter.convert_many(texts)
+    start = threading.Barrier(4)
+    seen = {}
+
+    def work(i):
+        start.wait()
+        seen[i] = ["".join(s.surface for s in r.segments) for r in results]
+
+    threads = [threading.Thread(target=work, args=(i,)) for i in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert all(seen[i] == texts for i in range(4))
+
+
 def test_result_parts():
     result = tsuzurion.Converter(names=True, passport=None).convert("本町")
     assert result.alternatives[0] == "ほんちょう"
