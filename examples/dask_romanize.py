@@ -48,6 +48,14 @@ def romanize(inputs, output, column=None, options=None, reading_column="よみ",
     column = column or frame.columns[0]
     if column not in frame.columns:
         raise SystemExit(f"no column {column!r} in {inputs}: {list(frame.columns)}")
+    # A frame holds one column of a name: an added column named as an input column (or as
+    # another added one) would overwrite it, where the CLI writes both.
+    added = [reading_column, romaji_column] + ([status_column] if status_column else [])
+    taken = [name for name in added if name in frame.columns]
+    if taken or len(set(added)) < len(added):
+        raise SystemExit(f"the added columns {added} must be new and differ from each other; "
+                         f"the input has {list(frame.columns)} (--reading-column, "
+                         f"--romaji-column and --status-column name them)")
     meta = frame._meta.assign(**{reading_column: "", romaji_column: ""})
     if status_column:
         meta = meta.assign(**{status_column: ""})

@@ -87,3 +87,17 @@ def test_each_worker_process_made_one_converter_per_option_set(tmp_path, job, cl
     made = client.run(lambda: list(__import__("tsuzurion")._shared))
     key = (False, "oh", False, False, None, False)
     assert any(key in keys for keys in made.values())
+
+
+@pytest.mark.parametrize("header,columns", [
+    (["名前", "よみ"], {}),  # the file has its own reading column
+    (["名前"], dict(reading_column="結果", romaji_column="結果")),
+    (["名前"], dict(status_column="名前")),
+])
+def test_an_added_column_never_overwrites_another(tmp_path, job, header, columns):
+    source = tmp_path / "names.csv"
+    write_csv(source, [header, ["佐藤"] + ["さとう様"] * (len(header) - 1)])
+    with pytest.raises(SystemExit, match="must be new"):
+        job.romanize(str(source), str(tmp_path / "out"), column="名前", **columns)
+    assert not (tmp_path / "out").exists()
+
