@@ -65,6 +65,14 @@ def romanize(inputs, output, column=None, options=None, reading_column="よみ",
                             name_function=lambda i: f"{i:05d}")
 
 
+def positive_count(text):
+    """A number of workers: a cluster without any would wait for one for ever."""
+    count = int(text)
+    if count < 1:
+        raise argparse.ArgumentTypeError(f"needs at least 1, not {count}")
+    return count
+
+
 def parse_args(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("inputs", nargs="+", help="CSV files or glob patterns, UTF-8, a header")
@@ -87,7 +95,7 @@ def parse_args(argv):
                              "cells holding line breaks)")
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--scheduler", help="address of a running scheduler (tcp://host:8786)")
-    where.add_argument("--workers", type=int, default=4,
+    where.add_argument("--workers", type=positive_count, default=4,
                        help="worker processes of a cluster on this machine (default 4)")
     return parser.parse_args(argv)
 

@@ -101,3 +101,9 @@ def test_an_added_column_never_overwrites_another(tmp_path, job, header, columns
         job.romanize(str(source), str(tmp_path / "out"), column="名前", **columns)
     assert not (tmp_path / "out").exists()
 
+
+@pytest.mark.parametrize("workers", ["0", "-2"])
+def test_a_local_cluster_has_a_worker(job, workers):
+    # Without one the job would wait for ever.
+    with pytest.raises(SystemExit):
+        job.parse_args(["names.csv", "--output", "out", "--workers", workers])
