@@ -174,7 +174,12 @@ PYBIND11_MODULE(_tsuzurion, m) {
               if (!py::isinstance<py::str>(item))
                 throw py::type_error("convert_many takes texts (str), not " +
                                      py::repr(py::type::of(item)).cast<std::string>());
-              texts.push_back(item.cast<std::string>());
+              // A lone surrogate has no UTF-8: Python's own UnicodeEncodeError says where.
+              Py_ssize_t size = 0;
+              const char* utf8 = PyUnicode_AsUTF8AndSize(item.ptr(), &size);
+              if (!utf8)
+                throw py::error_already_set();
+              texts.emplace_back(utf8, static_cast<size_t>(size));
             }
             std::vector<Result> results;
             {

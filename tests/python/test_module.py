@@ -61,6 +61,8 @@ def test_convert_many_keeps_the_order():
     assert [r.romaji for r in converter.convert_many(iter(["大野"]))] == ["ONO"]
     with pytest.raises(TypeError, match="str"):
         converter.convert_many(["大野", 3])
+    with pytest.raises(UnicodeEncodeError, match="position 1"):
+        converter.convert_many(["大野", "大\udc00"])
 
 
 def test_threads_share_one_converter():
