@@ -155,15 +155,15 @@ int RomanizeBlock(const std::string& block, const ConvertOptions& options,
 
 }  // namespace
 
-int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictionary, Input& in,
-                   Output& out, Reporter& reporter) {
-  RecordStream<LineReader> stream(in, LineReader(), {}, true, 0);
+int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictionary,
+                   size_t line_limit, Input& in, Output& out, Reporter& reporter) {
+  RecordStream<LineReader> stream(in, LineReader(LineReader::kUnbounded, line_limit), {}, true, 0);
   std::string block;
   TextLine line;
   size_t line_number = 0;
   for (;;) {
     const bool got = stream.TryNext(line);
-    const bool bad = got && !IsValidUtf8(line.bytes);
+    const bool bad = got && (line.too_long || !IsValidUtf8(line.bytes));
     if (got && !bad) {
       ++line_number;
       block += line.bytes;
@@ -177,7 +177,8 @@ int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictiona
       block.clear();
     }
     if (bad) {
-      reporter.Say(NotUtf8Message(line_number + 1));
+      reporter.Say(line.too_long ? TooLongMessage(line_number + 1, line_limit)
+                                 : NotUtf8Message(line_number + 1));
       return kExitUsage;
     }
     if (got)

@@ -59,9 +59,10 @@ int ConvertLines(const BatchOptions& options, Input& in, Output& out, Reporter& 
                  const ConverterSources& sources);
 // romaji: readings romanized as they arrive, in blocks of whole lines (a reading matters only
 // within its line, so a block gives what the whole input would), so that memory stays flat
-// however long the input; a single line is held whole.
-int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictionary, Input& in,
-                   Output& out, Reporter& reporter);
+// however long the input; a single line is held whole, and one longer than `line_limit` bytes
+// stops the run.
+int RomanizeStream(const ConvertOptions& options, const UserDictionary& dictionary,
+                   size_t line_limit, Input& in, Output& out, Reporter& reporter);
 int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& reporter,
                const ConverterSources& sources);
 

@@ -232,7 +232,7 @@ const Flag kFlags[] = {
        o.batch.jobs = static_cast<unsigned>(n);
        return std::nullopt;
      }},
-    {"--max-record", kConvertCommand, Value::Required,
+    {"--max-record", kRomanizing, Value::Required,
      [](CliOptions& o, const std::string& v) -> Problem {
        o.max_record = true;
        char* end = nullptr;
@@ -403,7 +403,7 @@ Problem CheckCombinations(CliOptions& opts) {
     return "CSV のオプションは --csv と使います (that option needs --csv)";
   if (opts.jobs && !opts.lines && !opts.csv)
     return "--jobs は --lines か --csv と使います (--jobs needs --lines or --csv)";
-  if (opts.max_record && !opts.lines && !opts.csv)
+  if (opts.max_record && !opts.lines && !opts.csv && opts.subcommand != Subcommand::Romaji)
     return "--max-record は --lines か --csv と使います (--max-record needs --lines or --csv)";
   if (opts.order && !opts.names)
     return "--order は --names と使います (--order needs --names)";

@@ -16,8 +16,8 @@ namespace tsuzurion {
 
 int RunRomaji(const CliOptions& opts, const UserDictionary& dictionary, Input& input,
               RunOutput& run_output, Reporter& reporter) {
-  const int status =
-      RomanizeStream(opts.batch.convert, dictionary, input, run_output.output(), reporter);
+  const int status = RomanizeStream(opts.batch.convert, dictionary, opts.batch.max_record_bytes,
+                                    input, run_output.output(), reporter);
   return run_output.Finish(reporter, status);
 }
 

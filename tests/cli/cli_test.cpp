@@ -326,6 +326,35 @@ TEST_F(CliTest, LongLineReadInPartsGivesTheWholeLinesOutput) {
   }
 }
 
+// romaji reads a line whole: one past the limit stops the run (input without a line break, as
+// /dev/zero, grew its memory without end), the lines before it written.
+TEST_F(CliTest, RomajiLineLongerThanTheLimitStopsTheRun) {
+  const std::string mib(1 << 20, 'a');
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output;
+    int status;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {{"romaji", "--max-record", "1"},
+       "さ\n" + mib + "\nと\n",
+       "SA\n",
+       kExitUsage,
+       "2 行目が 1 MiB を超えています (line 2 is longer than 1 MiB"},
+      {{"romaji", "--max-record", "1"}, mib + mib, "", kExitUsage, "line 1 is longer than 1 MiB"},
+      {{"romaji", "--max-record", "1"}, mib.substr(1) + "\n", mib.substr(1) + "\n", kExitOk, ""},
+      {{"reading", "--max-record", "1"}, "さ\n", "", kExitUsage, "--max-record"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    const CliRun r = Cli(c.args, c.input);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.out == c.output) << r.out.substr(0, 200);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(CliTest, RecordLongerThanTheLimitStopsTheRun) {
   const std::string mib(1 << 20, 'a');
   struct Case {
