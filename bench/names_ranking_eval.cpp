@@ -359,8 +359,9 @@ void Explain(std::u16string_view name, const NameEvidence& evidence) {
     }
   }
   for (const NameReading& r : evidence.index.Lookup(name))
-    std::printf("  listed %s kinds %x types %x rank %d words %d people %d\n",
-                Utf16ToUtf8(r.reading).c_str(), r.kinds, r.types, r.rank, r.words_rank, r.people);
+    std::printf("  listed %s kinds %x types %x rank %d words %d people %d spellings %d/%d/%d\n",
+                Utf16ToUtf8(r.reading).c_str(), r.kinds, r.types, r.rank, r.words_rank, r.people,
+                r.family_spellings, r.given_spellings, r.place_spellings);
   const std::pair<const char*, NameRole> kRoles[] = {
       {"family", NameRole::Family}, {"given", NameRole::Given}, {"any", NameRole::Any}};
   for (const auto& [what, role] : kRoles) {
@@ -461,6 +462,7 @@ int main(int argc, char** argv) {
                       {"without SKK order", &RankingEvidence::skk_order},
                       {"without agreement", &RankingEvidence::agreement},
                       {"without people", &RankingEvidence::people},
+                      {"without spellings", &RankingEvidence::spellings},
                       {"without kanji stats", &RankingEvidence::kanji},
                       {"without analyser", &RankingEvidence::analyser}};
   for (const Off& off : kOff) {
@@ -470,7 +472,7 @@ int main(int argc, char** argv) {
     PrintHand(off.what, MeasureHand(lists, less));
   }
   NameEvidence none = evidence;
-  none.use = {false, false, false, false, false, false, true, false};
+  none.use = {false, false, false, false, false, false, false, true, false};
   NameEvidence held_none = held_evidence;
   held_none.use = none.use;
   Print("no evidence (list order)", Measure(cases, held_none));

@@ -30,6 +30,10 @@ constexpr double kAgreedPerson = 2.0;
 // Per log of the people the sources' full names show with the reading (大谷 おおたに 47, おおや
 // 2; 東海林 しょうじ 8, とうかいりん 0).
 constexpr double kPeople = 3.0;
+// Per log of the written names the sources list with the reading as that kind of name: a
+// common name is listed in many spellings (りほ: 里帆 莉帆 理穂…), a rare reading of the same
+// kanji in few (さとほ).
+constexpr double kSpellings = 0.85;
 // A name alone on its line is more often a given name than the rest (蓮 れん, not はちす).
 constexpr double kAloneGiven = 1.0;
 constexpr double kGuessBase = -6.0;
@@ -81,6 +85,23 @@ int KindFit(uint16_t types, NameRole role) {
   if (role == NameRole::Family && (types & kListedPlace))
     return 0;  // family names are often place names
   return (types & telling) ? -1 : 0;
+}
+
+// The written names listed with `r`'s reading as a `role`. A name alone on its line may be any
+// kind of name, and a reading common for one kind would outweigh the rest (安海: the given name
+// あみ, written in many ways, over the family name やすうみ): none count there.
+int Spellings(const NameReading& r, NameRole role) {
+  switch (role) {
+    case NameRole::Family:
+      return r.family_spellings;
+    case NameRole::Given:
+      return r.given_spellings;
+    case NameRole::Place:
+      return r.place_spellings;
+    case NameRole::Any:
+      break;
+  }
+  return 0;
 }
 
 // Listed as a place or a station and as no person's name, where a person's name is wanted.
@@ -319,6 +340,8 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
       out.people_score = kPeople * std::log1p(r.people);
       out.score += out.people_score;
     }
+    if (evidence.use.spellings)
+      out.score += kSpellings * std::log1p(Spellings(r, role));
     const std::optional<Alignment> alignment = aligner.Align(name, r.reading, true);
     if (alignment)
       out.pieces = alignment->pieces;

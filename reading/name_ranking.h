@@ -1,7 +1,8 @@
 // The ranking of a name's readings: the readings the sources list for the kind of name it is
 // (family, given, place), each scored by the evidence at hand: whether a source lists it as that
-// kind, its place in the SKK lists, how many sources agree, how likely its kanji take those
-// readings in names (learned from the sources), and where the analyser's best paths put it. A
+// kind, its place in the SKK lists, how many sources agree, how many people and how many written
+// names the sources know by it, how likely its kanji take those readings in names (learned from
+// the sources), and where the analyser's best paths put it. A
 // name no source lists gets readings guessed kanji by kanji. Also the split of a full name written
 // without a blank into its family name and given name.
 #pragma once
@@ -28,6 +29,7 @@ struct RankingEvidence {
   bool skk_order = true;   // the reading's place among an SKK reading's candidates
   bool agreement = true;   // how many sources list it
   bool people = true;      // how many listed full names take it for their part
+  bool spellings = true;   // how many written names the sources list with the same reading
   bool kanji = true;       // the learned per-kanji reading statistics
   bool analyser = true;    // the analyser's best paths
   bool guesses = true;     // readings built kanji by kanji for names no source lists

@@ -19,8 +19,9 @@ namespace {
 constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
 // 2: the people count of a name record; 3: the pool compacted, the longest candidate in the
 // header, the checksum in four lanes; 4: people counted for unclassified readings too; 5: the
-// checksums CRC-32C, over the header's fields too.
-constexpr uint32_t kLayoutVersion = 5;
+// checksums CRC-32C, over the header's fields too; 6: the written names of each reading counted
+// by kind.
+constexpr uint32_t kLayoutVersion = 6;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.

@@ -54,10 +54,16 @@ struct NameReading {
   uint16_t types = 0;             // NameType bits
   int words_rank = kNoWordsRank;  // its rank in SKK's general list, which ranks names apart
   int people = 0;                 // listed full names whose part it is (at most kMaxPeople)
+  // The written names the sources list with the same reading as a family name, a given name
+  // (unclassified ones too) and a place (at most kMaxSpellings): a reading written many ways is
+  // a common name (りほ: 里帆 莉帆 理穂…), one written one way seldom is (さとほ).
+  int family_spellings = 0, given_spellings = 0, place_spellings = 0;
 };
 
 // The count of full names a part's reading is taken from stops here.
 inline constexpr int kMaxPeople = 255;
+// And the count of the written names of one reading.
+inline constexpr int kMaxSpellings = 255;
 
 class NameIndex {
  public:
@@ -71,6 +77,11 @@ class NameIndex {
     uint8_t reading_length;
     uint8_t kinds;
     uint8_t words_rank;  // the rank in the kSkkWords list, kNoWordsRank when it has none
+    // Candidates listed with this reading as a family name, a given name and a place.
+    uint8_t family_spellings;
+    uint8_t given_spellings;
+    uint8_t place_spellings;
+    uint8_t unused;
   };
   static constexpr size_t kFirstTableSize = 0x10001;
 
@@ -91,7 +102,8 @@ class NameIndex {
   // Sorts what was added; Lookup answers only after it. Linear in the records after one sort. A
   // reading only kSkkWords lists is dropped: that list ranks names, it adds none. Then counts,
   // for each reading of a family name and a given name, the listed full names made of it (大谷
-  // おおたに in 大谷育江 おおたにいくえ): how many people the sources know by that reading.
+  // おおたに in 大谷育江 おおたにいくえ): how many people the sources know by that reading; and
+  // for each reading, how many candidates it is listed for as each kind of name.
   void Finish();
   // Takes what `part` added and has not finished, as if it had been added here after what was
   // added before: so parts of a file, or files, parsed on their own threads make the same index.
@@ -152,6 +164,7 @@ class NameIndex {
   void AddEnamdictLine(std::u16string_view line, size_t& taken);
   void View();
   void CountPeople();
+  void CountSpellings();
 
   // Owned storage while building and after Finish; empty for an index over parts.
   std::u16string owned_pool_;
@@ -169,7 +182,7 @@ class NameIndex {
   std::span<const uint32_t> first_;
   size_t max_candidate_length_ = 0;
 };
-static_assert(sizeof(NameIndex::Record) == 16);
+static_assert(sizeof(NameIndex::Record) == 20);
 
 enum class NamesFileStatus { Read, Missing, Unreadable, NoEntries };
 

@@ -99,7 +99,11 @@ void NameIndex::Add(std::u16string_view candidate, uint32_t reading, uint8_t rea
       static_cast<uint8_t>(candidate.size()),
       reading_length,
       kind,
-      words ? static_cast<uint8_t>(std::min<int>(rank, kNoWordsRank - 1)) : kNoWordsRank};
+      words ? static_cast<uint8_t>(std::min<int>(rank, kNoWordsRank - 1)) : kNoWordsRank,
+      0,
+      0,
+      0,
+      0};
   building_.push_back(Building{record, static_cast<uint32_t>(building_.size()), 0});
   max_candidate_length_ = std::max(max_candidate_length_, candidate.size());
 }

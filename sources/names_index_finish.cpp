@@ -58,6 +58,7 @@ void NameIndex::Finish() {
     owned_first_[c] += owned_first_[c - 1];
   View();
   CountPeople();
+  CountSpellings();
 }
 
 // By candidate, then reading, then the order added. The records are first put in buckets of the

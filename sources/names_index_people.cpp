@@ -1,6 +1,7 @@
 // The people the names index knows by a reading of a family or given name: for each listed full
 // name, the one split of it into a listed family name and a listed given name whose readings make
-// up its reading, counted for both parts. Run by Finish, over the finished records.
+// up its reading, counted for both parts. And how many ways each reading is written as each kind
+// of name. Run by Finish, over the finished records.
 
 #include "sources/names_index.h"
 
@@ -68,6 +69,34 @@ void NameIndex::CountPeople() {
         people = static_cast<uint8_t>(std::min<int>(people + 1, kMaxPeople));
       }
     }
+  }
+}
+
+// Each reading's candidates counted by kind. Once the pool is compacted a reading has one place
+// in it, so its records are told by that offset: the counts are kept by offset, in one pass over
+// the records, and given back to them in another.
+void NameIndex::CountSpellings() {
+  struct Counts {
+    uint8_t family = 0, given = 0, place = 0;
+  };
+  std::vector<Counts> by_reading(pool_.size());
+  const auto add = [](uint8_t& count) {
+    count = static_cast<uint8_t>(std::min<int>(count + 1, kMaxSpellings));
+  };
+  for (const Record& r : owned_records_) {
+    Counts& c = by_reading[r.reading];
+    if (r.types & kListedSurname)
+      add(c.family);
+    if (r.types & (kListedAnyGiven | kListedUnclassified))
+      add(c.given);
+    if (r.types & (kListedPlace | kListedStation))
+      add(c.place);
+  }
+  for (Record& r : owned_records_) {
+    const Counts& c = by_reading[r.reading];
+    r.family_spellings = c.family;
+    r.given_spellings = c.given;
+    r.place_spellings = c.place;
   }
 }
 

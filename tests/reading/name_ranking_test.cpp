@@ -132,6 +132,39 @@ TEST_F(NameRankingTest, TheAnalysersWordsWeighForTheReadingThatSharesThem) {
   EXPECT_EQ(U8(RankReadings(u"有奈", NameRole::Given, evidence)[0].reading), "ありな");
 }
 
+// A reading the sources list for many written names of its kind is the common one; the same
+// kanji's rare reading, listed for them alone, comes after it. A name alone on its line may be of
+// any kind, and the written names count for none there.
+TEST_F(NameRankingTest, AReadingWrittenInManyWaysComesFirst) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"里帆 [さとほ] /(f) Satoho/\n"
+      u"里帆 [りほ] /(f) Riho/\n"
+      u"莉帆 [りほ] /(f) Riho/\n"
+      u"理穂 [りほ] /(f) Riho/\n"
+      // Family names read りほ count for family names only.
+      u"利穂 [りほ] /(s) Riho/\n"
+      u"安海 [やすうみ] /(s) Yasuumi/\n"
+      u"安海 [あみ] /(f) Ami/\n"
+      u"亜美 [あみ] /(f) Ami/\n"
+      u"阿美 [あみ] /(f) Ami/\n");
+  index_.Finish();
+  NameEvidence evidence{index_, kanji_, nullptr, {}};
+  EXPECT_EQ(U8(RankReadings(u"里帆", NameRole::Given, evidence)[0].reading), "りほ");
+  evidence.use.spellings = false;
+  EXPECT_EQ(U8(RankReadings(u"里帆", NameRole::Given, evidence)[0].reading), "さとほ");
+  evidence.use.spellings = true;
+  const std::vector<RankedReading> alone = RankReadings(u"安海", NameRole::Any, evidence);
+  ASSERT_EQ(alone.size(), 2u);
+  evidence.use.spellings = false;
+  const std::vector<RankedReading> without = RankReadings(u"安海", NameRole::Any, evidence);
+  ASSERT_EQ(without.size(), 2u);
+  for (size_t i = 0; i < alone.size(); ++i) {
+    EXPECT_EQ(U8(alone[i].reading), U8(without[i].reading));
+    EXPECT_EQ(alone[i].score, without[i].score);
+  }
+}
+
 // A full name listed whole decides its split when its parts are listed with the readings that
 // make it up; when they are not, the ranking splits it.
 TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {

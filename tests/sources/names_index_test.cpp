@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,47 @@ TEST(EnamdictFile, CountsThePeopleOfEachReadingOfAPart) {
         people = r.people;
     }
     EXPECT_EQ(people, c.people);
+  }
+}
+
+// How many written names the sources list with each reading, by kind: a candidate counts once
+// for each kind it is listed as, whichever file lists it; full names count for none.
+TEST(EnamdictFile, CountsTheWrittenNamesOfEachReadingByKind) {
+  NameIndex index;
+  index.AddEnamdict(
+      u"里帆 [りほ] /(f) Riho/\n"
+      u"莉帆 [りほ] /(f) Riho/\n"
+      u"理穂 [りほ] /(u) Riho/\n"
+      u"利穂 [りほ] /(s,f) Riho/\n"
+      u"里穂 [りほ] /(p) Riho/\n"
+      u"里帆 [さとほ] /(f) Satoho/\n"
+      u"吉岡里帆 [よしおかりほ] /(h) Yoshioka Riho/\n"
+      u"吉岡 [よしおか] /(s) Yoshioka/\n");
+  index.AddDictionary(u"りほ /里帆/理穂;名/\n", kPersonNames);
+  index.Finish();
+  struct Case {
+    std::u16string name, reading;
+    int family, given, place;
+  };
+  const Case kCases[] = {
+      // 里帆 and 理穂 are listed by both files: once each.
+      {u"里帆", u"りほ", 1, 4, 1},
+      {u"里穂", u"りほ", 1, 4, 1},
+      {u"里帆", u"さとほ", 0, 1, 0},
+      {u"吉岡", u"よしおか", 1, 0, 0},
+      {u"吉岡里帆", u"よしおかりほ", 0, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    std::optional<NameReading> found;
+    for (const NameReading& r : index.Lookup(c.name)) {
+      if (r.reading == c.reading)
+        found = r;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->family_spellings, c.family);
+    EXPECT_EQ(found->given_spellings, c.given);
+    EXPECT_EQ(found->place_spellings, c.place);
   }
 }
 
