@@ -251,6 +251,60 @@ bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading)
   return true;
 }
 
+bool MeCabAnalyzer::ReadingWithWords(std::u16string_view text, std::u16string& reading,
+                                     WordListener& words) {
+  reading.clear();
+  NormalizeForAnalysisInto(text, normalized_);
+  const std::u16string_view normalized = normalized_;
+  if (NeedsMorphemes(normalized)) {
+    bool analysed = false;
+    {
+      MorphemeVectorSlots slots(morphemes_);
+      Writer out(slots);
+      analysed = AnalyzeNormalized(normalized, out);
+    }
+    if (!analysed)
+      return false;
+    for (const Morpheme& m : morphemes_) {
+      reading += m.reading;
+      words.Heard(m.reading, m.pronunciation, m.partOfSpeech);
+    }
+    return true;
+  }
+  if (normalized.empty())
+    return true;
+  // With the boundaries after punctuation that Analyze sets: the same words as it finds.
+  SetSentence(normalized, true);
+  if (!tagger_->parse(lattice_.get()))
+    return false;
+  reading.reserve(normalized.size() + normalized.size() / 2);
+  Utf16Cursor cursor(normalized);
+  const auto between = [&](std::u16string_view skipped) {
+    if (skipped.empty())
+      return;
+    reading += skipped;
+    words.Heard(skipped, {}, {});
+  };
+  for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
+       node = node->next) {
+    const size_t at = static_cast<size_t>(node->surface - lattice_->sentence());
+    between(cursor.UpToByte(at));
+    const std::u16string_view surface = cursor.UpToByte(at + node->length);
+    const bool known = node->stat != MECAB_UNK_NODE;
+    const Entry& entry = EntryOf(node->feature, true);
+    const size_t begin = reading.size();
+    if (ReadsAsTyped(surface))
+      reading += surface;
+    else
+      AppendWordReading(surface, known ? &entry : nullptr, reading);
+    words.Heard(std::u16string_view(reading).substr(begin),
+                known ? std::u16string_view(entry.pronunciation) : std::u16string_view(),
+                *entry.partOfSpeech);
+  }
+  between(cursor.UpToByte(SIZE_MAX));
+  return true;
+}
+
 bool MeCabAnalyzer::NBest(std::u16string_view text, int n,
                           std::vector<std::vector<Morpheme>>& paths) {
   paths.clear();

@@ -44,6 +44,10 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   // Written straight into `reading` where the text needs no morphemes to read it (no iteration
   // mark, no lone surrogate, no long plain run).
   bool ReadingOf(std::u16string_view text, std::u16string& reading) override;
+  // As Analyze reads the text (the same lattice), without making the morphemes where ReadingOf
+  // needs none.
+  bool ReadingWithWords(std::u16string_view text, std::u16string& reading,
+                        WordListener& words) override;
 
  private:
   // The reading is decoded on first sight, the rest only once a full analysis needs it.

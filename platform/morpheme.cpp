@@ -39,7 +39,10 @@ char16_t WithMark(char16_t base, bool semi_voiced) {
 }  // namespace
 
 NameKind Morpheme::Name() const {
-  const std::u16string_view pos = partOfSpeech;
+  return NameKindOf(partOfSpeech);
+}
+
+NameKind NameKindOf(std::u16string_view pos) {
   if (pos.starts_with(u"名詞,固有名詞,人名,姓"))
     return NameKind::Surname;
   if (pos.starts_with(u"名詞,固有名詞,人名,名"))
@@ -66,6 +69,18 @@ bool MorphemeAnalyzer::ReadingOf(std::u16string_view text, std::u16string& readi
   std::vector<Morpheme> morphemes;
   const bool analysed = AnalyzeForReading(text, morphemes);
   reading = JoinReadings(morphemes);
+  return analysed;
+}
+
+bool MorphemeAnalyzer::ReadingWithWords(std::u16string_view text, std::u16string& reading,
+                                        WordListener& words) {
+  std::vector<Morpheme> morphemes;
+  const bool analysed = Analyze(text, morphemes);
+  reading.clear();
+  for (const Morpheme& m : morphemes) {
+    reading += m.reading;
+    words.Heard(m.reading, m.pronunciation, m.partOfSpeech);
+  }
   return analysed;
 }
 

@@ -36,6 +36,19 @@ struct Morpheme {
   bool operator==(const Morpheme&) const = default;
 };
 
+// The kind of name a part of speech as Morpheme::partOfSpeech holds it says (None when empty).
+NameKind NameKindOf(std::u16string_view part_of_speech);
+
+// Told of each morpheme whose reading MorphemeAnalyzer::ReadingWithWords adds, in order: its
+// reading, the dictionary's pronunciation and its part of speech (empty where there is none, as in
+// a Morpheme). The views last only for the call.
+class WordListener {
+ public:
+  virtual ~WordListener() = default;
+  virtual void Heard(std::u16string_view reading, std::u16string_view pronunciation,
+                     std::u16string_view part_of_speech) = 0;
+};
+
 // Where an analysis writes its morphemes: a sequence whose elements, and their strings' storage,
 // are reused from one analysis to the next, so that line after line allocates next to nothing.
 class MorphemeSlots {
@@ -86,6 +99,10 @@ class MorphemeAnalyzer {
   // The readings of AnalyzeForReading put together, into `reading`; an analyser may give them
   // without making the morphemes.
   virtual bool ReadingOf(std::u16string_view text, std::u16string& reading);
+  // The readings of Analyze put together, into `reading`, each morpheme told to `words` as its
+  // reading is added; an analyser may give them without making the morphemes.
+  virtual bool ReadingWithWords(std::u16string_view text, std::u16string& reading,
+                                WordListener& words);
 };
 
 // Half-width katakana widened (a voiced mark joined to its kana) and variation selectors dropped,

@@ -335,9 +335,14 @@ bool GuessRuns(std::u16string& reading, const KanjiTable& table, bool compound_b
 
 }  // namespace
 
-void GuessRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
+void GuessRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
   if (!MayHoldUnread(piece))
     return;  // the analyser read every kanji, as it does in most pieces
+  // A piece read whole is read by its words only where its reading holds a kanji left unread.
+  const auto unread = [](const Segment& s) { return !s.name_blank && HoldsIdeograph(s.reading); };
+  if (!piece.analysed && (std::none_of(piece.segments.begin(), piece.segments.end(), unread) ||
+                          !context.AnalyseWords(piece)))
+    return;
   std::vector<Segment>& segments = piece.segments;
   const KanjiTable* table = nullptr;
   for (size_t i = 0; i < segments.size(); ++i) {

@@ -29,6 +29,8 @@ class GuessRewriter : public Rewriter {
  public:
   // `source` must outlive the rewriter; its kanji readings load on the first unread kanji.
   explicit GuessRewriter(NamesSource& source) : source_(source) {}
+  // The words are asked for (RewriteContext::AnalyseWords) only where a kanji is left unread.
+  bool NeedsWords(std::u16string_view /*text*/) const override { return false; }
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 
  private:

@@ -30,14 +30,27 @@ Segment SegmentOf(NamePart&& part) {
   return s;
 }
 
+// The piece without its line break, when it may be a name.
+std::optional<std::u16string_view> LineThatMayBeAName(std::u16string_view text) {
+  const std::u16string_view line = text.substr(0, text.size() - LineBreakLength(text));
+  if (line.empty() || PlainlyNotAName(line))
+    return std::nullopt;
+  return line;
+}
+
 }  // namespace
+
+bool NamesRewriter::NeedsWords(std::u16string_view text) const {
+  return LineThatMayBeAName(text).has_value();
+}
 
 void NamesRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
   const std::u16string_view text = piece.text;
-  const std::size_t body = text.size() - LineBreakLength(text);
-  const std::u16string_view line = text.substr(0, body);
-  if (line.empty() || PlainlyNotAName(line))
+  const std::optional<std::u16string_view> may_be_name = LineThatMayBeAName(text);
+  if (!may_be_name)
     return;
+  const std::u16string_view line = *may_be_name;
+  const std::size_t body = line.size();
   const NameIndex& index = source_.Index();
   std::optional<std::vector<NamePart>> parts =
       ReadName(line, index, context.Analyzer(), order_, &source_.Kanji(), &memo_);

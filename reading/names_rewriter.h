@@ -13,6 +13,8 @@ class NamesRewriter : public Rewriter {
  public:
   // `source` must outlive the rewriter; it loads on the first piece that may be a name.
   NamesRewriter(NamesSource& source, NameAlternatives order) : source_(source), order_(order) {}
+  // Only a piece that may be a name is read by its words.
+  bool NeedsWords(std::u16string_view text) const override;
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 
  private:

@@ -76,11 +76,12 @@ bool Lengthens(char16_t kana, Row before) {
 }
 
 // One unit: reading[begin, end), with the dictionary's pronunciation of it (empty: none) and
-// the morpheme it reads (nullptr: typed kana), asked whether it is a name only when that matters.
+// the part of speech of the morpheme it reads (empty: typed kana), asked whether it is a name only
+// when that matters.
 // marks[begin, end) are all false on entry: only a う or お after another kana may become long, and
 // a kana that lengthens a vowel does not start another pair.
 void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
-                std::u16string_view pronunciation, const Morpheme* morpheme,
+                std::u16string_view pronunciation, std::u16string_view part_of_speech,
                 LongVowelMarks& marks) {
   const bool by_pronunciation = !pronunciation.empty() && pronunciation.size() == end - begin;
   for (std::size_t i = begin + 1; i < end; ++i) {
@@ -93,7 +94,7 @@ void DecideUnit(std::u16string_view reading, std::size_t begin, std::size_t end,
     if (by_pronunciation) {
       const char16_t said = KatakanaLetterAsHiragana(pronunciation[i - begin]);
       if (said == kLongMark)
-        is_long = !(final_o && morpheme != nullptr && morpheme->Name() != NameKind::None);
+        is_long = !(final_o && NameKindOf(part_of_speech) != NameKind::None);
       else if (said == kana)
         is_long = false;
     }
@@ -114,7 +115,7 @@ void AppendKanaRule(std::u16string_view text, std::size_t begin, std::size_t end
     while (j < end && IsKanaLetterOrMark(text[j]) == kana)
       ++j;
     if (kana)
-      DecideUnit(out.reading, base + (i - begin), base + (j - begin), {}, nullptr, out.marks);
+      DecideUnit(out.reading, base + (i - begin), base + (j - begin), {}, {}, out.marks);
     out.ends.push_back(base + (j - begin));
     i = j;
   }
@@ -224,17 +225,12 @@ void DecideInto(const std::vector<Word>& morphemes, PassportDecisions& out) {
     size += m.reading.size();
   out.reading.clear();
   out.reading.reserve(size);
-  out.marks.assign(size, false);
+  out.marks.clear();
+  out.marks.reserve(size);
   out.ends.clear();
   out.ends.reserve(morphemes.size());
-  for (const Word& m : morphemes) {
-    if (m.reading.empty())
-      continue;
-    const std::size_t begin = out.reading.size();
-    out.reading += m.reading;
-    DecideUnit(out.reading, begin, out.reading.size(), m.pronunciation, &m, out.marks);
-    out.ends.push_back(out.reading.size());
-  }
+  for (const Word& m : morphemes)
+    AppendDecidedWord(out, m.reading, m.pronunciation, m.partOfSpeech);
 }
 
 // A segment the names sources read: a listed name, or a name they read kanji by kanji (a guess
@@ -439,6 +435,17 @@ void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece) {
     for (std::size_t i = first; i < all.ends.size(); ++i)
       all.ends[i] += base;
   }
+}
+
+void AppendDecidedWord(PassportDecisions& out, std::u16string_view reading,
+                       std::u16string_view pronunciation, std::u16string_view part_of_speech) {
+  if (reading.empty())
+    return;
+  const std::size_t begin = out.reading.size();
+  out.reading += reading;
+  out.marks.resize(out.reading.size(), false);
+  DecideUnit(out.reading, begin, out.reading.size(), pronunciation, part_of_speech, out.marks);
+  out.ends.push_back(out.reading.size());
 }
 
 void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out) {

@@ -50,6 +50,11 @@ PassportDecisions FollowEdit(const PassportDecisions& previous, const std::u16st
 // `piece` appended to `all`.
 void AppendDecisions(PassportDecisions& all, const PassportDecisions& piece);
 
+// One morpheme's reading, pronunciation and part of speech (as DecideFromMorphemes reads them)
+// decided and appended to `out` as the next unit; nothing for an empty reading.
+void AppendDecidedWord(PassportDecisions& out, std::u16string_view reading,
+                       std::u16string_view pronunciation, std::u16string_view part_of_speech);
+
 // DecideFromMorphemes over the segments of a piece, into `out` (whose storage is reused).
 void DecideFromSegments(const std::vector<Segment>& segments, PassportDecisions& out);
 

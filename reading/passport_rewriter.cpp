@@ -30,6 +30,21 @@ void PassportBasisRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*cont
     DecideFromSegments(piece.segments, piece.decisions);
 }
 
+WordListener& PassportBasisRewriter::HearBasisOf(PieceSegments& piece) {
+  piece.basis_taken = true;
+  piece.basis_by_kana = false;
+  piece.decisions.reading.clear();
+  piece.decisions.marks.clear();
+  piece.decisions.ends.clear();
+  hearing_ = &piece.decisions;
+  return *this;
+}
+
+void PassportBasisRewriter::Heard(std::u16string_view reading, std::u16string_view pronunciation,
+                                  std::u16string_view part_of_speech) {
+  AppendDecidedWord(*hearing_, reading, pronunciation, part_of_speech);
+}
+
 void PassportDecisionRewriter::Rewrite(PieceSegments& piece, RewriteContext& /*context*/) {
   if (piece.basis_by_kana)
     piece.decisions = DecideFromKana(PieceReading(piece));

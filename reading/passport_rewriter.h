@@ -10,10 +10,21 @@
 namespace tsuzurion {
 
 // Decides over the piece's segments as they stand: the basis of its decisions (once per piece).
-class PassportBasisRewriter : public Rewriter {
+// Where no rewriter needs the piece's words, the basis is taken from them as the analysis reads
+// them (HearBasisOf), and the analysis gives the reading alone.
+class PassportBasisRewriter : public Rewriter, private WordListener {
  public:
-  bool NeedsDetail(std::u16string_view /*text*/) const override { return true; }
+  bool NeedsWords(std::u16string_view /*text*/) const override { return false; }
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
+  // Takes the basis of `piece` from the words told to the listener returned, in order; the piece
+  // must outlive the listening.
+  WordListener& HearBasisOf(PieceSegments& piece);
+
+ private:
+  void Heard(std::u16string_view reading, std::u16string_view pronunciation,
+             std::u16string_view part_of_speech) override;
+
+  PassportDecisions* hearing_ = nullptr;
 };
 
 // Carries the basis' decisions to the piece's final reading; in names mode the names the names
@@ -22,6 +33,7 @@ class PassportDecisionRewriter : public Rewriter {
  public:
   // `names`: names mode's source, which must outlive the rewriter; nullptr outside names mode.
   explicit PassportDecisionRewriter(NamesSource* names = nullptr) : names_(names) {}
+  bool NeedsWords(std::u16string_view /*text*/) const override { return false; }
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 
  private:

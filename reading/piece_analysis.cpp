@@ -2,11 +2,12 @@
 
 namespace tsuzurion {
 
-bool PieceAnalyser::Analyse(std::u16string_view text, AnalysisDetail detail, PieceSegments& piece) {
+bool PieceAnalyser::Analyse(std::u16string_view text, AnalysisDetail detail, PieceSegments& piece,
+                            WordListener* words) {
   piece.text = text;
   if (MorphemeAnalyzer* analyzer = service_.Morphemes()) {
     if (detail == AnalysisDetail::WholeReading)
-      return ReadWhole(text, *analyzer, piece);
+      return ReadWhole(text, *analyzer, piece, words);
     piece.analysed = true;
     MorphemeVectorSlots slots(piece.segments);
     if (!analyzer->AnalyzeInto(text, detail == AnalysisDetail::Readings, slots)) {
@@ -33,11 +34,12 @@ bool PieceAnalyser::Analyse(std::u16string_view text, AnalysisDetail detail, Pie
 // The reading the words would give put together, in one segment over the text as typed. A text the
 // analyser leaves no word of (nothing but variation selectors) has none, as when analysed.
 bool PieceAnalyser::ReadWhole(std::u16string_view text, MorphemeAnalyzer& analyzer,
-                              PieceSegments& piece) {
+                              PieceSegments& piece, WordListener* words) {
   piece.analysed = false;
   piece.segments.resize(1);
   Segment& whole = piece.segments.front();
-  if (!analyzer.ReadingOf(text, whole.reading)) {
+  if (words ? !analyzer.ReadingWithWords(text, whole.reading, *words)
+            : !analyzer.ReadingOf(text, whole.reading)) {
     piece.segments.clear();
     return false;
   }

@@ -22,12 +22,16 @@ class PieceAnalyser {
  public:
   explicit PieceAnalyser(IFELanguage& service) : service_(service) {}
 
-  // Fills piece.segments from `text`; false when the service has no reading for it.
-  bool Analyse(std::u16string_view text, AnalysisDetail detail, PieceSegments& piece);
+  // Fills piece.segments from `text`; false when the service has no reading for it. With `words`
+  // (and an analyser behind the service), a whole reading is made as the words are read, and each
+  // is told to `words`.
+  bool Analyse(std::u16string_view text, AnalysisDetail detail, PieceSegments& piece,
+               WordListener* words = nullptr);
   MorphemeAnalyzer* Analyzer() { return service_.Morphemes(); }
 
  private:
-  bool ReadWhole(std::u16string_view text, MorphemeAnalyzer& analyzer, PieceSegments& piece);
+  bool ReadWhole(std::u16string_view text, MorphemeAnalyzer& analyzer, PieceSegments& piece,
+                 WordListener* words);
 
   IFELanguage& service_;
   std::u16string typed_;

@@ -18,6 +18,10 @@ class RewriteContext {
   // asking; on success the result replaces the piece's segments. False, leaving the piece as it
   // was, when the analysis gives no reading.
   virtual bool Reanalyse(std::u16string_view text, PieceSegments& piece) = 0;
+  // The piece, analysed as its reading alone (piece.analysed false), analysed again into its words
+  // and put through the rewriters before the one asking, as if no rewriter had let the words go;
+  // false, leaving the piece as it was, when that gives no reading.
+  virtual bool AnalyseWords(PieceSegments& piece) = 0;
   // The analyser behind the piece's analysis, for rewriters that read parts of it in other ways
   // (names mode's best paths); nullptr when the service offers none.
   virtual MorphemeAnalyzer* Analyzer() = 0;

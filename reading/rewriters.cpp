@@ -1,5 +1,6 @@
 #include "reading/rewriters.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "reading/counter_rewriter.h"
@@ -20,10 +21,10 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
       spaced_(request.spaced),
       segments_(request.segments) {
   if (passport_ && names_)
-    rewriters_.push_back(std::make_unique<PassportBasisRewriter>());
+    AddBasis();
   rewriters_.push_back(std::make_unique<CounterRewriter>());
   if (passport_ && !names_)
-    rewriters_.push_back(std::make_unique<PassportBasisRewriter>());
+    AddBasis();
   rewriters_.push_back(std::make_unique<VariantRewriter>(sources.variants));
   if (names_) {
     rewriters_.push_back(std::make_unique<NamesRewriter>(
@@ -34,6 +35,13 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
   if (passport_)
     rewriters_.push_back(
         std::make_unique<PassportDecisionRewriter>(names_ ? &sources.names : nullptr));
+}
+
+void RewriterList::AddBasis() {
+  auto basis = std::make_unique<PassportBasisRewriter>();
+  basis_ = basis.get();
+  basis_at_ = rewriters_.size();
+  rewriters_.push_back(std::move(basis));
 }
 
 bool RewriterList::Serves(const ConvertRequest& request) const {
@@ -48,7 +56,14 @@ bool RewriterList::Run(std::u16string_view text, PieceAnalyser& analyser, PieceS
   return AnalyseAndRewrite(text, rewriters_.size(), piece);
 }
 
-// The blanks of --spaced come from the parts of speech; segments asked for carry them.
+AnalysisDetail RewriterList::DetailFor(std::u16string_view text) const {
+  const AnalysisDetail detail = DetailFor(text, rewriters_.size());
+  return detail == AnalysisDetail::WholeReading && basis_ ? AnalysisDetail::Full : detail;
+}
+
+// The blanks of --spaced come from the parts of speech; segments asked for carry them. The
+// passport basis reads the words' pronunciations: from the segments where they are kept, else as
+// the reading is made.
 AnalysisDetail RewriterList::DetailFor(std::u16string_view text, std::size_t rewriters) const {
   if ((spaced_ && !names_) || segments_)
     return AnalysisDetail::Full;
@@ -57,16 +72,22 @@ AnalysisDetail RewriterList::DetailFor(std::u16string_view text, std::size_t rew
       return AnalysisDetail::Full;
   }
   // A text analysed again goes on to the rewriters after the one asking, which may read its words.
-  for (const std::unique_ptr<Rewriter>& rewriter : rewriters_) {
-    if (rewriter->NeedsWords(text))
-      return AnalysisDetail::Readings;
-  }
-  return AnalysisDetail::WholeReading;
+  const bool words = words_forced_ ||
+                     std::any_of(rewriters_.begin(), rewriters_.end(),
+                                 [&](const auto& rewriter) { return rewriter->NeedsWords(text); });
+  if (!words)
+    return AnalysisDetail::WholeReading;
+  return BasisAmong(rewriters) ? AnalysisDetail::Full : AnalysisDetail::Readings;
 }
 
 bool RewriterList::AnalyseAndRewrite(std::u16string_view text, std::size_t rewriters,
                                      PieceSegments& piece) {
-  if (!analyser_->Analyse(text, DetailFor(text, rewriters), piece))
+  const AnalysisDetail detail = DetailFor(text, rewriters);
+  WordListener* words = nullptr;
+  if (detail == AnalysisDetail::WholeReading && BasisAmong(rewriters) && !piece.basis_taken &&
+      analyser_->Analyzer())
+    words = &basis_->HearBasisOf(piece);
+  if (!analyser_->Analyse(text, detail, piece, words))
     return false;
   Rewrite(rewriters, piece);
   return true;
@@ -95,6 +116,20 @@ bool RewriterList::Reanalyse(std::u16string_view text, PieceSegments& piece) {
   PieceSegments again;
   again.basis_taken = true;  // the basis stays the first analysis'
   if (!AnalyseAndRewrite(text, running_, again) || PieceReading(again).empty())
+    return false;
+  piece.segments = std::move(again.segments);
+  piece.analysed = again.analysed;
+  return true;
+}
+
+bool RewriterList::AnalyseWords(PieceSegments& piece) {
+  const bool outer = words_forced_;
+  words_forced_ = true;
+  PieceSegments again;
+  again.basis_taken = true;  // the basis stays the first analysis'
+  const bool read = AnalyseAndRewrite(piece.text, running_, again) && !PieceReading(again).empty();
+  words_forced_ = outer;
+  if (!read)
     return false;
   piece.segments = std::move(again.segments);
   piece.analysed = again.analysed;

@@ -108,6 +108,45 @@ TEST_F(MorphemeTest, CoversTheWholeTextAndRebuildsItsReading) {
 // MeCab groups a run of Latin letters, digits or symbols only up to 24 characters and writes a
 // longer one a character a word, in a time in the square of its length; the analyser reads such
 // a run apart, in slices, and joins the words of a class again.
+// ReadingWithWords tells the morphemes Analyze finds, with their pronunciations and parts of
+// speech, whether it reads the lattice itself or falls back to the morphemes.
+TEST_F(MorphemeTest, ReadingWithWordsHearsTheMorphemesOfAnalyze) {
+  struct Words : WordListener {
+    std::vector<Morpheme> words;
+    void Heard(std::u16string_view reading, std::u16string_view pronunciation,
+               std::u16string_view part_of_speech) override {
+      Morpheme& m = words.emplace_back();
+      m.reading = reading;
+      m.pronunciation = pronunciation;
+      m.partOfSpeech = part_of_speech;
+    }
+  };
+  const std::u16string kTexts[] = {
+      u"佐藤さんは東京へ行こうと思う。",
+      u"大野、高遠。妹尾！ 井上？",  // punctuation, where Analyze sets boundaries, and a blank
+      u"ｶﾞｯｺｳ\uFE0Fの描線を見る\n",  // half-width kana, a selector, an unread kanji, a break
+      u"佐々木と代々木",             // 々: the morphemes' path
+      u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz のこと",  // a long plain run
+      u"",
+  };
+  for (const std::u16string& text : kTexts) {
+    SCOPED_TRACE(Utf16ToUtf8(text));
+    Words heard;
+    std::u16string reading;
+    ASSERT_TRUE(analyzer_->ReadingWithWords(text, reading, heard));
+    std::vector<Morpheme> expected = Analyze(text);
+    std::u16string joined;
+    for (Morpheme& m : expected) {
+      joined += m.reading;
+      m.surface.clear();
+      m.known = m.between = false;
+    }
+    EXPECT_EQ(reading, joined);
+    EXPECT_EQ(Describe(heard.words), Describe(expected));
+    EXPECT_EQ(heard.words, expected);
+  }
+}
+
 TEST_F(MorphemeTest, LongPlainRunIsOneWordOfEachClass) {
   const std::u16string x30(30, u'x');
   const std::u16string x10k(10'000, u'x');

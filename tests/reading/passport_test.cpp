@@ -392,6 +392,7 @@ TEST_F(PassportTest, ACancelledOrEmptyBatchLeavesNoStaleDecisions) {
 TEST_F(PassportTest, ReadingsRewrittenAfterTheBasisTakeTheKanaRuleWhereTheyDiffer) {
   class NoContext : public RewriteContext {
     bool Reanalyse(std::u16string_view, PieceSegments&) override { return false; }
+    bool AnalyseWords(PieceSegments&) override { return false; }
     MorphemeAnalyzer* Analyzer() override { return nullptr; }
   } context;
   PieceSegments piece;
