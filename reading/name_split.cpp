@@ -1,0 +1,346 @@
+// The split of a full name written without a blank into its family name and given name, and the
+// readings of a full name typed with one: each part ranked for its role (name_ranking.cpp), a
+// full name the sources list whole read as they list it, and the field read as one name or as
+// ordinary words weighed against every split.
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "reading/name_ranking.h"
+#include "reading/name_ranking_shared.h"
+#include "text/char_class.h"
+#include "text/utf16.h"
+
+namespace tsuzurion {
+
+using name_ranking::AlignerOf;
+using name_ranking::CodePointCount;
+using name_ranking::KanjiIn;
+using name_ranking::kGuessBase;
+using name_ranking::kNoRival;
+using name_ranking::ListsPartReading;
+using name_ranking::MayGuess;
+using name_ranking::PlaceOf;
+
+namespace {
+
+// The analyser reads a field as words of its dictionary, none a name (子牛 こ+うし): against
+// splitting it into two names.
+constexpr double kOrdinaryWord = 16.0;
+
+// What RankReadings makes of a name, told without ranking it.
+enum class Readings { None, Guessed, Listed };
+
+Readings ReadingsOf(std::u16string_view name, NameRole role, const NameEvidence& evidence) {
+  if (ListsPartReading(evidence.index.Lookup(name)))
+    return Readings::Listed;
+  if (!MayGuess(name, evidence))
+    return Readings::None;
+  std::optional<NameAligner> own_aligner;
+  return AlignerOf(evidence, PlaceOf(role), own_aligner).CanGuess(name) ? Readings::Guessed
+                                                                        : Readings::None;
+}
+
+// Whether the split of `field` after `k` code units can stand, by what its parts' rankings will
+// hold: both parts read, at least one as the sources list it, and only a field long enough for
+// a family name and a given name the sources do not list with one guessed part. Most lines that
+// are no names fail here, before any ranking.
+bool SplitMayStand(std::u16string_view field, size_t k, const NameEvidence& evidence) {
+  const Readings family = ReadingsOf(field.substr(0, k), NameRole::Family, evidence);
+  if (family == Readings::None)
+    return false;
+  const Readings given = ReadingsOf(field.substr(k), NameRole::Given, evidence);
+  if (given == Readings::None || (family == Readings::Guessed && given == Readings::Guessed))
+    return false;
+  return field.size() >= 3 || (family == Readings::Listed && given == Readings::Listed);
+}
+
+// A full name listed whole, read as its family name and its given name.
+struct ListedFull {
+  std::u16string reading;
+  size_t split = 0;           // code units of the family name
+  size_t family_length = 0;   // code units of the family name's reading
+  bool family_listed = true;  // the sources list the family part with that reading
+  bool given_listed = true;
+};
+
+bool ListedAs(const std::vector<NameReading>& listed, std::u16string_view reading, uint16_t types) {
+  return std::any_of(listed.begin(), listed.end(), [&](const NameReading& r) {
+    return (r.types & types) && r.reading == reading;
+  });
+}
+
+// Whether `kanji` read as `reading` lays over its kanji by readings KANJIDIC or the names give
+// them, none unknown.
+bool ReadsByKanji(std::u16string_view kanji, std::u16string_view reading, NamePlace place,
+                  const KanjiTable& table) {
+  const std::optional<Alignment> alignment = AlignReading(kanji, reading, table, place, false);
+  return alignment && std::none_of(alignment->pieces.begin(), alignment->pieces.end(),
+                                   [](const AlignedPiece& p) { return p.unknown; });
+}
+
+// The ways `reading` reads `field` as a family name's reading of a head of it followed by a
+// given name's reading of the rest: with both parts listed as such (河 こう + 野太郎 のたろう
+// and 河野 こうの + 太郎 たろう, for the ranking to choose), else the one way with one part
+// listed and the other read so kanji by kanji (羽生結弦 はにゅうゆづる, whose 結弦 no source
+// lists; not 松尾芭蕉, which 松 まつ would split so too).
+// With `typed`, only the split there is looked at (the blank was typed).
+std::vector<ListedFull> MadeOfTwoNames(std::u16string_view field, std::u16string_view reading,
+                                       const NameEvidence& evidence, std::optional<size_t> typed) {
+  std::vector<ListedFull> listed;
+  std::optional<ListedFull> by_kanji;
+  int kanji_ways = 0;
+  for (size_t k = 1; k < field.size(); ++k) {
+    if (IsLowSurrogate(field[k]) || (typed && k != *typed))
+      continue;
+    const std::u16string_view family = field.substr(0, k), given = field.substr(k);
+    const std::vector<NameReading> families = evidence.index.Lookup(family);
+    const std::vector<NameReading> givens = evidence.index.Lookup(given);
+    for (size_t j = 1; j < reading.size(); ++j) {
+      const std::u16string_view family_reading = reading.substr(0, j);
+      const std::u16string_view given_reading = reading.substr(j);
+      ListedFull full{std::u16string(reading), k, j,
+                      ListedAs(families, family_reading, kListedSurname),
+                      given_reading == given ||  // a given name in hiragana (宮崎あおい)
+                          ListedAs(givens, given_reading, kListedAnyGiven)};
+      if (full.family_listed && full.given_listed) {
+        listed.push_back(std::move(full));
+        continue;
+      }
+      if (!listed.empty() || kanji_ways > 1 || (!full.family_listed && !full.given_listed))
+        continue;
+      if (full.family_listed
+              ? ReadsByKanji(given, given_reading, NamePlace::Given, evidence.kanji)
+              : ReadsByKanji(family, family_reading, NamePlace::Family, evidence.kanji)) {
+        by_kanji = std::move(full);
+        ++kanji_ways;
+      }
+    }
+  }
+  if (listed.empty() && kanji_ways == 1)
+    listed.push_back(std::move(*by_kanji));
+  return listed;
+}
+
+// The reading of a whole full name listed as one, if it reads as a family name and a given
+// name (MadeOfTwoNames): ENAMDICT's full names, a known person's (with dates) first, then the
+// people's names of the SKK list that say no kind (村上春樹 むらかみはるき). A full name listed
+// with parts neither listed nor read so by their kanji leaves the split to the ranking.
+std::vector<ListedFull> ListedFullReading(std::u16string_view field, const NameEvidence& evidence,
+                                          std::optional<size_t> typed = std::nullopt) {
+  const std::vector<NameReading> listed = evidence.index.Lookup(field);
+  const auto enamdict = [](const NameReading& r) { return (r.types & kListedFullName) != 0; };
+  const auto tests = {std::function<bool(const NameReading&)>([&](const NameReading& r) {
+                        return enamdict(r) && (r.kinds & kDatedPerson);
+                      }),
+                      std::function<bool(const NameReading&)>(enamdict),
+                      std::function<bool(const NameReading&)>([](const NameReading& r) {
+                        return (r.kinds & kPersonNames) && r.types == 0;
+                      })};
+  for (const auto& full : tests) {
+    for (const NameReading& r : listed) {
+      if (!full(r))
+        continue;
+      if (std::vector<ListedFull> made = MadeOfTwoNames(field, r.reading, evidence, typed);
+          !made.empty())
+        return made;
+    }
+  }
+  return {};
+}
+
+// Listed as one name of a person or a place, not only as a full name listed whole.
+bool ListedAsOneName(std::u16string_view field, const NameIndex& index) {
+  const std::vector<NameReading> listed = index.Lookup(field);
+  return std::any_of(listed.begin(), listed.end(),
+                     [](const NameReading& r) { return r.types != kListedFullName; });
+}
+
+// How well `field` reads as one name or one word, for the splits to beat: its best reading as a
+// name (a guess when no source lists it), and more when the analyser reads it as ordinary words.
+double OneNameScore(std::u16string_view field, const NameEvidence& evidence) {
+  const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
+  double score = ranked.empty() ? 2 * kGuessBase : ranked.front().score;
+  // Ordinary words read at least as well as a guess would, however long (文字情報の破棄).
+  if (evidence.use.analyser && OrdinaryWordsReading(field, evidence.analyzer))
+    score = std::max(score, kGuessBase) + kOrdinaryWord;
+  return score;
+}
+
+// Moves the reading `wanted` to the front of `readings`, when it is there.
+bool Prefer(std::vector<RankedReading>& readings, std::u16string_view wanted) {
+  const auto found = std::find_if(readings.begin(), readings.end(),
+                                  [&](const RankedReading& r) { return r.reading == wanted; });
+  if (found == readings.end())
+    return false;
+  std::rotate(readings.begin(), found, found + 1);
+  return true;
+}
+
+// Moves the reading `wanted` of a listed full name's part to the front of `readings`; one no
+// source lists for the part alone is put there, laid over its kanji as the full name reads it.
+void PreferListed(std::vector<RankedReading>& readings, std::u16string_view part,
+                  std::u16string_view wanted, NamePlace place, const KanjiTable& kanji) {
+  if (Prefer(readings, wanted))
+    return;
+  RankedReading listed{std::u16string(wanted), 0, 0, false, false, {}};
+  if (const std::optional<Alignment> alignment = AlignReading(part, wanted, kanji, place, true))
+    listed.pieces = alignment->pieces;
+  if (!readings.empty())
+    listed.score = readings.front().score;
+  readings.insert(readings.begin(), std::move(listed));
+}
+
+// Whether the analyser's first path reads `field` as two words, the second a given name. Two
+// kanji are far more often one given name (湊斗 みなと, whose 斗 alone is listed as はかる) than a
+// family name and a given name of one kanji each (森勇 もり いさむ), and the analyser tells the
+// two apart: a kanji that only ends given names is no given name of its own to it. Without the
+// analyser nothing is decided here.
+bool AnalyserSplitsInTwo(std::u16string_view field, MorphemeAnalyzer* analyzer) {
+  std::vector<Morpheme> path;
+  if (!analyzer || !analyzer->Analyze(field, path))
+    return true;
+  return path.size() == 2 &&
+         (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
+}
+
+// The one script of `part`'s characters (ー and marks aside), kanji for kanji with the katakana a
+// name holds between them (木ノ下, 霞ヶ関); None when it mixes scripts. A hiragana の between
+// kanji is as often prose (日本の首都) as a name (木の下), and names of that kind are listed.
+Script PartScript(std::u16string_view part) {
+  Script script = Script::None;
+  for (size_t at = 0; at < part.size();) {
+    const auto [c, units] = CodePointAt(part, at);
+    at += units;
+    Script s = ScriptOf(c);
+    if ((c == U'ノ' || c == U'ヶ' || c == U'ヵ') && script == Script::Kanji && at < part.size() &&
+        ScriptOf(CodePointAt(part, at).first) == Script::Kanji)
+      s = Script::Kanji;
+    if (s == Script::None || s == script)
+      continue;
+    if (script != Script::None)
+      return Script::None;
+    script = s;
+  }
+  return script;
+}
+
+// Whether the part of `field` before `split` (`family`) or from it may be a name no source lists.
+// Its guess reads kanji one by one and kana as they are written: a part of kanji may be one, and
+// so may a part of kana where the field changes script (宮崎ゆいか, 佐藤ジェシカ); kana cut from a
+// run of kana (ダイ|アログ, サト|ウハナコ) or a part of both kanji and kana (下|位フォルダー) is no
+// name.
+bool MayBeGuessedPart(std::u16string_view field, size_t split, bool family) {
+  const Script script = PartScript(family ? field.substr(0, split) : field.substr(split));
+  if (script == Script::Kanji)
+    return true;
+  const Script across =
+      ScriptOf(family ? CodePointAt(field, split).first : CodePointBefore(field, split));
+  return script != Script::None && across != script;
+}
+
+}  // namespace
+
+std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
+                                                   MorphemeAnalyzer* analyzer) {
+  std::vector<Morpheme> path;
+  if (!analyzer || !analyzer->Analyze(field, path) || path.empty())
+    return std::nullopt;
+  for (const Morpheme& m : path) {
+    if (!m.known || m.between || m.Name() != NameKind::None)
+      return std::nullopt;
+  }
+  return JoinReadings(path);
+}
+
+FullName RankTypedFullName(std::u16string_view family, std::u16string_view given,
+                           const NameEvidence& evidence) {
+  FullName full;
+  full.split = family.size();
+  full.family = RankReadings(family, NameRole::Family, evidence);
+  full.given = RankReadings(given, NameRole::Given, evidence);
+  if (evidence.use.full_names) {
+    const std::u16string field = std::u16string(family) + std::u16string(given);
+    for (const ListedFull& whole : ListedFullReading(field, evidence, family.size())) {
+      const std::u16string_view reading = whole.reading;
+      PreferListed(full.family, family, reading.substr(0, whole.family_length), NamePlace::Family,
+                   evidence.kanji);
+      PreferListed(full.given, given, reading.substr(whole.family_length), NamePlace::Given,
+                   evidence.kanji);
+      break;
+    }
+  }
+  full.margin = kNoRival;  // the blank was typed
+  return full;
+}
+
+std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvidence& evidence) {
+  if (field.size() < 2 || (field.size() == 2 && IsLowSurrogate(field[1])))
+    return std::nullopt;
+  const std::vector<ListedFull> wholes =
+      evidence.use.full_names ? ListedFullReading(field, evidence) : std::vector<ListedFull>{};
+  const bool listed_whole = !wholes.empty();
+  if (!listed_whole && ListedAsOneName(field, evidence.index))
+    return std::nullopt;
+  if (!listed_whole && evidence.use.analyser && CodePointCount(field) == 2 &&
+      !AnalyserSplitsInTwo(field, evidence.analyzer))
+    return std::nullopt;
+  std::vector<FullName> splits;
+  for (size_t k = 1; k < field.size(); ++k) {
+    if (IsLowSurrogate(field[k]))
+      continue;
+    const auto whole = std::find_if(wholes.begin(), wholes.end(),
+                                    [k](const ListedFull& w) { return w.split == k; });
+    if (listed_whole && whole == wholes.end())
+      continue;  // a listed full name splits where its parts read it
+    if (!listed_whole && !SplitMayStand(field, k, evidence))
+      continue;
+    FullName split;
+    split.split = k;
+    split.family = RankReadings(field.substr(0, k), NameRole::Family, evidence);
+    split.given = RankReadings(field.substr(k), NameRole::Given, evidence);
+    if (listed_whole) {
+      const std::u16string_view reading = whole->reading;
+      PreferListed(split.family, field.substr(0, k), reading.substr(0, whole->family_length),
+                   NamePlace::Family, evidence.kanji);
+      PreferListed(split.given, field.substr(k), reading.substr(whole->family_length),
+                   NamePlace::Given, evidence.kanji);
+    }
+    if (split.family.empty() || split.given.empty())
+      continue;
+    // Both parts listed as what they stand for, or at least one, when the field is long enough
+    // for a family name and a given name the sources do not list.
+    const bool family_guessed = split.family.front().guessed;
+    const bool given_guessed = split.given.front().guessed;
+    if (family_guessed && given_guessed)
+      continue;
+    if ((family_guessed || given_guessed) && field.size() < 3)
+      continue;
+    if ((family_guessed && !MayBeGuessedPart(field, k, true)) ||
+        (given_guessed && !MayBeGuessedPart(field, k, false)))
+      continue;
+    // Four kanji or more that the sources list only as a place (歌舞伎町, 北海道札幌市) are no
+    // part of a full name; fewer may be (藤原房前 ふささき), and kana often are (真野あずさ).
+    if ((split.family.front().place_only && KanjiIn(field.substr(0, k)) > 3) ||
+        (split.given.front().place_only && KanjiIn(field.substr(k)) > 3))
+      continue;
+    // The people counts rank a part's readings, not the splits: a rare part is often counted in
+    // the very full names that hold it.
+    split.score = split.family.front().score - split.family.front().people_score +
+                  split.given.front().score - split.given.front().people_score;
+    splits.push_back(std::move(split));
+  }
+  if (splits.empty())
+    return std::nullopt;
+  std::stable_sort(splits.begin(), splits.end(),
+                   [](const FullName& a, const FullName& b) { return a.score > b.score; });
+  // The field read as one name weighs against the splits; a listed full name has no rival.
+  const double one = listed_whole ? -kNoRival : OneNameScore(field, evidence);
+  if (splits.front().score <= one)
+    return std::nullopt;
+  const double next = splits.size() > 1 ? std::max(splits[1].score, one) : one;
+  splits.front().margin = std::min(kNoRival, splits[0].score - next);
+  return std::move(splits.front());
+}
+
+}  // namespace tsuzurion
