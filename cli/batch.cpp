@@ -94,12 +94,12 @@ class LineConverter {
       result.out += '\n';
       return true;
     }
-    if (!IsValidUtf8(line)) {
+    if (!DecodeValidUtf8(line, text_)) {
       result.messages.push_back(NotUtf8Message(number));
       result.Raise(kExitUsage);
       return false;
     }
-    ConvertRecord(converter, Utf8ToUtf16(line), options_, record_);
+    ConvertRecord(converter, text_, options_, record_);
     if (record_.stop) {
       result.messages.push_back(Utf16ToUtf8(record_.stop_message));
       result.Raise(kExitDictionaryStopped);
@@ -130,6 +130,7 @@ class LineConverter {
 
  private:
   const ConvertOptions& options_;
+  std::u16string text_;  // the line, decoded
   RecordResult record_;
 };
 
@@ -244,17 +245,18 @@ class TextStreamer {
       ++line_number_;
       before_ = 0;
     }
-    if (!IsValidUtf8(line.bytes)) {
+    if (!DecodeValidUtf8(line.bytes, decoded_)) {
       reporter_.Say(NotUtf8Message(line_number_));
       return kExitUsage;
     }
     if (!MakeConverters(sources_, 1, converter_, reporter_))
       return kExitServiceUnavailable;
     if (!line.partial && !continued_)
-      ConvertLine(line);
+      ConvertLine();
     else if (!ConvertPart(line))
       return kExitServiceUnavailable;
-    if (!out_.Write(Utf16ToUtf8(romanize_ ? result_.romaji : result_.reading)))
+    Utf16ToUtf8Into(romanize_ ? result_.romaji : result_.reading, written_);
+    if (!out_.Write(written_))
       return kExitUsage;
     for (const std::u16string& message : result_.messages)
       reporter_.Say(Utf16ToUtf8(message));
@@ -266,8 +268,8 @@ class TextStreamer {
     return std::nullopt;
   }
 
-  void ConvertLine(const TextLine& line) {
-    converter_[0]->Convert(Utf8ToUtf16(line.bytes), request_, result_);
+  void ConvertLine() {
+    converter_[0]->Convert(decoded_, request_, result_);
     if (romanize_ && options_.name_parts)
       result_.romaji = InNameOrder(result_.romaji, options_.style.order);
   }
@@ -275,7 +277,7 @@ class TextStreamer {
   // A part is read, after what the part before carried, up to its last piece that the text after
   // it cannot change. False when the analyser that finds the pieces cannot start.
   bool ConvertPart(const TextLine& line) {
-    text_ = std::move(carried_) + Utf8ToUtf16(line.bytes);
+    text_ = std::move(carried_) + decoded_;
     carried_.clear();
     if (line.partial) {
       std::u16string error;
@@ -319,7 +321,9 @@ class TextStreamer {
   std::vector<std::unique_ptr<Converter>> converter_;
   std::unique_ptr<IFELanguage> cutter_;  // finds where the pieces of a long line end
   ConvertResult result_;
+  std::u16string decoded_;  // the line or part as read
   std::u16string text_;
+  std::string written_;     // what goes out of it
   std::u16string carried_;  // the end of a long line's part, read with the part after it
   std::u16string unread_;   // of the line so far
   std::u16string guessed_;  // of the line so far

@@ -136,6 +136,58 @@ std::string_view WithoutCutUtf8Tail(std::string_view bytes) {
   return bytes;
 }
 
+namespace {
+
+enum class IllFormed { Replace, Stop };
+
+// Decodes `bytes` into `out`; an ill-formed sequence becomes U+FFFD, or (Stop) ends the decoding
+// with false. Three-byte sequences, most of Japanese text, take the first test after ASCII.
+bool DecodeUtf8(std::string_view bytes, std::u16string& out, IllFormed ill_formed) {
+  // Every code unit comes from at least one byte (a surrogate pair from four).
+  out.resize(bytes.size());
+  char16_t* w = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  while (p < end) {
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      *w++ = static_cast<char16_t>(b0);
+      ++p;
+      continue;
+    }
+    if ((b0 & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      const unsigned cp = ((b0 & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        *w++ = static_cast<char16_t>(cp);
+        p += 3;
+        continue;
+      }
+    }
+    char32_t cp;
+    const size_t i = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(bytes.data()));
+    const size_t len = Utf8SequenceLength(bytes, i, cp);
+    if (len == 0) {
+      if (ill_formed == IllFormed::Stop) {
+        out.clear();
+        return false;
+      }
+      *w++ = kReplacement;
+      ++p;
+    } else if (cp < 0x10000) {
+      *w++ = static_cast<char16_t>(cp);
+      p += len;
+    } else {
+      *w++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *w++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      p += len;
+    }
+  }
+  out.resize(static_cast<size_t>(w - out.data()));
+  return true;
+}
+
+}  // namespace
+
 std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;
   Utf8ToUtf16Into(bytes, out);
@@ -143,35 +195,11 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
 }
 
 void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out) {
-  // Every code unit comes from at least one byte (a surrogate pair from four).
-  out.resize(bytes.size());
-  char16_t* w = out.data();
-  char32_t cp;
-  for (size_t i = 0; i < bytes.size();) {
-    if (const auto b = static_cast<unsigned char>(bytes[i]); b < 0x80) {
-      *w++ = b;
-      ++i;
-      continue;
-    }
-    if (const char32_t three = ThreeByteAt(bytes, i); three != 0) {
-      *w++ = static_cast<char16_t>(three);
-      i += 3;
-      continue;
-    }
-    const size_t len = Utf8SequenceLength(bytes, i, cp);
-    if (len == 0) {
-      *w++ = kReplacement;
-      ++i;
-    } else if (cp < 0x10000) {
-      *w++ = static_cast<char16_t>(cp);
-      i += len;
-    } else {
-      *w++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      *w++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-      i += len;
-    }
-  }
-  out.resize(static_cast<size_t>(w - out.data()));
+  DecodeUtf8(bytes, out, IllFormed::Replace);
+}
+
+bool DecodeValidUtf8(std::string_view bytes, std::u16string& out) {
+  return DecodeUtf8(bytes, out, IllFormed::Stop);
 }
 
 namespace {
@@ -182,21 +210,29 @@ bool IsSurrogatePairAt(std::u16string_view text, size_t i) {
 }
 
 // Writes the UTF-8 form of `text` at `out` (a lone surrogate as U+FFFD) and returns the position
-// after it.
+// after it. The tests go in the order of what Japanese text and romaji hold most: ASCII, then the
+// three-byte characters that are no surrogates.
 char* PutUtf8Text(std::u16string_view text, char* out) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp < 0x80) {
-      *out++ = static_cast<char>(cp);
-      continue;
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char32_t c = *p++;
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+    } else if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+      out[0] = static_cast<char>(0xE0 | (c >> 12));
+      out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out[2] = static_cast<char>(0x80 | (c & 0x3F));
+      out += 3;
+    } else if (c < 0x800) {
+      out[0] = static_cast<char>(0xC0 | (c >> 6));
+      out[1] = static_cast<char>(0x80 | (c & 0x3F));
+      out += 2;
+    } else if (c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+      out = PutUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00));
+    } else {
+      out = PutUtf8(out, kReplacement);
     }
-    if (IsSurrogatePairAt(text, i)) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = kReplacement;
-    }
-    out = PutUtf8(out, cp);
   }
   return out;
 }

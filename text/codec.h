@@ -20,6 +20,9 @@ std::string_view WithoutCutUtf8Tail(std::string_view bytes);
 std::u16string Utf8ToUtf16(std::string_view bytes);
 // The same into `out`, reusing its storage.
 void Utf8ToUtf16Into(std::string_view bytes, std::u16string& out);
+// Decodes well-formed UTF-8 into `out` (reusing its storage), as IsValidUtf8 and Utf8ToUtf16 would
+// in one pass; false, with `out` empty, at the first ill-formed sequence.
+bool DecodeValidUtf8(std::string_view bytes, std::u16string& out);
 
 // Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

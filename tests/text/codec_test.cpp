@@ -16,9 +16,13 @@ TEST(Utf8Test, ValidityAndDecoding) {
       {"empty", "", true, u""},
       {"ascii", "ABC\r\n", true, u"ABC\r\n"},
       {"kana", "\xE3\x81\x82", true, u"あ"},
+      {"two bytes", "\xC3\xA9", true, u"é"},
       {"astral", "\xF0\xA0\xAE\xB7", true, u"\U00020BB7"},
       {"overlong slash", "\xC0\xAF", false, u"\uFFFD\uFFFD"},
       {"surrogate", "\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"},
+      // Of the form of a three-byte sequence but below U+0800.
+      {"overlong three bytes", "\xE0\x81\x82", false, u"\uFFFD\uFFFD\uFFFD"},
+      {"kana cut by a lead byte", "\xE3\x81\xE3\x81\x82", false, u"\uFFFD\uFFFDあ"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"truncated", "A\xE3\x81", false, u"A\uFFFD\uFFFD"},
       {"lone continuation", "\x80Z", false, u"\uFFFDZ"},
@@ -28,6 +32,9 @@ TEST(Utf8Test, ValidityAndDecoding) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
     EXPECT_EQ(Utf8ToUtf16(c.bytes), c.decoded);
+    std::u16string checked = u"left over";
+    EXPECT_EQ(DecodeValidUtf8(c.bytes, checked), c.valid);
+    EXPECT_EQ(checked, c.valid ? c.decoded : u"");
   }
 }
 
@@ -39,6 +46,9 @@ TEST(Utf8Test, EncodingKeepsPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xDFB7', u'A'}),
             "\xEF\xBF\xBD"
             "A");
+  // A high surrogate before another high one is alone; the second one pairs.
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xD842', u'\xD842', u'\xDFB7'}),
+            "\xEF\xBF\xBD\xF0\xA0\xAE\xB7");
   // Every length of sequence in one text, and a high surrogate last: the output is sized first.
   EXPECT_EQ(Utf16ToUtf8(u"Aé\u30A2\U00020BB7\xD842"),
             "A\xC3\xA9\xE3\x82\xA2\xF0\xA0\xAE\xB7\xEF\xBF\xBD");
