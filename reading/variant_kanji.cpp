@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 #include "text/char_class.h"
@@ -41,9 +43,9 @@ struct Form {
   int rank;
 };
 
-std::optional<Form> ReadForm(std::string_view bytes, StrictCodec& codec) {
-  std::u16string decoded;
-  if (!codec.Decode(bytes, decoded) || decoded.empty())
+// The form whose bytes are `bytes` and decode to `decoded`: a single ideograph, or none.
+std::optional<Form> FormOf(std::string_view bytes, std::u16string_view decoded) {
+  if (decoded.empty())
     return std::nullopt;
   const auto [c, units] = CodePointAt(decoded, 0);
   if (units != decoded.size() || !IsIdeograph(c))
@@ -51,11 +53,21 @@ std::optional<Form> ReadForm(std::string_view bytes, StrictCodec& codec) {
   return Form{c, JisRank(bytes)};
 }
 
+std::optional<Form> ReadForm(std::string_view bytes, StrictCodec& codec) {
+  std::u16string decoded;
+  if (!codec.Decode(bytes, decoded))
+    return std::nullopt;
+  return FormOf(bytes, decoded);
+}
+
+bool HasQuestionMark(std::u16string_view annotation) {
+  return annotation.find_first_of(u"?？") != std::u16string_view::npos;
+}
+
 // An annotation that doubts the pair ("…だが、異体字？").
 bool IsDoubtful(std::string_view annotation, StrictCodec& codec) {
   std::u16string decoded;
-  return !codec.Decode(annotation, decoded) ||
-         decoded.find_first_of(u"?？") != std::u16string::npos;
+  return !codec.Decode(annotation, decoded) || HasQuestionMark(decoded);
 }
 
 void OfferPair(const Form& a, const Form& b, VariantTable& table) {
@@ -178,26 +190,105 @@ void VariantTable::Resolve() {
   standard_ = std::move(resolved);
 }
 
+namespace {
+
+// A line of an SKK variant dictionary cut at its ASCII marks: "key /form;annotation/form/".
+template <typename Char>
+struct ItaijiLine {
+  using View = std::basic_string_view<Char>;
+  struct Field {
+    View form;
+    std::optional<View> annotation;
+  };
+  View key;
+  std::vector<Field> fields;
+};
+
+// False for a comment, an empty line or a line without candidates.
+template <typename Char>
+bool CutItaijiLine(std::basic_string_view<Char> line, ItaijiLine<Char>& out) {
+  using View = std::basic_string_view<Char>;
+  constexpr Char kSpace[] = {Char(' '), Char('/'), Char(0)};
+  const std::size_t space = line.find(kSpace);
+  if (line.empty() || line[0] == Char(';') || space == View::npos)
+    return false;
+  out.key = line.substr(0, space);
+  out.fields.clear();
+  View rest = line.substr(space + 2);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = rest.find(Char('/'), start);
+    const View field = rest.substr(start, end == View::npos ? end : end - start);
+    const std::size_t semicolon = field.find(Char(';'));
+    auto& added = out.fields.emplace_back();
+    added.form = field.substr(0, semicolon);
+    if (semicolon != View::npos)
+      added.annotation = field.substr(semicolon + 1);
+    if (end == View::npos)
+      return true;
+    start = end + 1;
+  }
+}
+
+// The marks are ASCII, and every ASCII byte of EUC decodes to itself while no multibyte character
+// holds an ASCII byte: the bytes and the decoded line cut alike, unless a character decoded to
+// ASCII, which would add a unit.
+template <typename Char>
+std::size_t AsciiUnits(std::basic_string_view<Char> text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](Char c) {
+    return static_cast<std::make_unsigned_t<Char>>(c) < 0x80;
+  }));
+}
+
+void OfferLine(const ItaijiLine<char>& line, StrictCodec& codec, VariantTable& table) {
+  const auto key = ReadForm(line.key, codec);
+  if (!key)
+    return;
+  for (const auto& field : line.fields) {
+    if (field.annotation && IsDoubtful(*field.annotation, codec))
+      continue;
+    if (const auto form = ReadForm(field.form, codec))
+      OfferPair(*key, *form, table);
+  }
+}
+
+// The same pairs as OfferLine, from the line decoded at once (one call of the codec, not one per
+// form).
+void OfferDecodedLine(const ItaijiLine<char>& line, const ItaijiLine<char16_t>& decoded,
+                      VariantTable& table) {
+  const auto key = FormOf(line.key, decoded.key);
+  if (!key)
+    return;
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    const auto& field = decoded.fields[i];
+    if (field.annotation && HasQuestionMark(*field.annotation))
+      continue;
+    if (const auto form = FormOf(line.fields[i].form, field.form))
+      OfferPair(*key, *form, table);
+  }
+}
+
+}  // namespace
+
 void AddItaijiPairs(std::string_view bytes, const char* encoding, VariantTable& table) {
   StrictCodec codec(encoding);
   if (!codec.ok())
     return;
+  ItaijiLine<char> cut;
+  ItaijiLine<char16_t> decoded_cut;
+  std::u16string decoded;
   for (std::string_view line : Split(bytes, '\n')) {
     if (!line.empty() && line.back() == '\r')
       line.remove_suffix(1);
-    const std::size_t space = line.find(" /");
-    if (line.empty() || line[0] == ';' || space == std::string_view::npos)
+    if (!CutItaijiLine(line, cut))
       continue;
-    const auto key = ReadForm(line.substr(0, space), codec);
-    if (!key)
-      continue;
-    for (std::string_view field : Split(line.substr(space + 2), '/')) {
-      const std::size_t semicolon = field.find(';');
-      if (semicolon != std::string_view::npos && IsDoubtful(field.substr(semicolon + 1), codec))
-        continue;
-      if (const auto form = ReadForm(field.substr(0, semicolon), codec))
-        OfferPair(*key, *form, table);
-    }
+    // A line that does not decode whole has its forms decoded one by one, each one that does
+    // counting.
+    if (codec.Decode(line, decoded) &&
+        AsciiUnits(line) == AsciiUnits(std::u16string_view(decoded)) &&
+        CutItaijiLine(std::u16string_view(decoded), decoded_cut))
+      OfferDecodedLine(cut, decoded_cut, table);
+    else
+      OfferLine(cut, codec, table);
   }
 }
 
@@ -206,6 +297,10 @@ namespace {
 // Nearly all of the file's lines are of other characters: a line is split into its fields only once
 // its code point is one of these.
 void AddCompatibilityPair(std::string_view line, VariantTable& table) {
+  // The code points wanted (U+2E80..U+2FDF, U+F900..U+FAFF, U+2F800..U+2FA1F) are written
+  // starting with 2 or F.
+  if (line.empty() || (line[0] != '2' && line[0] != 'F'))
+    return;
   const auto code = ParseHex(line.substr(0, line.find(';')));
   if (!code)
     return;
@@ -232,8 +327,14 @@ void AddCompatibilityPair(std::string_view line, VariantTable& table) {
 }  // namespace
 
 void AddCompatibilityPairs(std::string_view unicode_data, VariantTable& table) {
+  const char* const data = unicode_data.data();
   for (std::size_t start = 0; start <= unicode_data.size();) {
-    const std::size_t end = std::min(unicode_data.find('\n', start), unicode_data.size());
+    const void* newline = start < unicode_data.size()
+                              ? std::memchr(data + start, '\n', unicode_data.size() - start)
+                              : nullptr;
+    const std::size_t end = newline
+                                ? static_cast<std::size_t>(static_cast<const char*>(newline) - data)
+                                : unicode_data.size();
     AddCompatibilityPair(unicode_data.substr(start, end - start), table);
     start = end + 1;
   }

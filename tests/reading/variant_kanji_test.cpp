@@ -63,6 +63,18 @@ TEST(VariantKanjiTest, UnreadableDictionaryBytesAddNothing) {
   EXPECT_TRUE(table.empty());
 }
 
+// A line is decoded whole where it can be; one with a form that does not decode keeps the pairs of
+// the forms that do, and its annotations still count.
+TEST(VariantKanjiTest, FormThatDoesNotDecodeLeavesTheRestOfItsLine) {
+  VariantTable table;
+  AddItaijiPairs(
+      "\xc9\xcd /\xa1/\xf7\xbb/\n"                // 浜 /(cut)/濵/
+      "\xca\xd5 /\xee\xb4;\xa1\xa9/\xff\xfe/\n",  // 辺 /邊;？/(no character)/
+      "EUC-JISX0213", table);
+  table.Resolve();
+  ExpectPairs(table, {{U'濵', U'浜'}, {U'邊', std::nullopt}});
+}
+
 TEST(VariantKanjiTest, CompatibilityIdeographsAndRadicalsFoldToTheirIdeograph) {
   const std::string kUnicodeData =
       "4E00;<CJK Ideograph, First>;Lo;0;L;;;;;N;;;;;\n"
