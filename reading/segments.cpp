@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/char_class.h"
+#include "text/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -37,11 +40,13 @@ std::u16string PieceReading(const PieceSegments& piece) {
 
 namespace {
 
-// No ideograph is below U+2E80, among the kana (U+3040..U+33FF), in the private use area or in
-// the forms after the compatibility ideographs (U+FB00 on); a surrogate may start one.
+// An ideograph, or a high surrogate, which may start one. Most of a reading is kana, and the
+// punctuation of the CJK symbols (U+3000..U+303F, 。、「」) is in nearly every piece: both are
+// ruled out by their ranges before the test of the ideographs' own.
 bool MayBeIdeograph(char16_t unit) {
-  return unit >= 0x2E80 && (unit < 0x3040 || unit >= 0x3400) &&
-         (unit < 0xE000 || (unit >= 0xF900 && unit < 0xFB00));
+  if (unit < 0x2E80 || (unit >= 0x3040 && unit < 0x3400))
+    return false;
+  return IsIdeograph(unit) || IsHighSurrogate(unit);
 }
 
 bool AnyMayBeIdeograph(std::u16string_view text) {
