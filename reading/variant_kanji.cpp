@@ -77,15 +77,35 @@ void OfferPair(const Form& a, const Form& b, VariantTable& table) {
     table.Offer(b.c, a.c, a.rank);
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
+template <typename Char>
+std::vector<std::basic_string_view<Char>> Split(std::basic_string_view<Char> text, Char separator) {
+  using View = std::basic_string_view<Char>;
+  std::vector<View> parts;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos)
+    parts.push_back(text.substr(start, end == View::npos ? end : end - start));
+    if (end == View::npos)
       return parts;
     start = end + 1;
   }
+}
+
+template <typename Char>
+void DropCarriageReturn(std::basic_string_view<Char>& line) {
+  if (!line.empty() && line.back() == Char('\r'))
+    line.remove_suffix(1);
+}
+
+// Field `index` (0-based) of a line of fields parted by ';', or nullopt when it has fewer.
+std::optional<std::string_view> FieldAt(std::string_view line, std::size_t index) {
+  std::size_t start = 0;
+  for (; index > 0; --index) {
+    const std::size_t semicolon = line.find(';', start);
+    if (semicolon == std::string_view::npos)
+      return std::nullopt;
+    start = semicolon + 1;
+  }
+  return line.substr(start, line.find(';', start) - start);
 }
 
 std::optional<char32_t> ParseHex(std::string_view text) {
@@ -273,22 +293,38 @@ void AddItaijiPairs(std::string_view bytes, const char* encoding, VariantTable& 
   StrictCodec codec(encoding);
   if (!codec.ok())
     return;
+  // EUC keeps no state across an ASCII byte, so a file that decodes whole (with as much ASCII as
+  // its bytes) gives each line as it would decode alone: one call of the codec for the file.
+  std::u16string whole;
+  const bool decoded_whole =
+      codec.Decode(bytes, whole) && AsciiUnits(bytes) == AsciiUnits(std::u16string_view(whole));
+  const std::vector<std::string_view> lines = Split(bytes, '\n');
+  std::vector<std::u16string_view> decoded_lines;
+  if (decoded_whole)
+    decoded_lines = Split(std::u16string_view(whole), u'\n');
   ItaijiLine<char> cut;
   ItaijiLine<char16_t> decoded_cut;
   std::u16string decoded;
-  for (std::string_view line : Split(bytes, '\n')) {
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    DropCarriageReturn(line);
     if (!CutItaijiLine(line, cut))
       continue;
-    // A line that does not decode whole has its forms decoded one by one, each one that does
-    // counting.
-    if (codec.Decode(line, decoded) &&
-        AsciiUnits(line) == AsciiUnits(std::u16string_view(decoded)) &&
-        CutItaijiLine(std::u16string_view(decoded), decoded_cut))
-      OfferDecodedLine(cut, decoded_cut, table);
-    else
+    std::u16string_view decoded_line;
+    if (decoded_whole) {
+      decoded_line = decoded_lines[i];
+      DropCarriageReturn(decoded_line);
+    } else if (codec.Decode(line, decoded) &&
+               AsciiUnits(line) == AsciiUnits(std::u16string_view(decoded))) {
+      decoded_line = decoded;
+    } else {
+      // A line that does not decode whole has its forms decoded one by one, each one that does
+      // counting.
       OfferLine(cut, codec, table);
+      continue;
+    }
+    if (CutItaijiLine(decoded_line, decoded_cut))
+      OfferDecodedLine(cut, decoded_cut, table);
   }
 }
 
@@ -309,10 +345,10 @@ void AddCompatibilityPair(std::string_view line, VariantTable& table) {
   const bool radical = *code >= 0x2E80 && *code <= 0x2FDF;
   if (!compatibility_ideograph && !radical)
     return;
-  const std::vector<std::string_view> fields = Split(line, ';');
-  if (fields.size() < 6)
+  const std::optional<std::string_view> field = FieldAt(line, 5);
+  if (!field)
     return;
-  std::string_view decomposition = fields[5];
+  std::string_view decomposition = *field;
   if (radical) {
     constexpr std::string_view kCompat = "<compat> ";
     if (decomposition.substr(0, kCompat.size()) != kCompat)
