@@ -50,7 +50,7 @@ bool MayBeIdeograph(char16_t unit) {
 }
 
 bool AnyMayBeIdeograph(std::u16string_view text) {
-  return std::any_of(text.begin(), text.end(), MayBeIdeograph);
+  return std::any_of(text.begin(), text.end(), [](char16_t unit) { return MayBeIdeograph(unit); });
 }
 
 }  // namespace

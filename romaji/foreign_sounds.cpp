@@ -102,7 +102,7 @@ bool EndsWith(const std::u16string& text, std::size_t end, std::u16string_view s
 
 std::u16string KatakanaToHiragana(std::u16string text) {
   // In place: a letter never takes more units than it had.
-  auto w = std::find_if(text.begin(), text.end(), IsKatakanaLetter);
+  auto w = std::find_if(text.begin(), text.end(), [](char16_t c) { return IsKatakanaLetter(c); });
   for (auto r = w; r != text.end(); ++r) {
     const char16_t c = *r;
     if (c >= kKatakanaFirst && c <= kKatakanaLast) {
@@ -121,7 +121,8 @@ std::u16string KatakanaToHiragana(std::u16string text) {
 }
 
 std::u16string ForeignSoundChange(std::u16string text) {
-  const auto first = std::find_if(text.begin(), text.end(), EndsARule);
+  const auto first =
+      std::find_if(text.begin(), text.end(), [](char16_t c) { return EndsARule(c); });
   if (first == text.end())
     return text;
   // No replacement is longer than twice what it replaces.

@@ -135,17 +135,22 @@ struct MarkedLongVowels {
   PassportStyle style = PassportStyle::Keep;
 };
 
-std::u16string ApplyTablePasses(const std::u16string& text, const MarkedLongVowels& marked = {}) {
+// The table passes over `text`, the marked long vowels spelled as `marked` says where there are
+// marks (kMarked).
+template <bool kMarked>
+std::u16string TablePasses(const std::u16string& text, const MarkedLongVowels& marked) {
   // No entry is longer in romaji than three units per kana unit.
   std::u16string out(text.size() * 3, u'\0');
   char16_t* w = out.data();
-  for (std::size_t i = 0; i < text.size();) {
-    if (marked.marks != nullptr && (*marked.marks)[i] && IsLongVowelKana(text[i]) &&
-        w != out.data()) {
-      if (const LongVowelSpelling* s = SpellingAfter(marked.style, w[-1])) {
-        w = std::copy(s->spelling.begin(), s->spelling.end(), w);
-        ++i;
-        continue;
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    if constexpr (kMarked) {
+      if ((*marked.marks)[i] && IsLongVowelKana(text[i]) && w != out.data()) {
+        if (const LongVowelSpelling* s = SpellingAfter(marked.style, w[-1])) {
+          w = std::copy(s->spelling.begin(), s->spelling.end(), w);
+          ++i;
+          continue;
+        }
       }
     }
     std::size_t length = 1;
@@ -155,13 +160,20 @@ std::u16string ApplyTablePasses(const std::u16string& text, const MarkedLongVowe
     } else {
       // Every unit read so far gave at most three, so three more fit before the end.
       const FixedRomaji& romaji = kFixedRomaji[static_cast<std::size_t>(entry)];
-      std::copy(romaji.units.begin(), romaji.units.end(), w);
+      w[0] = romaji.units[0];
+      w[1] = romaji.units[1];
+      w[2] = romaji.units[2];
       w += romaji.size;
       i += length;
     }
   }
   out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
+}
+
+std::u16string ApplyTablePasses(const std::u16string& text, const MarkedLongVowels& marked = {}) {
+  return marked.marks != nullptr ? TablePasses<true>(text, marked)
+                                 : TablePasses<false>(text, marked);
 }
 
 // Knuth-Morris-Pratt automaton over the search text. A state is the length of the longest suffix
@@ -378,8 +390,10 @@ constexpr std::size_t kDictionaryBlockUnits = 4096;
 // block stays in the processor's cache for all hundred entries.
 std::optional<DictionaryStop> ApplyUserDictionary(std::u16string& text,
                                                   const UserDictionary& dictionary) {
-  if (&dictionary == &kNoUserDictionary)
-    return std::nullopt;
+  if (&dictionary == &kNoUserDictionary ||
+      std::all_of(dictionary.strUserBefore.begin(), dictionary.strUserBefore.end(),
+                  [](const std::u16string& s) { return s.empty(); }))
+    return std::nullopt;  // no entry: nothing to replace
   const bool spans_lines =
       std::any_of(dictionary.strUserBefore.begin(), dictionary.strUserBefore.end(),
                   [](const std::u16string& s) { return s.find(u'\n') != std::u16string::npos; });
