@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "romaji/foreign_rules.h"
 #include "romaji/romaji.h"
 
 namespace tsuzurion {
@@ -50,6 +51,11 @@ constexpr std::array<ForeignRule, 17> kForeignRules = {{
     {u"ゑ", u"E"},
 }};
 // clang-format on
+
+// The one-pass pipeline passes a 0 for a unit before the start of the text.
+static_assert(std::all_of(kForeignRules.begin(), kForeignRules.end(), [](const ForeignRule& r) {
+  return r.search.size() - 1 <= kForeignRuleLookBehind && r.search.find(u'\0') == r.search.npos;
+}));
 
 constexpr char16_t kRuleKanaFirst = u'ぁ', kRuleKanaLast = u'ゖ';
 
@@ -118,6 +124,18 @@ std::u16string KatakanaToHiragana(std::u16string text) {
   }
   text.erase(w, text.end());
   return text;
+}
+
+std::optional<ForeignSpelling> ForeignSpellingAt(std::u16string_view before, char16_t kana) {
+  if (!EndsARule(kana))
+    return std::nullopt;
+  for (const ForeignRule& r : kForeignRules) {
+    const std::size_t taken = r.search.size() - 1;
+    if (r.search.back() == kana && before.size() >= taken &&
+        before.substr(before.size() - taken) == r.search.substr(0, taken))
+      return ForeignSpelling{taken, r.romaji};
+  }
+  return std::nullopt;
 }
 
 std::u16string ForeignSoundChange(std::u16string text) {

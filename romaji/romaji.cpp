@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "romaji/foreign_rules.h"
 #include "text/utf16.h"
 
 namespace tsuzurion {
@@ -506,11 +507,10 @@ std::u16string StringWordChange4(const std::u16string& strSearchString,
 
 namespace {
 
-// The pipeline after the table passes.
-RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& options,
-                          const UserDictionary& dictionary) {
-  RomajiResult result{ForeignSoundChange(std::move(table_output)), std::nullopt};
-  result.text = StringWordChange2(result.text, options);
+// The pipeline after the foreign sounds.
+RomajiResult FinishContextRules(std::u16string foreign, const RomajiOptions& options,
+                                const UserDictionary& dictionary) {
+  RomajiResult result{StringWordChange2(foreign, options), std::nullopt};
   result.text = StringWordChange3(result.text);
   result.text = StringWordChange4(result.text, options);
   result.stop = ApplyUserDictionary(result.text, dictionary);
@@ -519,11 +519,75 @@ RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& opti
   return result;
 }
 
+// The pipeline after the table passes.
+RomajiResult FinishRomaji(std::u16string table_output, const RomajiOptions& options,
+                          const UserDictionary& dictionary) {
+  return FinishContextRules(ForeignSoundChange(std::move(table_output)), options, dictionary);
+}
+
+// The table passes and ForeignSoundChange in one scan of `kana` into `out`. A rule ends at a kana
+// the table leaves as it is, and looks back at the table's output, whose last two units are kept
+// apart from `out`, where earlier rules have changed it (a 0 stands for a unit before the start,
+// which no rule's text holds).
+void TableAndForeignSounds(std::u16string_view kana, std::u16string& out) {
+  // A table entry gives at most three units a kana unit, a rule at most two.
+  out.resize(kana.size() * 3);
+  char16_t* const begin = out.data();
+  char16_t* w = begin;
+  std::array<char16_t, kForeignRuleLookBehind> tail{};
+  static_assert(kForeignRuleLookBehind == 2);
+  const std::size_t size = kana.size();
+  for (std::size_t i = 0; i < size;) {
+    const char16_t c = kana[i];
+    const std::size_t row = static_cast<std::size_t>(c) - kHiraganaBase;
+    if (row >= kHiraganaSpan) {  // not hiragana (unsigned: below it too)
+      *w++ = c;
+      tail = {tail[1], c};
+      ++i;
+      continue;
+    }
+    int entry = -1;
+    std::size_t length = 1;
+    if (i + 1 < size) {
+      const int y = SmallYColumn(kana[i + 1]);
+      if (y >= 0 && kKanaIndex.contracted[row][y] >= 0) {
+        entry = kKanaIndex.contracted[row][y];
+        length = 2;
+      }
+    }
+    if (entry < 0)
+      entry = kKanaIndex.single[row];
+    if (entry >= 0) {
+      const FixedRomaji& romaji = kFixedRomaji[static_cast<std::size_t>(entry)];
+      w[0] = romaji.units[0];
+      w[1] = romaji.units[1];
+      w[2] = romaji.units[2];
+      w += romaji.size;
+      tail = {romaji.size >= 2 ? w[-2] : tail[1], w[-1]};
+      i += length;
+      continue;
+    }
+    if (const std::optional<ForeignSpelling> rule =
+            ForeignSpellingAt(std::u16string_view(tail.data(), tail.size()), c)) {
+      // The units taken back were ASCII that the table wrote and no rule changed.
+      w -= rule->taken;
+      w = std::copy(rule->romaji.begin(), rule->romaji.end(), w);
+    } else {
+      *w++ = c;
+    }
+    tail = {tail[1], c};
+    ++i;
+  }
+  out.resize(static_cast<std::size_t>(w - begin));
+}
+
 }  // namespace
 
 RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options,
                                   const UserDictionary& dictionary) {
-  return FinishRomaji(ApplyTablePasses(KatakanaToHiragana(text)), options, dictionary);
+  std::u16string foreign;
+  TableAndForeignSounds(KatakanaToHiragana(text), foreign);
+  return FinishContextRules(std::move(foreign), options, dictionary);
 }
 
 RomajiResult RomajiConvertPassport(const std::u16string& text, const LongVowelMarks& marks,

@@ -120,5 +120,37 @@ TEST_F(RandomCompareTest, PipelineMatchesTheLiteralPipeline) {
   EXPECT_GT(compared, 3000);
 }
 
+// The default pipeline runs its rules in two scans, the passport pipeline pass by pass: on texts
+// that reach every case of the rules that look at their neighbours (っ before a line break, a
+// surrogate pair or a lone surrogate, ん before each kind of letter, ー after a pair, JI before a
+// small ゃ that a rule wrote or the table did), both give the literal pipeline's result.
+TEST_F(RandomCompareTest, OneScanPipelineMatchesThePasses) {
+  const std::vector<std::u16string> kTokens = {
+      u"じ", u"ぢ", u"J",  u"I",    u"JI",         u"ぃ",     u"ゃ",     u"ゅ",
+      u"ょ", u"し", u"ん", u"ん",   u"っ",         u"っ",     u"ー",     u"ー",
+      u"ぁ", u"ゑ", u"ゕ", u"ゔ",   u"A",          u"B",      u"C",      u"P",
+      u"a",  u"\n", u"\r", u"\r\n", u"\U00020BB7", u"\xD842", u"\xDFB7", u"。",
+      u"カ", u"ｶ",  u"ﾊ",  u"ﾟ",    u"ﾞ",          u"ｰ",      u"ヂャ",   std::u16string(1, u'\0'),
+  };
+  Generator gen(99);
+  int compared = 0;
+  for (int round = 0; round < 20000; ++round) {
+    ClearDictionary();
+    if (gen.Below(4) == 0)
+      dictionary.strUserBefore[gen.Below(kUserDictionarySize)] = gen.Word(u"AJN'", 1, 2);
+    const std::u16string text = gen.Reading(kTokens, 14);
+    const RomajiOptions options = gen.Options();
+    SCOPED_TRACE(Trace(text));
+    const std::u16string fast = RomajiConvert(text, options, dictionary);
+    if (const auto literal = LiteralRomajiConvert(text, options, dictionary, kShortLimits)) {
+      ASSERT_EQ(fast, *literal);
+      ++compared;
+    }
+    const RomajiResult passes = RomajiConvertPassport(text, {}, PassportStyle::Keep, dictionary);
+    ASSERT_EQ(RomajiConvertChecked(text, kPassportRomajiOptions, dictionary).text, passes.text);
+  }
+  EXPECT_GT(compared, 15000);
+}
+
 }  // namespace
 }  // namespace tsuzurion::testing
