@@ -1,6 +1,7 @@
 #include "reading/counter_rewriter.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,7 +134,7 @@ const CounterRow* FindCounter(const Morpheme& m) {
   return nullptr;
 }
 
-bool IsDigit(char16_t c) {
+constexpr bool IsDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
 }
 
@@ -312,8 +313,7 @@ void ReadCounters(std::vector<Segment>& morphemes) {
 
 namespace {
 
-// Called on every character of every piece, so a switch rather than the searches above.
-bool IsNumeralCharacter(char16_t c) {
+constexpr bool IsNumeralCharacter(char16_t c) {
   if (c < u'〇')
     return c >= u'0' && c <= u'9';
   if (c < u'一')
@@ -340,17 +340,33 @@ bool IsNumeralCharacter(char16_t c) {
   }
 }
 
+// IsNumeralCharacter of every code unit, a bit each: MayHoldCounter looks at every unit of every
+// piece.
+struct NumeralBits {
+  std::array<std::uint64_t, 0x10000 / 64> words{};
+  constexpr bool Has(char16_t c) const { return (words[c >> 6] >> (c & 63)) & 1; }
+};
+constexpr NumeralBits BuildNumeralBits() {
+  NumeralBits bits;
+  for (std::uint32_t c = 0; c < 0x10000; ++c) {
+    if (IsNumeralCharacter(static_cast<char16_t>(c)))
+      bits.words[c >> 6] |= std::uint64_t{1} << (c & 63);
+  }
+  return bits;
+}
+constexpr NumeralBits kNumeralBits = BuildNumeralBits();
+
 // Whether a rule may change the piece's reading: it holds 百 or 千 (ろっぴゃく, さんぜん), or a
 // numeral right before the first character of a counter. Most pieces hold neither and are read
 // as the analyser reads them, without the cost of a second pass.
 bool MayHoldCounter(u16string_view text) {
   static constexpr u16string_view kSoundChangingUnits = u"百千";
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsNumeralCharacter(text[i]))
+    if (!kNumeralBits.Has(text[i]))
       continue;
     if (kSoundChangingUnits.find(text[i]) != u16string_view::npos)
       return true;
-    if (i + 1 == text.size() || IsNumeralCharacter(text[i + 1]))
+    if (i + 1 == text.size() || kNumeralBits.Has(text[i + 1]))
       continue;
     for (const CounterRow& row : kCounters) {
       if (row.surface[0] == text[i + 1])
