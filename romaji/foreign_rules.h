@@ -1,5 +1,5 @@
 // Internal to romaji/: the foreign-sound rules looked up one kana at a time, for the pipeline's one
-// pass over the table's output.
+// pass over the table's output, and whether KatakanaToHiragana has anything to fold.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +19,8 @@ struct ForeignSpelling {
 // The rule ForeignSoundChange applies at `kana` when the table's output before it ends in `before`
 // (its last kForeignRuleLookBehind units, or all of them if fewer), or nullopt.
 std::optional<ForeignSpelling> ForeignSpellingAt(std::u16string_view before, char16_t kana);
+
+// Whether `text` holds a letter KatakanaToHiragana folds; without one it returns the text as it is.
+bool HasKatakanaLetter(std::u16string_view text);
 
 }  // namespace tsuzurion

@@ -106,6 +106,10 @@ bool EndsWith(const std::u16string& text, std::size_t end, std::u16string_view s
 
 }  // namespace
 
+bool HasKatakanaLetter(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return IsKatakanaLetter(c); });
+}
+
 std::u16string KatakanaToHiragana(std::u16string text) {
   // In place: a letter never takes more units than it had.
   auto w = std::find_if(text.begin(), text.end(), [](char16_t c) { return IsKatakanaLetter(c); });

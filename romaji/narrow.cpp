@@ -86,10 +86,17 @@ std::u16string NarrowConvert(const std::u16string& text) {
   // No unit narrows to more than two.
   std::u16string out(text.size() * 2, u'\0');
   char16_t* w = out.data();
-  for (const char16_t c : text) {
-    if (c < kNarrowRanges[0].first) {
-      *w++ = c;  // ASCII and romaji stay as they are
-    } else if (c >= kKatakanaBase && c < kKatakanaBase + kKatakanaNarrow.size()) {
+  const char16_t* const end = text.data() + text.size();
+  for (const char16_t* p = text.data(); p < end;) {
+    // ASCII and romaji stay as they are, copied a run at a time.
+    const char16_t* const run = p;
+    while (p < end && *p < kNarrowRanges[0].first)
+      ++p;
+    w = std::copy(run, p, w);
+    if (p == end)
+      break;
+    const char16_t c = *p++;
+    if (c >= kKatakanaBase && c < kKatakanaBase + kKatakanaNarrow.size()) {
       const std::u16string_view narrow = kKatakanaNarrow[c - kKatakanaBase];
       if (narrow.empty())
         *w++ = c;

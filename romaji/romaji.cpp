@@ -585,8 +585,11 @@ void TableAndForeignSounds(std::u16string_view kana, std::u16string& out) {
 
 RomajiResult RomajiConvertChecked(const std::u16string& text, const RomajiOptions& options,
                                   const UserDictionary& dictionary) {
+  // Readings are mostly hiragana already: the text is then read as it is, not copied.
+  const bool katakana = HasKatakanaLetter(text);
+  const std::u16string folded = katakana ? KatakanaToHiragana(text) : std::u16string();
   std::u16string foreign;
-  TableAndForeignSounds(KatakanaToHiragana(text), foreign);
+  TableAndForeignSounds(katakana ? folded : text, foreign);
   return FinishContextRules(std::move(foreign), options, dictionary);
 }
 
