@@ -149,6 +149,7 @@ class NameIndex {
     uint32_t order;
     uint64_t key;  // the candidate's second to fifth code units, for sorting
   };
+  std::vector<uint32_t> BucketBuilding();
   std::vector<size_t> SortBuilding();
   void FinishRun(std::span<Building> sorted, std::vector<Record>& out, size_t& longest) const;
   std::span<const Record> RecordsOf(std::u16string_view candidate) const;

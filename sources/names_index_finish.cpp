@@ -61,13 +61,10 @@ void NameIndex::Finish() {
   CountSpellings();
 }
 
-// By candidate, then reading, then the order added. The records are first put in buckets of the
-// candidate's first code unit, keeping their order: each run of records counts its buckets and
-// moves its records to their places on its own thread. The buckets are then sorted on several
-// threads, each comparison first on the next four code units held in the record: most names are
-// decided there without reading the pool. Returns the bounds of runs of whole buckets of about
-// equal size, more runs than threads so that they even out.
-std::vector<size_t> NameIndex::SortBuilding() {
+// The records put in buckets of the candidate's first code unit, keeping their order, each with
+// the key of its next four code units: each run of records counts its buckets and moves its
+// records to their places on its own thread. Returns where each bucket starts, and the end.
+std::vector<uint32_t> NameIndex::BucketBuilding() {
   const size_t count = building_.size();
   const size_t runs = std::min(PartsFor(count), BuildThreads());
   const auto begin_of = [&](size_t run) { return PartBegin(count, runs, run); };
@@ -99,6 +96,16 @@ std::vector<size_t> NameIndex::SortBuilding() {
       bucketed[next[FirstUnit(CandidateOf(building_[i].record))]++] = building_[i];
   });
   building_ = std::move(bucketed);
+  return starts;
+}
+
+// By candidate, then reading, then the order added: the buckets are sorted on several threads,
+// each comparison first on the key held in the record, so most names are decided without reading
+// the pool. Returns the bounds of runs of whole buckets of about equal size, more runs than
+// threads so that they even out.
+std::vector<size_t> NameIndex::SortBuilding() {
+  const std::vector<uint32_t> starts = BucketBuilding();
+  const size_t count = building_.size();
   const auto before = [this](const Building& a, const Building& b) {
     if (a.key != b.key)
       return a.key < b.key;
