@@ -22,6 +22,44 @@ bool MakeFolders(const std::string& folder) {
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A part of a names file, to be parsed on a thread of its own.
+struct Part {
+  size_t file;
+  std::string_view text;
+};
+
+// The names files that were read, each cut after lines into parts of about equal size.
+std::vector<Part> PartsOf(const std::vector<NamesFile>& files, const std::vector<DataFile>& bytes) {
+  std::vector<Part> parts;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].kind == kKanjiReadingsFile || bytes[i].status != DataFileStatus::Read)
+      continue;
+    for (const std::string_view text :
+         CutAfterLines(bytes[i].bytes, NamesFileParts(bytes[i].bytes.size())))
+      parts.push_back({i, text});
+  }
+  return parts;
+}
+
+// The paths of the files that were not read: a names file is read when it gave entries and each
+// of its parts was taken; `read` says so already for the KANJIDIC files.
+std::vector<std::string> UnreadFiles(const std::vector<NamesFile>& files,
+                                     const std::vector<Part>& parts,
+                                     const std::vector<size_t>& taken,
+                                     const std::vector<bool>& absorbed, std::vector<char> read) {
+  std::vector<char> whole(files.size(), 1);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    read[parts[p].file] |= taken[p] > 0;
+    whole[parts[p].file] &= absorbed[p];
+  }
+  std::vector<std::string> unread;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!read[i] || !whole[i])
+      unread.push_back(files[i].path);
+  }
+  return unread;
+}
+
 // Every file is read on its own thread; then the names files, cut into parts of about equal
 // size, are each parsed into an index of its own, the KANJIDIC files in turn as one more part,
 // all on the same threads; the indexes are then taken in the files' and parts' order, which makes
@@ -33,18 +71,7 @@ LoadedNameSources Build(const std::vector<NamesFile>& files) {
     if (files[i].kind != kKanjiReadingsFile)
       bytes[i] = ReadDataFile(files[i].path);
   });
-  struct Part {
-    size_t file;
-    std::string_view text;
-  };
-  std::vector<Part> parts;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i].kind == kKanjiReadingsFile || bytes[i].status != DataFileStatus::Read)
-      continue;
-    for (const std::string_view text :
-         CutAfterLines(bytes[i].bytes, NamesFileParts(bytes[i].bytes.size())))
-      parts.push_back({i, text});
-  }
+  const std::vector<Part> parts = PartsOf(files, bytes);
   std::vector<NameIndex> parsed(parts.size());
   std::vector<size_t> taken(parts.size(), 0);
   std::vector<char> read(files.size(), 0);
@@ -62,16 +89,7 @@ LoadedNameSources Build(const std::vector<NamesFile>& files) {
   });
   bytes = {};
   const std::vector<bool> absorbed = loaded.indexed.names.Absorb(parsed);
-  // A names file is read when it gave entries and each of its parts was taken.
-  std::vector<char> whole(files.size(), 1);
-  for (size_t p = 0; p < parts.size(); ++p) {
-    read[parts[p].file] |= taken[p] > 0;
-    whole[parts[p].file] &= absorbed[p];
-  }
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (!read[i] || !whole[i])
-      loaded.unread.push_back(files[i].path);
-  }
+  loaded.unread = UnreadFiles(files, parts, taken, absorbed, std::move(read));
   loaded.indexed.names.Finish();
   loaded.indexed.kanji.Finish();
   LearnKanjiStatistics(loaded.indexed.names, loaded.indexed.kanji);
