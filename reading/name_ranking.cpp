@@ -41,6 +41,9 @@ constexpr double kPeople = 3.0;
 // common name is listed in many spellings (りほ: 里帆 莉帆 理穂…), a rare reading of the same
 // kanji in few (さとほ).
 constexpr double kSpellings = 0.85;
+// Past this many spellings a reading is common, and more tell nothing about this name: ひまり and
+// はるき are both written in dozens of ways, and the count would read 陽葵 as はるき.
+constexpr int kCommonSpellings = 32;
 // A name alone on its line is more often a given name than the rest (蓮 れん, not はちす).
 constexpr double kAloneGiven = 1.0;
 // Each kanji of a guess past the first is one more reading no source vouches for: a part of the
@@ -344,7 +347,7 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
       out.score += out.people_score;
     }
     if (evidence.use.spellings)
-      out.score += kSpellings * std::log1p(Spellings(r, role));
+      out.score += kSpellings * std::log1p(std::min(Spellings(r, role), kCommonSpellings));
     const std::optional<Alignment> alignment = aligner.Align(name, r.reading, true);
     if (alignment)
       out.pieces = alignment->pieces;

@@ -181,6 +181,11 @@ TEST_F(PassportNamesTest, NamesModeDecidesAtTheKanjiOfTheName) {
       {u"河内", {{u"こうち", "KOCHI"}, {u"かわち", "KAWACHI"}, {u"かわうち", "KAWAUCHI"}}},
       {u"佐藤陽翔", {{u"さとう はると", "SATO HARUTO"}}},
       {u"大谷翔平", {{u"おおたに しょうへい", "OTANI SHOHEI"}}},
+      {u"高橋結菜", {{u"たかはし ゆいな", "TAKAHASHI YUINA"}}},
+      {u"渡邊陽葵", {{u"わたなべ ひまり", "WATANABE HIMARI"}}},
+      {u"山田歌蓮", {{u"やまだ かれん", "YAMADA KAREN"}}},
+      {u"有奈", {{u"ゆうな", "YUNA"}}},
+      {u"歌ヶ浜", {{u"うたがはま", "UTAGAHAMA"}}},
   };
   Converter converter(ConverterSources(Factory(), DefaultNamesSource()));
   ConvertRequest request;
