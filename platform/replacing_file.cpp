@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/new_file.h"
 
@@ -53,6 +55,17 @@ void SetPending(const std::string& name) {
   pending = true;
 }
 
+// /dev and /proc hold devices and the open files of processes (/dev/stdout, /dev/fd/1), never a
+// file to replace: a new file renamed there would take the place of the system's own entry.
+bool InSystemFolder(const std::string& target) {
+  char resolved[PATH_MAX];
+  if (!realpath(FolderOf(target).c_str(), resolved))
+    return false;
+  const std::string_view folder = resolved;
+  return folder == "/dev" || folder.starts_with("/dev/") || folder == "/proc" ||
+         folder.starts_with("/proc/");
+}
+
 class FileOnDisk : public ReplacingFile {
  public:
   ~FileOnDisk() override { Abandon(); }
@@ -62,7 +75,7 @@ class FileOnDisk : public ReplacingFile {
     struct stat old {};
     if (stat(target.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
       return EISDIR;
-    if (stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+    if ((stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) || InSystemFolder(target))
       return BeginStraight(target);
     const bool replaces = stat(target.c_str(), &old) == 0;
     if (target.size() + 40 >= sizeof pending_name)
@@ -128,11 +141,12 @@ class FileOnDisk : public ReplacingFile {
   }
 
  private:
-  // A FIFO, a device or a socket (or a link to one, as /dev/stdout) has no contents to replace:
-  // renaming a new file over it would put a plain file in its place (as root, even over
-  // /dev/null), so it is written to as it is.
+  // A FIFO, a device or a socket (or a link to one) has no contents to replace: renaming a new
+  // file over it would put a plain file in its place (as root, even over /dev/null), so it is
+  // written to as it is. Appending: a file reached through /dev/stdout is what the shell opened,
+  // already emptied for ">" and to be added to for ">>".
   int BeginStraight(const std::string& target) {
-    straight_ = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    straight_ = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
     return straight_ >= 0 ? 0 : errno;
   }
 

@@ -190,5 +190,26 @@ TEST_P(NewFileTest, ReplacingFileWritesAFifoStraight) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"link", "pipe"}));
 }
 
+// A path into /dev or /proc names a device or an open file (/dev/stdout, /dev/fd/N): written
+// through, never replaced, since a new file cannot be made there (or, as root, would take the
+// place of the system's entry).
+TEST_P(NewFileTest, ReplacingFileWritesAnOpenFileStraight) {
+  const std::string target = folder_ + "/out.csv";
+  Put("out.csv", "kept\n");
+  const int fd = open(target.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  for (const std::string& through :
+       {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+    SCOPED_TRACE(through);
+    const std::unique_ptr<ReplacingFile> file = MakeReplacingFile();
+    ASSERT_EQ(file->Begin(through), 0);
+    ASSERT_EQ(file->Write("new\n"), 0);
+    EXPECT_EQ(file->Commit(), 0);
+  }
+  close(fd);
+  EXPECT_EQ(ReadWhole(target), "kept\nnew\nnew\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
+}
+
 }  // namespace
 }  // namespace tsuzurion
