@@ -55,15 +55,16 @@ void SetPending(const std::string& name) {
   pending = true;
 }
 
-// /dev and /proc hold devices and the open files of processes (/dev/stdout, /dev/fd/1), never a
-// file to replace: a new file renamed there would take the place of the system's own entry.
+// /dev itself and /proc hold devices and the open files of processes (/dev/stdout, /dev/fd/1
+// resolves into /proc), never a file to replace: a new file renamed there would take the place
+// of the system's own entry. The folders below /dev are file systems of their own (/dev/shm),
+// where files are replaced as anywhere else.
 bool InSystemFolder(const std::string& target) {
   char resolved[PATH_MAX];
   if (!realpath(FolderOf(target).c_str(), resolved))
     return false;
   const std::string_view folder = resolved;
-  return folder == "/dev" || folder.starts_with("/dev/") || folder == "/proc" ||
-         folder.starts_with("/proc/");
+  return folder == "/dev" || folder == "/proc" || folder.starts_with("/proc/");
 }
 
 class FileOnDisk : public ReplacingFile {

@@ -27,8 +27,9 @@ class ReplacingFile {
 
 // The real one. The new file takes the mode of the file it replaces (a new target: the
 // process's default); a symbolic link at the target is replaced, not followed. A target that is
-// a FIFO, a device or a socket (or a link to one), or any in /dev or /proc (/dev/stdout), is
-// written straight, as it is, appended to: nothing replaces it, and what was written stays.
+// a FIFO, a device or a socket (or a link to one), or any directly in /dev or in /proc
+// (/dev/stdout), is written straight, as it is, appended to: nothing replaces it, and what was
+// written stays.
 std::unique_ptr<ReplacingFile> MakeReplacingFile();
 
 // Removes the named new file of the replacement under way, if any, with async-signal-safe calls

@@ -211,5 +211,23 @@ TEST_P(NewFileTest, ReplacingFileWritesAnOpenFileStraight) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
 }
 
+// A folder below /dev is a file system of its own (/dev/shm): a file there is made and replaced
+// as anywhere else, not appended to.
+TEST_P(NewFileTest, ReplacingFileReplacesAFileBelowDev) {
+  if (access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "/dev/shm is not writable here";
+  const std::string target =
+      "/dev/shm/tsuzurion-replace-" + std::to_string(getpid()) + (GetParam() ? "-n" : "-u");
+  unlink(target.c_str());
+  for (const char* text : {"first\n", "second\n"}) {
+    const std::unique_ptr<ReplacingFile> file = MakeReplacingFile();
+    ASSERT_EQ(file->Begin(target), 0);
+    ASSERT_EQ(file->Write(text), 0);
+    ASSERT_EQ(file->Commit(), 0);
+  }
+  EXPECT_EQ(ReadWhole(target), "second\n");
+  unlink(target.c_str());
+}
+
 }  // namespace
 }  // namespace tsuzurion
