@@ -354,19 +354,25 @@ constexpr NumeralBits BuildNumeralBits() {
   }
   return bits;
 }
-constexpr NumeralBits kNumeralBits = BuildNumeralBits();
+// Built on first use rather than at compile time: the loop over every code unit passes some
+// compilers' step limit for constant evaluation (clang's, of the fuzzing build).
+const NumeralBits& Numerals() {
+  static const NumeralBits bits = BuildNumeralBits();
+  return bits;
+}
 
 // Whether a rule may change the piece's reading: it holds 百 or 千 (ろっぴゃく, さんぜん), or a
 // numeral right before the first character of a counter. Most pieces hold neither and are read
 // as the analyser reads them, without the cost of a second pass.
 bool MayHoldCounter(u16string_view text) {
   static constexpr u16string_view kSoundChangingUnits = u"百千";
+  const NumeralBits& numerals = Numerals();
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!kNumeralBits.Has(text[i]))
+    if (!numerals.Has(text[i]))
       continue;
     if (kSoundChangingUnits.find(text[i]) != u16string_view::npos)
       return true;
-    if (i + 1 == text.size() || kNumeralBits.Has(text[i + 1]))
+    if (i + 1 == text.size() || numerals.Has(text[i + 1]))
       continue;
     for (const CounterRow& row : kCounters) {
       if (row.surface[0] == text[i + 1])
