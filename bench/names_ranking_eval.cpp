@@ -9,9 +9,13 @@
 // in the name typed with its blank (where a full name listed whole weighs in), and in the name
 // written without its blank, to be split; and modern full names, a common family name with a
 // modern given name. Printed for every evidence at once and with each kind of evidence left out
-// in turn.
+// in turn. The check lists (bench/data/*_check.txt: other modern given names and well-known
+// people) are scored the same way on a line of their own after the first, with all evidence: a
+// gain tuned on the other lists shows there only if it holds beyond them, so their misses are
+// printed by check-misses alone.
 //
 //   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses)
+//   names_ranking_eval [every-nth-case] check-misses   (the check lists' misses: not for tuning)
 //   names_ranking_eval [every-nth-case] quick   (all evidence only, no ablation)
 //   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
@@ -226,19 +230,24 @@ struct HandLists {
   std::vector<Listed> given, family, known, modern_full;
 };
 
-HandLists ReadHandLists() {
-  HandLists lists{ReadList("modern_given_names.txt"),
-                  ReadList("family_names.txt"),
-                  ReadList("well_known_names.txt"),
-                  {}};
-  // Each family name with the given names in turn, every given name taken about as often.
-  for (size_t i = 0; i < lists.family.size() && !lists.given.empty(); ++i) {
-    for (size_t k = 0; k < 2; ++k) {
-      const Listed& g = lists.given[(i * 2 + k) % lists.given.size()];
-      const Listed& f = lists.family[i];
-      lists.modern_full.push_back({f.name + u" " + g.name, f.reading + u" " + g.reading});
+// Each family name with the given names in turn, every given name taken about as often.
+std::vector<Listed> ModernFullNames(const std::vector<Listed>& family,
+                                    const std::vector<Listed>& given) {
+  std::vector<Listed> full;
+  const size_t per_family =
+      std::max<size_t>(2, (given.size() + family.size() - 1) / std::max<size_t>(family.size(), 1));
+  for (size_t i = 0; i < family.size() && !given.empty(); ++i) {
+    for (size_t k = 0; k < per_family; ++k) {
+      const Listed& g = given[(i * per_family + k) % given.size()];
+      full.push_back({family[i].name + u" " + g.name, family[i].reading + u" " + g.reading});
     }
   }
+  return full;
+}
+
+HandLists ReadHandLists(const char* given_file, const char* known_file) {
+  HandLists lists{ReadList(given_file), ReadList("family_names.txt"), ReadList(known_file), {}};
+  lists.modern_full = ModernFullNames(lists.family, lists.given);
   return lists;
 }
 
@@ -345,6 +354,19 @@ void PrintHand(const char* what, const HandScores& s) {
       pct(s.full_whole, s.n_full));
 }
 
+// The held-out check lists, scored as their siblings but printed without the family names
+// (the same list) and with their misses only when asked for.
+void PrintCheck(const HandScores& s) {
+  const auto pct = [&](size_t x, size_t of) { return of ? 100.0 * double(x) / double(of) : 0.0; };
+  std::printf(
+      "%-24s modern given %5.1f%%  well-known parts %5.1f%% (typed %5.1f%%, untyped %5.1f%%)  "
+      "split %5.1f%% (whole %5.1f%%)  modern full split %5.1f%% (whole %5.1f%%)\n",
+      "check lists", pct(s.given, s.n_given), pct(s.known_parts, s.n_known_parts),
+      pct(s.known_typed, s.n_known_parts), pct(s.known_untyped, s.n_known_parts),
+      pct(s.known_split, s.n_known), pct(s.known_whole, s.n_known), pct(s.full_split, s.n_full),
+      pct(s.full_whole, s.n_full));
+}
+
 // Every reading of `name` for each role, with its score, and the field's split.
 void Explain(std::u16string_view name, const NameEvidence& evidence) {
   std::printf("%s\n", Utf16ToUtf8(name).c_str());
@@ -394,6 +416,7 @@ int main(int argc, char** argv) {
   using namespace tsuzurion;
   const size_t every = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10;
   const bool misses_only = argc > 2 && std::string(argv[2]) == "misses";
+  const bool check_misses = argc > 2 && std::string(argv[2]) == "check-misses";
   const bool held_misses = argc > 2 && std::string(argv[2]) == "held-misses";
   const bool quick = held_misses || (argc > 2 && std::string(argv[2]) == "quick");
   const bool explain = argc > 3 && std::string(argv[2]) == "explain";
@@ -423,14 +446,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
-  const HandLists lists = ReadHandLists();
+  const HandLists lists = ReadHandLists("modern_given_names.txt", "well_known_names.txt");
+  HandLists check = ReadHandLists("modern_given_names_check.txt", "well_known_names_check.txt");
+  check.family.clear();  // measured once, on the first line
   std::printf(
       "hand-written lists: %zu modern given names, %zu family names, %zu well-known people, "
-      "%zu modern full names\n",
-      lists.given.size(), lists.family.size(), lists.known.size(), lists.modern_full.size());
+      "%zu modern full names; check lists: %zu, %zu, %zu\n",
+      lists.given.size(), lists.family.size(), lists.known.size(), lists.modern_full.size(),
+      check.given.size(), check.known.size(), check.modern_full.size());
   print_misses = misses_only;
   PrintHand("all evidence", MeasureHand(lists, evidence));
-  if (misses_only)
+  print_misses = check_misses;
+  PrintCheck(MeasureHand(check, evidence));
+  print_misses = false;
+  if (misses_only || check_misses)
     return 0;
   NameEvidence no_full = evidence;
   no_full.use.full_names = false;
