@@ -14,7 +14,9 @@
 // gain tuned on the other lists shows there only if it holds beyond them, so their misses are
 // printed by check-misses alone.
 //
-//   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses)
+//   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses,
+//                                                  each with why: not a candidate, or its place
+//                                                  and the evidence without which it is first)
 //   names_ranking_eval [every-nth-case] check-misses   (the check lists' misses: not for tuning)
 //   names_ranking_eval [every-nth-case] quick   (all evidence only, no ablation)
 //   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
@@ -270,10 +272,77 @@ bool SplitAt(std::u16string_view field, const Listed& c, const NameEvidence& evi
 // Names read wrong are printed when asked for.
 bool print_misses = false;
 
-void Miss(std::u16string_view name, std::u16string_view got, std::u16string_view want) {
+// Why a `role`'s ranking of `name` does not put `want` first: not among the readings, or its
+// place among them and the kinds of evidence without which it would come first.
+std::string WhyRanked(std::u16string_view name, NameRole role, std::u16string_view want,
+                      const NameEvidence& evidence) {
+  const auto ranked = RankReadings(name, role, evidence);
+  const auto found = std::find_if(ranked.begin(), ranked.end(),
+                                  [&](const RankedReading& r) { return r.reading == want; });
+  if (found == ranked.end()) {
+    const bool guessed = !ranked.empty() && ranked.front().guessed;
+    return guessed ? "not a candidate, guessed" : "not a candidate, listed without it";
+  }
+  if (found == ranked.begin())
+    return "first when ranked alone";
+  char place[96];
+  std::snprintf(place, sizeof place, "ranked %zu of %zu, %.1f behind%s",
+                size_t(found - ranked.begin()) + 1, ranked.size(),
+                ranked.front().score - found->score, found->guessed ? ", guessed" : "");
+  std::string why = place;
+  const std::pair<const char*, bool RankingEvidence::*> kKinds[] = {
+      {"kind", &RankingEvidence::kind},           {"SKK order", &RankingEvidence::skk_order},
+      {"agreement", &RankingEvidence::agreement}, {"people", &RankingEvidence::people},
+      {"spellings", &RankingEvidence::spellings}, {"kanji stats", &RankingEvidence::kanji},
+      {"analyser", &RankingEvidence::analyser}};
+  std::string first_without;
+  for (const auto& [what, flag] : kKinds) {
+    NameEvidence less = evidence;
+    less.use.*flag = false;
+    const auto other = RankReadings(name, role, less);
+    if (!other.empty() && other.front().reading == want)
+      first_without += std::string(first_without.empty() ? "" : ", ") + what;
+  }
+  return why + (first_without.empty() ? "" : "; first without " + first_without);
+}
+
+// Why a field read as names mode reads it is not read `want`.
+std::string WhyField(std::u16string_view field, std::u16string_view want,
+                     const NameEvidence& evidence) {
+  if (const std::optional<FullName> full = SplitFullName(field, evidence))
+    return "split as a full name";
+  if (!evidence.index.Contains(field) && evidence.use.analyser &&
+      OrdinaryWordsReading(field, evidence.analyzer))
+    return "read as ordinary words";
+  return WhyRanked(field, NameRole::Any, want, evidence);
+}
+
+// Why a full name written without its blank is not read `want` (parts split by a blank).
+std::string WhyFull(const Listed& c, const NameEvidence& evidence) {
+  const std::u16string field = Without(c.name, u' ');
+  const size_t blank = c.name.find(u' '), reading_blank = c.reading.find(u' ');
+  const std::optional<FullName> full = SplitFullName(field, evidence);
+  if (!full)
+    return "not split";
+  if (full->split != blank)
+    return full->split < blank ? "split too early" : "split too late";
+  const std::u16string_view want = c.reading;
+  std::string why;
+  if (full->family[0].reading != want.substr(0, reading_blank))
+    why = "family " + WhyRanked(c.name.substr(0, blank), NameRole::Family,
+                                want.substr(0, reading_blank), evidence);
+  if (full->given[0].reading != want.substr(reading_blank + 1))
+    why += std::string(why.empty() ? "" : "; ") + "given " +
+           WhyRanked(c.name.substr(blank + 1), NameRole::Given, want.substr(reading_blank + 1),
+                     evidence);
+  return why;
+}
+
+void Miss(std::u16string_view name, std::u16string_view got, std::u16string_view want,
+          const std::function<std::string()>& why) {
   if (print_misses)
-    std::printf("  miss %s: %s, not %s\n", Utf16ToUtf8(name).c_str(), Utf16ToUtf8(got).c_str(),
-                Utf16ToUtf8(want).c_str());
+    std::printf("  miss %s: %s, not %s [%s]\n", Utf16ToUtf8(name).c_str(), Utf16ToUtf8(got).c_str(),
+                Utf16ToUtf8(want).c_str(), why().c_str());
 }
 
 HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
@@ -283,14 +352,14 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
     const std::u16string got = ReadField(c.name, evidence);
     s.given += got == c.reading;
     if (got != c.reading)
-      Miss(c.name, got, c.reading);
+      Miss(c.name, got, c.reading, [&] { return WhyField(c.name, c.reading, evidence); });
   }
   for (const Listed& c : lists.family) {
     ++s.n_family;
     const std::u16string got = ReadField(c.name, evidence);
     s.family += got == c.reading;
     if (got != c.reading)
-      Miss(c.name, got, c.reading);
+      Miss(c.name, got, c.reading, [&] { return WhyField(c.name, c.reading, evidence); });
   }
   for (const Listed& c : lists.known) {
     const size_t blank = c.name.find(u' '), reading_blank = c.reading.find(u' ');
@@ -316,20 +385,27 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
       }
       if (!typed_right)
         Miss(std::u16string(parts[p]) + u" (typed)",
-             in_name.empty() ? u"" : in_name.front().reading, readings[p]);
+             in_name.empty() ? u"" : in_name.front().reading, readings[p], [&] {
+               return WhyRanked(parts[p], p == 0 ? NameRole::Family : NameRole::Given, readings[p],
+                                evidence);
+             });
       const auto ranked =
           RankReadings(parts[p], p == 0 ? NameRole::Family : NameRole::Given, evidence);
       const bool right = !ranked.empty() && ranked[0].reading == readings[p];
       s.known_parts += right;
       if (!right)
-        Miss(parts[p], ranked.empty() ? u"" : ranked[0].reading, readings[p]);
+        Miss(parts[p], ranked.empty() ? u"" : ranked[0].reading, readings[p], [&] {
+          return WhyRanked(parts[p], p == 0 ? NameRole::Family : NameRole::Given, readings[p],
+                           evidence);
+        });
     }
     ++s.n_known;
     bool whole = false;
     s.known_split += SplitAt(Without(c.name, u' '), c, evidence, whole);
     s.known_whole += whole;
     if (!whole)
-      Miss(c.name, ReadField(Without(c.name, u' '), evidence), c.reading);
+      Miss(c.name, ReadField(Without(c.name, u' '), evidence), c.reading,
+           [&] { return WhyFull(c, evidence); });
   }
   for (const Listed& c : lists.modern_full) {
     ++s.n_full;
@@ -337,7 +413,8 @@ HandScores MeasureHand(const HandLists& lists, const NameEvidence& evidence) {
     s.full_split += SplitAt(Without(c.name, u' '), c, evidence, whole);
     s.full_whole += whole;
     if (!whole)
-      Miss(c.name, ReadField(Without(c.name, u' '), evidence), c.reading);
+      Miss(c.name, ReadField(Without(c.name, u' '), evidence), c.reading,
+           [&] { return WhyFull(c, evidence); });
   }
   return s;
 }
