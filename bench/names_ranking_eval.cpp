@@ -273,9 +273,20 @@ bool SplitAt(std::u16string_view field, const Listed& c, const NameEvidence& evi
 bool print_misses = false;
 
 // Why a `role`'s ranking of `name` does not put `want` first: not among the readings, or its
-// place among them and the kinds of evidence without which it would come first.
+// place among them, the kinds of evidence without which it would come first, and those that give
+// the first reading most of its lead over it.
 std::string WhyRanked(std::u16string_view name, NameRole role, std::u16string_view want,
                       const NameEvidence& evidence) {
+  const auto lead_over_want = [&](const std::vector<RankedReading>& ranked,
+                                  std::u16string_view first) -> std::optional<double> {
+    const auto at = [&](std::u16string_view reading) {
+      return std::find_if(ranked.begin(), ranked.end(),
+                          [&](const RankedReading& r) { return r.reading == reading; });
+    };
+    if (at(want) == ranked.end() || at(first) == ranked.end())
+      return std::nullopt;
+    return at(first)->score - at(want)->score;
+  };
   const auto ranked = RankReadings(name, role, evidence);
   const auto found = std::find_if(ranked.begin(), ranked.end(),
                                   [&](const RankedReading& r) { return r.reading == want; });
@@ -285,25 +296,37 @@ std::string WhyRanked(std::u16string_view name, NameRole role, std::u16string_vi
   }
   if (found == ranked.begin())
     return "first when ranked alone";
-  char place[96];
-  std::snprintf(place, sizeof place, "ranked %zu of %zu, %.1f behind%s",
-                size_t(found - ranked.begin()) + 1, ranked.size(),
-                ranked.front().score - found->score, found->guessed ? ", guessed" : "");
-  std::string why = place;
+  const double lead = ranked.front().score - found->score;
+  char text[96];
+  std::snprintf(text, sizeof text, "ranked %zu of %zu, %.1f behind%s",
+                size_t(found - ranked.begin()) + 1, ranked.size(), lead,
+                found->guessed ? ", guessed" : "");
+  std::string why = text;
   const std::pair<const char*, bool RankingEvidence::*> kKinds[] = {
       {"kind", &RankingEvidence::kind},           {"SKK order", &RankingEvidence::skk_order},
       {"agreement", &RankingEvidence::agreement}, {"people", &RankingEvidence::people},
       {"spellings", &RankingEvidence::spellings}, {"kanji stats", &RankingEvidence::kanji},
       {"analyser", &RankingEvidence::analyser}};
-  std::string first_without;
+  std::string first_without, lead_from;
   for (const auto& [what, flag] : kKinds) {
     NameEvidence less = evidence;
     less.use.*flag = false;
     const auto other = RankReadings(name, role, less);
     if (!other.empty() && other.front().reading == want)
       first_without += std::string(first_without.empty() ? "" : ", ") + what;
+    // What this evidence adds to the first reading's lead over the wanted one.
+    const std::optional<double> lead_without = lead_over_want(other, ranked.front().reading);
+    if (lead_without && lead - *lead_without >= 0.5) {
+      std::snprintf(text, sizeof text, "%s%s +%.1f", lead_from.empty() ? "" : ", ", what,
+                    lead - *lead_without);
+      lead_from += text;
+    }
   }
-  return why + (first_without.empty() ? "" : "; first without " + first_without);
+  if (!first_without.empty())
+    why += "; first without " + first_without;
+  if (!lead_from.empty())
+    why += "; lead from " + lead_from;
+  return why;
 }
 
 // Why a field read as names mode reads it is not read `want`.
