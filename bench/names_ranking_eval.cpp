@@ -143,6 +143,15 @@ struct Scores {
 // Held-out full names split at the wrong place are printed when asked for.
 bool print_held_misses = false;
 
+// Marked for checking, as names mode marks a full name: the split or either part's best reading
+// not clearly ahead, or a part guessed.
+bool MarkedForCheck(const std::optional<FullName>& split, double lead) {
+  const auto unclear = [&](const std::vector<RankedReading>& r) {
+    return r.empty() || r[0].guessed || (r.size() > 1 && r[0].score - r[1].score < lead);
+  };
+  return !split || split->margin < lead || unclear(split->family) || unclear(split->given);
+}
+
 Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
                double lead = kClearLead) {
   Scores s;
@@ -163,12 +172,7 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
     const bool right = split_right && split->family[0].reading == c.family_reading &&
                        split->given[0].reading == c.given_reading;
     s.whole += right;
-    // Marked for checking: the split or either part's best reading not clearly ahead.
-    const auto unclear = [&](const std::vector<RankedReading>& r) {
-      return r.empty() || r[0].guessed || (r.size() > 1 && r[0].score - r[1].score < lead);
-    };
-    const bool flagged =
-        !split || split->margin < lead || unclear(split->family) || unclear(split->given);
+    const bool flagged = MarkedForCheck(split, lead);
     s.flagged += flagged;
     s.wrong += !right;
     s.wrong_flagged += !right && flagged;
@@ -467,6 +471,32 @@ void PrintCheck(const HandScores& s) {
       pct(s.full_whole, s.n_full));
 }
 
+// The rows a margin marks for checking among full names of the hand lists written without their
+// blank, and the wrong rows among them.
+struct CheckRows {
+  size_t rows = 0, flagged = 0, wrong = 0, wrong_flagged = 0;
+};
+
+void AddCheckRows(const std::vector<Listed>& full_names, const NameEvidence& evidence, double lead,
+                  CheckRows& rows) {
+  for (const Listed& c : full_names) {
+    const std::optional<FullName> split = SplitFullName(Without(c.name, u' '), evidence);
+    const bool right = split && split->split == c.name.find(u' ') &&
+                       split->family[0].reading + u" " + split->given[0].reading == c.reading;
+    const bool flagged = MarkedForCheck(split, lead);
+    ++rows.rows;
+    rows.flagged += flagged;
+    rows.wrong += !right;
+    rows.wrong_flagged += !right && flagged;
+  }
+}
+
+void PrintCheckRows(const char* what, const CheckRows& r) {
+  const auto pct = [&](size_t x, size_t of) { return of ? 100.0 * double(x) / double(of) : 0.0; };
+  std::printf("  %s: check %4.1f%% of %zu rows, %4.1f%% of %zu wrong", what, pct(r.flagged, r.rows),
+              r.rows, pct(r.wrong_flagged, r.wrong), r.wrong);
+}
+
 // Every reading of `name` for each role, with its score, and the field's split.
 void Explain(std::u16string_view name, const NameEvidence& evidence) {
   std::printf("%s\n", Utf16ToUtf8(name).c_str());
@@ -578,6 +608,15 @@ int main(int argc, char** argv) {
     for (const double lead : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 4.5, 5.0, 6.0}) {
       std::printf("margin %.1f  ", lead);
       Print("", Measure(cases, held_evidence, lead));
+      // The hand lists' full names (modern and well-known people's) without their blank.
+      CheckRows hand, checked;
+      AddCheckRows(lists.modern_full, evidence, lead, hand);
+      AddCheckRows(lists.known, evidence, lead, hand);
+      AddCheckRows(check.modern_full, evidence, lead, checked);
+      AddCheckRows(check.known, evidence, lead, checked);
+      PrintCheckRows("hand lists", hand);
+      PrintCheckRows("check lists", checked);
+      std::printf("\n");
     }
     return 0;
   }
