@@ -81,8 +81,9 @@ int KindFit(uint16_t types, NameRole role) {
 }
 
 // The written names listed with `r`'s reading as a `role`. A name alone on its line may be any
-// kind of name, and a reading common for one kind would outweigh the rest (安海: the given name
-// あみ, written in many ways, over the family name やすうみ): none count there.
+// kind of name: there a reading counts the spellings of the kinds this name is listed with it
+// as, not those of a kind it is not (安海: the given name あみ, written in many ways, says nothing
+// for 安海's given reading when it is listed only as the family name やすうみ).
 int Spellings(const NameReading& r, NameRole role) {
   switch (role) {
     case NameRole::Family:
@@ -92,7 +93,7 @@ int Spellings(const NameReading& r, NameRole role) {
     case NameRole::Place:
       return r.place_spellings;
     case NameRole::Any:
-      break;
+      return (r.types & (kListedAnyGiven | kListedUnclassified)) ? r.given_spellings : 0;
   }
   return 0;
 }

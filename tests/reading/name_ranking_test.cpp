@@ -133,8 +133,8 @@ TEST_F(NameRankingTest, TheAnalysersWordsWeighForTheReadingThatSharesThem) {
 }
 
 // A reading the sources list for many written names of its kind is the common one; the same
-// kanji's rare reading, listed for them alone, comes after it. A name alone on its line may be of
-// any kind, and the written names count for none there.
+// kanji's rare reading, listed for them alone, comes after it. A name alone on its line counts
+// the written names of the kinds its readings are listed as, and no others.
 TEST_F(NameRankingTest, AReadingWrittenInManyWaysComesFirst) {
   index_ = NameIndex();
   index_.AddEnamdict(
@@ -144,24 +144,24 @@ TEST_F(NameRankingTest, AReadingWrittenInManyWaysComesFirst) {
       u"理穂 [りほ] /(f) Riho/\n"
       // Family names read りほ count for family names only.
       u"利穂 [りほ] /(s) Riho/\n"
-      u"安海 [やすうみ] /(s) Yasuumi/\n"
-      u"安海 [あみ] /(f) Ami/\n"
-      u"亜美 [あみ] /(f) Ami/\n"
-      u"阿美 [あみ] /(f) Ami/\n");
+      u"利穂 [としほ] /(s) Toshiho/\n");
   index_.Finish();
   NameEvidence evidence{index_, kanji_, nullptr, {}};
   EXPECT_EQ(U8(RankReadings(u"里帆", NameRole::Given, evidence)[0].reading), "りほ");
+  EXPECT_EQ(U8(RankReadings(u"里帆", NameRole::Any, evidence)[0].reading), "りほ");
   evidence.use.spellings = false;
   EXPECT_EQ(U8(RankReadings(u"里帆", NameRole::Given, evidence)[0].reading), "さとほ");
+  EXPECT_EQ(U8(RankReadings(u"里帆", NameRole::Any, evidence)[0].reading), "さとほ");
+  // 利穂 is listed only as a family name: the given names read りほ say nothing for it alone,
+  // and each of its readings is one family name's.
+  const std::vector<RankedReading> without = RankReadings(u"利穂", NameRole::Any, evidence);
   evidence.use.spellings = true;
-  const std::vector<RankedReading> alone = RankReadings(u"安海", NameRole::Any, evidence);
+  const std::vector<RankedReading> alone = RankReadings(u"利穂", NameRole::Any, evidence);
   ASSERT_EQ(alone.size(), 2u);
-  evidence.use.spellings = false;
-  const std::vector<RankedReading> without = RankReadings(u"安海", NameRole::Any, evidence);
   ASSERT_EQ(without.size(), 2u);
   for (size_t i = 0; i < alone.size(); ++i) {
     EXPECT_EQ(U8(alone[i].reading), U8(without[i].reading));
-    EXPECT_EQ(alone[i].score, without[i].score);
+    EXPECT_DOUBLE_EQ(alone[i].score - without[i].score, alone[0].score - without[0].score);
   }
 }
 
