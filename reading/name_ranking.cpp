@@ -24,6 +24,10 @@ constexpr double kKindMatch = 2.0;
 constexpr double kKindMismatch = -3.0;
 constexpr double kSkkListed = 1.0;
 constexpr double kSkkRank = 2.0;
+// An SKK list ranks a reading's written names after one another, so a name far down a common
+// reading's list (美桜 7th of みお's) is not rarely read so: its rank counts once per this many
+// written names the sources list with the reading.
+constexpr double kSpellingsPerRank = 4.0;
 constexpr double kWordsRank = 5.0;
 constexpr double kPerSource = 0.7;
 constexpr double kKanjiWeight = 0.15;
@@ -102,6 +106,15 @@ int Spellings(const NameReading& r, NameRole role) {
 bool PlaceOnly(uint16_t types, NameRole role) {
   const uint16_t person = kListedSurname | kListedAnyGiven | kListedUnclassified;
   return role != NameRole::Place && (types & (kListedPlace | kListedStation)) && !(types & person);
+}
+
+// The reading's rank in the SKK lists, against how many names of the role are written with it
+// (of any kind for a name alone).
+double SkkRank(const NameReading& r, NameRole role) {
+  const int written = role == NameRole::Any
+                          ? std::max({r.family_spellings, r.given_spellings, r.place_spellings})
+                          : Spellings(r, role);
+  return std::min(r.rank, 1000) / std::max(1.0, double(written) / kSpellingsPerRank);
 }
 
 size_t KanjiCount(const std::vector<AlignedPiece>& pieces) {
@@ -337,7 +350,7 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
         out.score += kAloneGiven;
     }
     if (evidence.use.skk_order && (r.kinds & (kPersonNames | kPlaceNames)))
-      out.score += kSkkListed + kSkkRank / (1.0 + std::min(r.rank, 1000));
+      out.score += kSkkListed + kSkkRank / (1.0 + SkkRank(r, role));
     if (evidence.use.skk_order && r.words_rank != kNoWordsRank)
       out.score += kWordsRank / (1.0 + r.words_rank);
     if (evidence.use.agreement)

@@ -165,6 +165,36 @@ TEST_F(NameRankingTest, AReadingWrittenInManyWaysComesFirst) {
   }
 }
 
+// An SKK list ranks a reading's written names one after another: a name far down the list of a
+// reading written in many ways is not rarely read so, but far down a short list it is.
+TEST_F(NameRankingTest, AnSkkRankCountsAgainstTheNamesWrittenWithTheReading) {
+  struct Case {
+    const char16_t* others;  // given names the sources list with the reading みお
+    const char* first;
+  };
+  const Case kCases[] = {
+      {u"美緒 澪 美央 未央 実桜 海緒 美生 実緒 未緒 美雄 三緒", "みお"},
+      {u"美緒", "みおう"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.others));
+    index_ = NameIndex();
+    index_.AddDictionary(u"みお /美緒/澪/美央/未央/実桜/海緒/美桜/\nみおう /美桜/\n", kPersonNames);
+    std::u16string enamdict = u"美桜 [みお] /(f) Mio/\n美桜 [みおう] /(f) Mioh/\n";
+    for (std::u16string_view others = c.others; !others.empty();) {
+      const size_t blank = std::min(others.find(u' '), others.size());
+      enamdict.append(others.substr(0, blank)).append(u" [みお] /(f) Mio/\n");
+      others.remove_prefix(std::min(blank + 1, others.size()));
+    }
+    index_.AddEnamdict(enamdict);
+    index_.Finish();
+    const NameEvidence evidence{index_, kanji_, nullptr, {}};
+    const std::vector<RankedReading> ranked = RankReadings(u"美桜", NameRole::Given, evidence);
+    ASSERT_EQ(ranked.size(), 2u);
+    EXPECT_EQ(U8(ranked[0].reading), c.first);
+  }
+}
+
 // A full name listed whole decides its split when its parts are listed with the readings that
 // make it up; when they are not, the ranking splits it.
 TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
