@@ -1,8 +1,12 @@
 #include "reading/names_rewriter.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "text/char_class.h"
+#include "text/utf16.h"
 
 namespace tsuzurion {
 namespace {
@@ -40,6 +44,22 @@ std::optional<std::u16string_view> LineThatMayBeAName(std::u16string_view text) 
 
 }  // namespace
 
+// Only the kanji KANJIDIC lacks are folded: the sources list names in the forms it covers, old
+// ones too (渡邊, 龍馬), and the variants are loaded only for a name that needs them.
+std::u16string NamesRewriter::InListedForm(std::u16string_view line) {
+  const KanjiTable& kanji = source_.Kanji();
+  if (kanji.Empty())
+    return std::u16string(line);  // without KANJIDIC nothing tells which kanji to fold
+  std::u16string unread;
+  for (size_t at = 0; at < line.size();) {
+    const auto [c, units] = CodePointAt(line, at);
+    if (IsKanji(c) && !kanji.Contains(c))
+      unread += line.substr(at, units);
+    at += units;
+  }
+  return unread.empty() ? std::u16string(line) : FoldVariants(line, variants_.Table(), unread);
+}
+
 bool NamesRewriter::NeedsWords(std::u16string_view text) const {
   return LineThatMayBeAName(text).has_value();
 }
@@ -49,9 +69,11 @@ void NamesRewriter::Rewrite(PieceSegments& piece, RewriteContext& context) {
   const std::optional<std::u16string_view> may_be_name = LineThatMayBeAName(text);
   if (!may_be_name)
     return;
-  const std::u16string_view line = *may_be_name;
-  const std::size_t body = line.size();
+  const std::size_t body = may_be_name->size();
   const NameIndex& index = source_.Index();
+  // The parts' surfaces are the names as read, in standard forms, as the variant rule leaves
+  // the words of other pieces.
+  const std::u16string line = InListedForm(*may_be_name);
   std::optional<std::vector<NamePart>> parts =
       ReadName(line, index, context.Analyzer(), order_, &source_.Kanji(), &memo_);
   if (!parts)

@@ -28,7 +28,8 @@ RewriterList::RewriterList(const ConvertRequest& request, const ConverterSources
   rewriters_.push_back(std::make_unique<VariantRewriter>(sources.variants));
   if (names_) {
     rewriters_.push_back(std::make_unique<NamesRewriter>(
-        sources.names, ranked_ ? NameAlternatives::Ranked : NameAlternatives::Listed));
+        sources.names, sources.variants,
+        ranked_ ? NameAlternatives::Ranked : NameAlternatives::Listed));
   }
   if (guess_)
     rewriters_.push_back(std::make_unique<GuessRewriter>(sources.names));

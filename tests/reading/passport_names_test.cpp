@@ -201,5 +201,33 @@ TEST_F(PassportNamesTest, NamesModeDecidesAtTheKanjiOfTheName) {
   }
 }
 
+// A variant kanji no KANJIDIC line covers is read as its standard form, as the sources list the
+// name: the full name splits, and one typed with its blank is found listed whole.
+TEST_F(PassportNamesTest, NamesModeReadsVariantKanjiInTheirStandardForms) {
+  ASSERT_FALSE(DefaultNamesSource().Index().Empty())
+      << "the names sources are not installed (scripts/install-deps.sh)";
+  struct Case {
+    std::u16string line, reading;
+    std::string romaji;
+  };
+  const Case kCases[] = {
+      {u"髙橋一生", u"たかはし いっせい", "TAKAHASHI ISSEI"},
+      {u"髙橋 一生", u"たかはし いっせい", "TAKAHASHI ISSEI"},  // 一生 alone reads かずお
+      {u"宮﨑あおい", u"みやざき あおい", "MIYAZAKI AOI"},
+      {u"𠮷田沙保里", u"よしだ さおり", "YOSHIDA SAORI"},    // 𠮷 is two code units, 吉 one
+      {u"渡邊陽葵", u"わたなべ ひまり", "WATANABE HIMARI"},  // 邊 has a KANJIDIC line
+  };
+  Converter converter(ConverterSources(Factory(), DefaultNamesSource()));
+  ConvertRequest request;
+  request.names = true;
+  request.passport = true;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.line));
+    const ConvertResult result = converter.Convert(c.line, request);
+    EXPECT_EQ(Utf16ToUtf8(result.reading), Utf16ToUtf8(c.reading));
+    EXPECT_EQ(Utf16ToUtf8(result.romaji), c.romaji);
+  }
+}
+
 }  // namespace
 }  // namespace tsuzurion
