@@ -128,6 +128,7 @@ IndexedNames IndexWithout(const std::u16string& enamdict) {
   AddNamesFile(skk + "/SKK-JISYO.geo", kPlaceNames, indexed.names);
   indexed.names.AddEnamdict(enamdict);
   AddKanjidicFile(TSUZURION_KANJIDIC, indexed.kanji);
+  AddRareKanjiFile(skk + "/SKK-JISYO.JIS3_4", indexed.kanji);
   AddUtf8NamesFile(skk + "/utf8/SKK-JISYO.L.utf8", kSkkWords, indexed.names);
   indexed.names.Finish();
   indexed.kanji.Finish();
@@ -555,6 +556,7 @@ int main(int argc, char** argv) {
                                               {skk + "/SKK-JISYO.geo", kPlaceNames},
                                               {TSUZURION_ENAMDICT, kEnamdictNames},
                                               {TSUZURION_KANJIDIC, kKanjiReadingsFile},
+                                              {skk + "/SKK-JISYO.JIS3_4", kRareKanjiFile},
                                               {skk + "/utf8/SKK-JISYO.L.utf8", kSkkWords}},
                                              DefaultIndexCacheFolder());
   std::u16string error;

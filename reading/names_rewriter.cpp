@@ -53,7 +53,7 @@ std::u16string NamesRewriter::InListedForm(std::u16string_view line) {
   std::u16string unread;
   for (size_t at = 0; at < line.size();) {
     const auto [c, units] = CodePointAt(line, at);
-    if (IsKanji(c) && !kanji.Contains(c))
+    if (IsKanji(c) && !kanji.InKanjidic(c))
       unread += line.substr(at, units);
     at += units;
   }

@@ -22,7 +22,7 @@ class NamesRewriter : public Rewriter {
   void Rewrite(PieceSegments& piece, RewriteContext& context) override;
 
  private:
-  // `line` with the kanji the kanji table lacks in their standard forms, when any has one.
+  // `line` with the kanji KANJIDIC does not cover in their standard forms, where they have one.
   std::u16string InListedForm(std::u16string_view line);
 
   NamesSource& source_;

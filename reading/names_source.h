@@ -31,8 +31,8 @@ class NamesSource {
   virtual std::optional<std::u16string> TakeProblem() = 0;
 };
 
-// The SKK dictionaries of personal and place names, ENAMDICT and KANJIDIC the program was built
-// to find.
+// The SKK dictionaries of personal and place names, ENAMDICT, KANJIDIC and SKK's list of rarer
+// kanji the program was built to find.
 std::vector<NamesFile> DefaultNamesFiles();
 
 class FileNamesSource : public NamesSource {

@@ -68,6 +68,7 @@ KanjiTable::KanjiTable(KanjiTable&& other) noexcept {
 KanjiTable& KanjiTable::operator=(KanjiTable&& other) noexcept {
   const bool owned = other.pool_.data() == other.owned_pool_.data();
   building_ = std::move(other.building_);
+  kanjidic_kanji_ = std::move(other.kanjidic_kanji_);
   owned_pool_ = std::move(other.owned_pool_);
   owned_records_ = std::move(other.owned_records_);
   if (owned) {
@@ -125,8 +126,46 @@ void KanjiTable::AddKanjidicLine(std::u16string_view line, size_t& taken) {
     if (kind_after_tag != 0xFF && AddReading(kanji, WithoutHyphens(token), kind_after_tag))
       any = true;
   }
-  if (any)
+  if (any) {
+    kanjidic_kanji_.insert(kanji);
     ++taken;
+  }
+}
+
+size_t KanjiTable::AddRareKanji(std::u16string_view text) {
+  std::vector<RareReading> found;
+  ForEachLine(text, [&](std::u16string_view line) { AddRareKanjiLine(line, found); });
+  // A kanji alone on its line, or early on it, is read so more often than one far down a line of
+  // homophones (𩸽: ほっけ alone, はえ ninth among 鰷 魦…).
+  std::stable_sort(found.begin(), found.end(),
+                   [](const RareReading& a, const RareReading& b) { return a.rank < b.rank; });
+  for (const RareReading& r : found)
+    Entry(r.kanji, r.reading).kinds |= kKunReading | kRareKanjiReading;
+  return found.size();
+}
+
+// A line's key is the reading (an entry with okurigana ends in a letter and is skipped); each
+// candidate that is one kanji KANJIDIC did not read takes it, its note after ';' aside.
+void KanjiTable::AddRareKanjiLine(std::u16string_view line, std::vector<RareReading>& found) {
+  if (line.empty() || line[0] == u';' || line.find(u'\uFFFD') != std::u16string_view::npos)
+    return;
+  const size_t space = line.find(u" /");
+  if (space == std::u16string_view::npos || space > 0xFF)
+    return;
+  const std::u16string_view reading = line.substr(0, space);
+  if (!AllOf(reading, IsHiraganaReading))
+    return;
+  size_t rank = 0;
+  for (size_t at = space + 2; at < line.size(); ++rank) {
+    const size_t slash = line.find(u'/', at);
+    if (slash == std::u16string_view::npos)
+      break;  // a candidate without its closing '/' is cut
+    const std::u16string_view entry = line.substr(at, slash - at);
+    at = slash + 1;
+    const char32_t kanji = SingleCodePoint(entry.substr(0, entry.find(u';')));
+    if (kanji != 0 && IsKanji(kanji) && !kanjidic_kanji_.contains(kanji))
+      found.push_back({kanji, reading, rank});
+  }
 }
 
 bool KanjiTable::AddReading(char32_t kanji, std::u16string_view token, uint8_t kind_after_tag) {
@@ -197,6 +236,7 @@ void KanjiTable::Finish() {
     owned_records_.push_back(r);
   }
   building_.clear();
+  kanjidic_kanji_.clear();
   pool_ = owned_pool_;
   records_ = owned_records_;
 }
@@ -282,6 +322,13 @@ std::vector<KanjiReading> KanjiTable::ReadingsOf(char32_t kanji) const {
   return readings;
 }
 
+bool KanjiTable::InKanjidic(char32_t kanji) const {
+  const std::span<const Record> records = RecordsOf(kanji);
+  return std::any_of(records.begin(), records.end(), [](const Record& r) {
+    return (r.kinds & (kOnReading | kKunReading | kNameReading)) && !(r.kinds & kRareKanjiReading);
+  });
+}
+
 uint32_t KanjiTable::Total(char32_t kanji, NamePlace place) const {
   uint32_t total = 0;
   for (const Record& r : RecordsOf(kanji))
@@ -301,6 +348,16 @@ KanjiFileStatus AddKanjidicFile(const std::string& path, KanjiTable& table) {
     return KanjiFileStatus::Unreadable;
   return table.AddKanjidic(DecodeEuc(file.bytes, EucEncoding::Jp)) == 0 ? KanjiFileStatus::NoEntries
                                                                         : KanjiFileStatus::Read;
+}
+
+KanjiFileStatus AddRareKanjiFile(const std::string& path, KanjiTable& table) {
+  const DataFile file = ReadDataFile(path);
+  if (file.status == DataFileStatus::Missing || file.status == DataFileStatus::CannotOpen)
+    return KanjiFileStatus::Missing;
+  if (file.status != DataFileStatus::Read)
+    return KanjiFileStatus::Unreadable;
+  return table.AddRareKanji(DecodeEucJis2004(file.bytes)) == 0 ? KanjiFileStatus::NoEntries
+                                                               : KanjiFileStatus::Read;
 }
 
 }  // namespace tsuzurion

@@ -1,5 +1,6 @@
 // The readings of single kanji: KANJIDIC's on, kun and name readings (`翔 6646 U7fd4 … ショウ
-// かけ.る T1 か {soar}`), and how often the names of the names index take each reading as a
+// かけ.る T1 か {soar}`), the readings SKK's list of JIS X 0213's rarer kanji gives those KANJIDIC
+// lacks (`なぎ /彅/𡵢/`), and how often the names of the names index take each reading as a
 // family name, a given name or a place, learned when the sources are loaded. Viewed in place in
 // the binary index cache once built.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tsuzurion {
@@ -17,8 +19,9 @@ namespace tsuzurion {
 enum KanjiReadingKind : uint8_t {
   kOnReading = 1,
   kKunReading = 2,
-  kNameReading = 4,     // KANJIDIC's readings for names only (T1)
-  kLearnedReading = 8,  // a reading only the names show
+  kNameReading = 4,        // KANJIDIC's readings for names only (T1)
+  kLearnedReading = 8,     // a reading only the names show
+  kRareKanjiReading = 16,  // with kKunReading: SKK's list of rarer kanji gives it, not KANJIDIC
 };
 
 // Where in a name a kanji reading was counted.
@@ -49,6 +52,10 @@ class KanjiTable {
 
   // Adds the entries of a KANJIDIC text; returns the number of kanji taken.
   size_t AddKanjidic(std::u16string_view text);
+  // Adds the readings of an SKK list of single kanji (`よみ /字/字;注釈/…/`) to the kanji no
+  // KANJIDIC line added before gave any, as kun readings (the list does not tell on from kun),
+  // a kanji's readings ordered by its place on their lines; returns the number taken.
+  size_t AddRareKanji(std::u16string_view text);
   // Counts `reading` for `kanji` at `place`, adding the reading if it is new.
   void Count(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times = 1);
   // Orders what was added; ReadingsOf answers only after it.
@@ -78,6 +85,8 @@ class KanjiTable {
   // All readings `kanji` was counted with at `place`, learned ones included.
   uint32_t Total(char32_t kanji, NamePlace place) const;
   bool Contains(char32_t kanji) const { return !RecordsOf(kanji).empty(); }
+  // KANJIDIC gives `kanji` a reading.
+  bool InKanjidic(char32_t kanji) const;
   bool Empty() const { return records_.empty(); }
   size_t Size() const { return records_.size(); }
   size_t MemoryBytes() const;
@@ -96,6 +105,12 @@ class KanjiTable {
     uint32_t counts[kNamePlaces] = {};
   };
   void AddKanjidicLine(std::u16string_view line, size_t& taken);
+  struct RareReading {
+    char32_t kanji;
+    std::u16string_view reading;
+    size_t rank;  // the kanji's place among its line's candidates
+  };
+  void AddRareKanjiLine(std::u16string_view line, std::vector<RareReading>& found);
   // One reading of a line (its prefix or suffix hyphens taken off): an on reading in katakana, a
   // kun reading with its okurigana after a dot (kept both with and without it); the tag before it,
   // T1, makes it a name's. False when it is neither.
@@ -103,6 +118,7 @@ class KanjiTable {
   Building& Entry(char32_t kanji, std::u16string_view reading);
 
   std::unordered_map<std::u16string, Building> building_;  // key: kanji, then reading
+  std::unordered_set<char32_t> kanjidic_kanji_;            // the kanji KANJIDIC gave readings
   std::u16string owned_pool_;
   std::vector<Record> owned_records_;
   std::u16string_view pool_;
@@ -113,6 +129,9 @@ static_assert(sizeof(KanjiTable::Record) == 24);
 enum class KanjiFileStatus { Read, Missing, Unreadable, NoEntries };
 // Reads the KANJIDIC file (EUC-JP) at `path` into `table`.
 KanjiFileStatus AddKanjidicFile(const std::string& path, KanjiTable& table);
+// Reads SKK's list of rarer kanji (SKK-JISYO.JIS3_4, EUC-JIS-2004) at `path` into `table`, after
+// KANJIDIC.
+KanjiFileStatus AddRareKanjiFile(const std::string& path, KanjiTable& table);
 
 // Katakana as hiragana; everything else as it is.
 std::u16string ToHiragana(std::u16string_view text);

@@ -61,7 +61,7 @@ std::vector<std::string> UnreadFiles(const std::vector<NamesFile>& files,
 }
 
 // Every file is read on its own thread; then the names files, cut into parts of about equal
-// size, are each parsed into an index of its own, the KANJIDIC files in turn as one more part,
+// size, are each parsed into an index of its own, the kanji files in turn as one more part,
 // all on the same threads; the indexes are then taken in the files' and parts' order, which makes
 // the index that reading the files one after another makes.
 LoadedNameSources Build(const std::vector<NamesFile>& files) {
@@ -85,6 +85,12 @@ LoadedNameSources Build(const std::vector<NamesFile>& files) {
     for (size_t i = 0; i < files.size(); ++i) {
       if (files[i].kind == kKanjiReadingsFile)
         read[i] = AddKanjidicFile(files[i].path, loaded.indexed.kanji) == KanjiFileStatus::Read;
+    }
+    // The rarer kanji after KANJIDIC, which reads the kanji it covers; their names are parsed
+    // with the other names files'.
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (files[i].kind == kRareKanjiFile)
+        read[i] = AddRareKanjiFile(files[i].path, loaded.indexed.kanji) == KanjiFileStatus::Read;
     }
   });
   bytes = {};

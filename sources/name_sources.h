@@ -13,7 +13,8 @@ namespace tsuzurion {
 
 struct NamesFile {
   std::string path;
-  NameFileKind kind;  // kPersonNames, kPlaceNames (SKK), kEnamdictNames or kKanjiReadingsFile
+  // kPersonNames, kPlaceNames (SKK), kEnamdictNames, kKanjiReadingsFile or kRareKanjiFile
+  NameFileKind kind;
 };
 
 struct LoadedNameSources {

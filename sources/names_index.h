@@ -23,6 +23,7 @@ enum NameFileKind : uint8_t {
   kEnamdictNames = 4,
   kKanjiReadingsFile = 8,  // KANJIDIC: kanji readings, no names
   kSkkWords = 16,          // SKK's large general list (UTF-8): ranks of names the others list
+  kRareKanjiFile = 64,     // SKK's list of JIS X 0213's rarer kanji: readings KANJIDIC lacks
   // Not a source: ENAMDICT gives the dates of the person a full name names (羽生結弦
   // /(h) Yuzuru Hanyu (1994.12.7-)/), so this reading is a known person's own.
   kDatedPerson = 32,

@@ -23,6 +23,11 @@ bool IsReading(std::u16string_view text) {
 }
 
 // The kind of name an SKK person-names note states: "姓", "名", "人名 姓"; 人名 alone says neither.
+size_t CodePointCount(std::u16string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
+}
+
 uint16_t SkkNoteTypes(std::u16string_view note) {
   uint16_t types = 0;
   for (size_t i = 0; i < note.size(); ++i) {
@@ -146,6 +151,9 @@ void NameIndex::AddSkkLine(std::u16string_view line, NameFileKind kind, size_t& 
     }
     const uint16_t types =
         kind == kPlaceNames ? uint16_t{kListedPlace} : SkkNoteTypes(entry.substr(semicolon));
+    // The list of rarer kanji reads single kanji; only what its notes call a name is one.
+    if (kind == kRareKanjiFile && (types == 0 || CodePointCount(candidate) < 2))
+      continue;
     Add(candidate, reading, static_cast<uint8_t>(key.size()), rank, kind, types);
     ++taken;
     if (rank == std::numeric_limits<uint16_t>::max() - 1)

@@ -70,8 +70,9 @@ TEST(LibraryConverter, ConvertsAsTheCommandLineDoes) {
       {Plain(), "描線", "描線", "描線", Status::UnreadKanji},
       {guess, "描線", "びょうせん", "BYOUSEN", Status::Guessed},
       {guess_passport, "描線", "びょうせん", "BYOSEN", Status::Guessed},
-      // Nothing to guess from: the option leaves the kanji as the plain conversion does.
-      {guess, "丂", "丂", "丂", Status::UnreadKanji},
+      // Nothing to guess from (neither KANJIDIC nor the list of rarer kanji reads 丆): the option
+      // leaves the kanji as the plain conversion does.
+      {guess, "丆", "丆", "丆", Status::UnreadKanji},
       {Plain(), "", "", "", Status::Ok},
       // The user dictionary runs after the passport decisions, on the romaji.
       {passport_dictionary, "河野", "こうの", "KOHNO", Status::Ok},

@@ -202,8 +202,9 @@ TEST_F(PassportNamesTest, NamesModeDecidesAtTheKanjiOfTheName) {
 }
 
 // A variant kanji no KANJIDIC line covers is read as its standard form, as the sources list the
-// name: the full name splits, and one typed with its blank is found listed whole.
-TEST_F(PassportNamesTest, NamesModeReadsVariantKanjiInTheirStandardForms) {
+// name: the full name splits, and one typed with its blank is found listed whole. A kanji that
+// has no standard form is read as SKK's list of rarer kanji reads it.
+TEST_F(PassportNamesTest, NamesModeReadsTheKanjiKanjidicLacks) {
   ASSERT_FALSE(DefaultNamesSource().Index().Empty())
       << "the names sources are not installed (scripts/install-deps.sh)";
   struct Case {
@@ -216,6 +217,8 @@ TEST_F(PassportNamesTest, NamesModeReadsVariantKanjiInTheirStandardForms) {
       {u"宮﨑あおい", u"みやざき あおい", "MIYAZAKI AOI"},
       {u"𠮷田沙保里", u"よしだ さおり", "YOSHIDA SAORI"},    // 𠮷 is two code units, 吉 one
       {u"渡邊陽葵", u"わたなべ ひまり", "WATANABE HIMARI"},  // 邊 has a KANJIDIC line
+      {u"草彅", u"くさなぎ", "KUSANAGI"},
+      {u"草彅剛", u"くさなぎ つよし", "KUSANAGI TSUYOSHI"},
   };
   Converter converter(ConverterSources(Factory(), DefaultNamesSource()));
   ConvertRequest request;

@@ -55,6 +55,38 @@ TEST(Kanjidic, OnKunAndNameReadings) {
   EXPECT_EQ(table.ReadingsOf(U'翔')[5].kinds, kNameReading);
 }
 
+// SKK's list of rarer kanji reads the kanji KANJIDIC lacks, each reading in the order of the
+// kanji's places on its lines; a kanji KANJIDIC reads keeps its readings alone.
+TEST(RareKanji, ReadingsOfTheKanjiKanjidicLacks) {
+  KanjiTable table;
+  ASSERT_EQ(AddKanjidicFile(Data("kanjidic_sample.euc"), table), KanjiFileStatus::Read);
+  ASSERT_EQ(AddRareKanjiFile(Data("rare_kanji_sample.euc"), table), KanjiFileStatus::Read);
+  table.Finish();
+  struct Case {
+    char32_t kanji;
+    std::vector<std::u16string> readings;
+  };
+  const Case kCases[] = {
+      // The line with okurigana (なぎr) is no reading; 𡵢 is two code units.
+      {U'彅', {u"なぎ"}},
+      {U'𡵢', {u"なぎ"}},
+      // Alone on the line of ほっけ, fourth on the line of はえ, its note aside.
+      {U'𩸽', {u"ほっけ", u"はえ"}},
+      // はばたく is not added to KANJIDIC's readings.
+      {U'翔', {u"しょう", u"かける", u"かけ", u"とぶ", u"と", u"か"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    EXPECT_EQ(ReadingTexts(table, c.kanji), c.readings);
+  }
+  EXPECT_EQ(table.ReadingsOf(U'彅')[0].kinds, kKunReading | kRareKanjiReading);
+  EXPECT_TRUE(table.InKanjidic(U'翔'));
+  EXPECT_FALSE(table.InKanjidic(U'彅'));
+  EXPECT_FALSE(table.InKanjidic(U'川'));
+  KanjiTable none;
+  EXPECT_EQ(AddRareKanjiFile(Data("no_such_file.euc"), none), KanjiFileStatus::Missing);
+}
+
 // The counts added at once make the table that reopening, counting and finishing makes.
 TEST(KanjiStatistics, CountsAddedAtOnceAsOneByOne) {
   struct Count {

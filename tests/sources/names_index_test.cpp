@@ -138,6 +138,23 @@ TEST(NamesDictionaryFile, SkkNotesSayTheKindOfName) {
   }
 }
 
+// Of SKK's list of rarer kanji only what its notes call a name is one, never a single kanji.
+TEST(NamesDictionaryFile, TheRareKanjiListGivesOnlyItsNames) {
+  NameIndex index;
+  index.AddDictionary(u"くさなぎ /草彅;姓/\nなぎ /彅/\nさき /﨑;名/\nはえ /鰷𩸽/\n",
+                      kRareKanjiFile);
+  index.Finish();
+  const std::vector<NameReading> readings = index.Lookup(u"草彅");
+  ASSERT_EQ(readings.size(), 1u);
+  EXPECT_EQ(readings[0].reading, u"くさなぎ");
+  EXPECT_EQ(readings[0].types, kListedSurname);
+  EXPECT_EQ(readings[0].kinds, kRareKanjiFile);
+  // A kanji alone, noted as a name or not, and one line's two candidates written together.
+  EXPECT_FALSE(index.Contains(u"彅"));
+  EXPECT_FALSE(index.Contains(u"﨑"));
+  EXPECT_FALSE(index.Contains(u"鰷𩸽"));
+}
+
 TEST(EnamdictFile, NamesOfPersonsAndPlacesWithTheirKinds) {
   NameIndex index;
   ASSERT_EQ(AddEnamdictFile(Data("enamdict_sample.euc"), index), NamesFileStatus::Read);
