@@ -81,15 +81,15 @@ bool ReadsByKanji(std::u16string_view kanji, std::u16string_view reading, NamePl
 
 // The ways `reading` reads `field` as a family name's reading of a head of it followed by a
 // given name's reading of the rest: with both parts listed as such (河 こう + 野太郎 のたろう
-// and 河野 こうの + 太郎 たろう, for the ranking to choose), else the one way with one part
-// listed and the other read so kanji by kanji (羽生結弦 はにゅうゆづる, whose 結弦 no source
-// lists; not 松尾芭蕉, which 松 まつ would split so too).
-// With `typed`, only the split there is looked at (the blank was typed).
+// and 河野 こうの + 太郎 たろう, for the ranking to choose), else the ways with one part listed
+// and the other read so kanji by kanji, for the ranking to choose too (羽生結弦 はにゅうゆづる,
+// whose 結弦 no source lists; 松尾芭蕉, which 松 まつ + 尾芭蕉 would read so too).
+// With `typed`, only the split there is looked at (the blank was typed), and a part read by its
+// kanji is taken only when one way reads it so.
 std::vector<ListedFull> MadeOfTwoNames(std::u16string_view field, std::u16string_view reading,
                                        const NameEvidence& evidence, std::optional<size_t> typed) {
   std::vector<ListedFull> listed;
-  std::optional<ListedFull> by_kanji;
-  int kanji_ways = 0;
+  std::vector<ListedFull> by_kanji;
   for (size_t k = 1; k < field.size(); ++k) {
     if (IsLowSurrogate(field[k]) || (typed && k != *typed))
       continue;
@@ -107,18 +107,18 @@ std::vector<ListedFull> MadeOfTwoNames(std::u16string_view field, std::u16string
         listed.push_back(std::move(full));
         continue;
       }
-      if (!listed.empty() || kanji_ways > 1 || (!full.family_listed && !full.given_listed))
+      if (!listed.empty() || (typed && by_kanji.size() > 1) ||
+          (!full.family_listed && !full.given_listed))
         continue;
       if (full.family_listed
               ? ReadsByKanji(given, given_reading, NamePlace::Given, evidence.kanji)
               : ReadsByKanji(family, family_reading, NamePlace::Family, evidence.kanji)) {
-        by_kanji = std::move(full);
-        ++kanji_ways;
+        by_kanji.push_back(std::move(full));
       }
     }
   }
-  if (listed.empty() && kanji_ways == 1)
-    listed.push_back(std::move(*by_kanji));
+  if (listed.empty() && (!typed || by_kanji.size() == 1))
+    listed = std::move(by_kanji);
   return listed;
 }
 
@@ -189,6 +189,12 @@ void PreferListed(std::vector<RankedReading>& readings, std::u16string_view part
   if (!readings.empty())
     listed.score = readings.front().score;
   readings.insert(readings.begin(), std::move(listed));
+}
+
+// The full name read as listed whole vouches for its parts' readings: a guess of the same reading
+// is no longer one (松尾芭蕉's 芭蕉). Once the split is chosen, which looks at the guesses.
+void VouchedByTheListedName(FullName& full) {
+  full.family.front().guessed = full.given.front().guessed = false;
 }
 
 // Whether the analyser's first path reads `field` as two words, the second a given name. Two
@@ -267,6 +273,7 @@ FullName RankTypedFullName(std::u16string_view family, std::u16string_view given
                    evidence.kanji);
       PreferListed(full.given, given, reading.substr(whole.family_length), NamePlace::Given,
                    evidence.kanji);
+      VouchedByTheListedName(full);
       break;
     }
   }
@@ -340,6 +347,8 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
     return std::nullopt;
   const double next = splits.size() > 1 ? std::max(splits[1].score, one) : one;
   splits.front().margin = std::min(kNoRival, splits[0].score - next);
+  if (listed_whole)
+    VouchedByTheListedName(splits.front());
   return std::move(splits.front());
 }
 

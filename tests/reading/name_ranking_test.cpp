@@ -231,7 +231,8 @@ TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
 
 // A full name listed whole reads a part no source lists alone as its kanji read it there, and of
 // the readings listed for one full name, the known person's (ENAMDICT gives their dates) comes
-// first; the same whether the blank is typed or not.
+// first; the same whether the blank is typed or not. Where two splits each read one part so, the
+// ranking chooses between them, and the person is still read as listed.
 TEST_F(NameRankingTest, AFullNameListedWholeReadsItsPartsAsThePersonIsCalled) {
   index_ = NameIndex();
   index_.AddEnamdict(
@@ -242,7 +243,7 @@ TEST_F(NameRankingTest, AFullNameListedWholeReadsItsPartsAsThePersonIsCalled) {
       u"健 [たける] /(g) Takeru/\n"
       u"佐藤健 [さとうけん] /(h) Satou Ken/\n"
       u"佐藤健 [さとうたける] /(h) Sato Takeru (1989.3.21-)/\n"
-      // 松 まつ and 松尾 まつお both lead to a part read by its kanji: no split is told.
+      // 松 まつ and 松尾 まつお both lead to a part read by its kanji: the ranking chooses.
       u"松 [まつ] /(s) Matsu/\n"
       u"松尾 [まつお] /(s) Matsuo/\n"
       u"松尾芭蕉 [まつおばしょう] /(h) Matsuo Bashou (1644-1694)/\n");
@@ -257,12 +258,11 @@ TEST_F(NameRankingTest, AFullNameListedWholeReadsItsPartsAsThePersonIsCalled) {
   const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
   struct Case {
     std::u16string family, given, reading;  // the reading: family, blank, given
-    bool split_told;                        // the listed full name decides the split
   };
   const Case kCases[] = {
-      {u"羽生", u"結弦", u"はにゅう ゆづる", true},
-      {u"佐藤", u"健", u"さとう たける", true},
-      {u"松尾", u"芭蕉", u"まつお ばしょう", false},
+      {u"羽生", u"結弦", u"はにゅう ゆづる"},
+      {u"佐藤", u"健", u"さとう たける"},
+      {u"松尾", u"芭蕉", u"まつお ばしょう"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(U8(c.family + c.given));
@@ -270,12 +270,10 @@ TEST_F(NameRankingTest, AFullNameListedWholeReadsItsPartsAsThePersonIsCalled) {
     ASSERT_FALSE(typed.family.empty() || typed.given.empty());
     EXPECT_EQ(U8(typed.family[0].reading + u" " + typed.given[0].reading), U8(c.reading));
     const std::optional<FullName> full = SplitFullName(c.family + c.given, evidence);
-    if (c.split_told) {
-      ASSERT_TRUE(full.has_value());
-      EXPECT_EQ(full->split, c.family.size());
-      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(c.reading));
-      EXPECT_FALSE(full->given[0].guessed);
-    }
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->split, c.family.size());
+    EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(c.reading));
+    EXPECT_FALSE(full->given[0].guessed);
   }
 }
 
