@@ -9,10 +9,11 @@
 // in the name typed with its blank (where a full name listed whole weighs in), and in the name
 // written without its blank, to be split; and modern full names, a common family name with a
 // modern given name. Printed for every evidence at once and with each kind of evidence left out
-// in turn. The check lists (bench/data/*_check.txt: other modern given names and well-known
-// people) are scored the same way on a line of their own after the first, with all evidence: a
-// gain tuned on the other lists shows there only if it holds beyond them, so their misses are
-// printed by check-misses alone.
+// in turn. The held-out cases that are known persons are also read over the whole index, where
+// they are listed, as the well-known people of a hidden list would be. The check lists
+// (bench/data/*_check.txt: other modern given names and well-known people) are scored the same way
+// on a line of their own after the first, with all evidence: a gain tuned on the other lists shows
+// there only if it holds beyond them, so their misses are printed by check-misses alone.
 //
 //   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses,
 //                                                  each with why: not a candidate, or its place
@@ -179,6 +180,34 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
     s.wrong_flagged += !right && flagged;
   }
   return s;
+}
+
+// The held-out cases that are known persons (ENAMDICT gives their dates), read over the whole
+// index, where they are listed as well-known people are: typed with the blank and without it,
+// each right when both parts read as listed. A person ENAMDICT lists with two readings is read
+// by one of them, so some of the misses are the other one.
+void PrintListedPeople(const std::vector<Case>& cases, const NameEvidence& evidence) {
+  size_t n = 0, typed = 0, untyped = 0;
+  for (const Case& c : cases) {
+    const std::vector<NameReading> listed = evidence.index.Lookup(c.name);
+    if (std::none_of(listed.begin(), listed.end(), [&](const NameReading& r) {
+          return (r.kinds & kDatedPerson) && r.reading == c.family_reading + c.given_reading;
+        }))
+      continue;
+    ++n;
+    const auto right = [&](const std::vector<RankedReading>& family,
+                           const std::vector<RankedReading>& given) {
+      return !family.empty() && !given.empty() && family[0].reading == c.family_reading &&
+             given[0].reading == c.given_reading;
+    };
+    const FullName with_blank = RankTypedFullName(c.family, c.given, evidence);
+    typed += right(with_blank.family, with_blank.given);
+    const std::optional<FullName> split = SplitFullName(c.name, evidence);
+    untyped += split && split->split == c.family.size() && right(split->family, split->given);
+  }
+  const auto pct = [&](size_t x) { return n ? 100.0 * double(x) / double(n) : 0.0; };
+  std::printf("%zu of them known persons, listed: typed %5.1f%%, untyped %5.1f%%\n", n, pct(typed),
+              pct(untyped));
 }
 
 void Print(const char* what, const Scores& s) {
@@ -598,6 +627,7 @@ int main(int argc, char** argv) {
   HeldOut held = FullNameCases(loaded.indexed.names, every);
   const std::vector<Case>& cases = held.cases;
   std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
+  PrintListedPeople(cases, evidence);
   const IndexedNames without_held = IndexWithout(held.rest);
   held.rest = std::u16string();
   NameEvidence held_evidence{without_held.names, without_held.kanji, &analyzer, {}};
