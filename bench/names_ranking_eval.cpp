@@ -142,6 +142,25 @@ struct Scores {
          wrong_flagged = 0, n = 0;
 };
 
+// The given name's best reading built kanji by kanji, as the ranking weighs its guesses: the
+// written names of its reading counted without the name itself, as if no source listed it.
+std::optional<std::u16string> BestGuess(std::u16string_view given, const NameEvidence& evidence) {
+  const std::vector<NameReading> listed = evidence.index.Lookup(given);
+  const auto weigh = [&](std::u16string_view reading) {
+    if (!evidence.use.spellings)
+      return 0.0;
+    uint32_t spellings = evidence.kanji.SpellingsOf(reading, NamePlace::Given);
+    const bool self = std::any_of(listed.begin(), listed.end(), [&](const NameReading& r) {
+      return r.reading == reading && (r.types & (kListedAnyGiven | kListedUnclassified));
+    });
+    spellings -= self && spellings > 0 ? 1 : 0;
+    return GuessWeight(spellings);
+  };
+  NameAligner aligner(evidence.kanji, NamePlace::Given);
+  const std::vector<GuessedReading> guesses = aligner.Guess(given, 1, kGuessesWeighed, weigh);
+  return guesses.empty() ? std::nullopt : std::optional<std::u16string>(guesses[0].reading);
+}
+
 // Held-out full names split at the wrong place are printed when asked for.
 bool print_held_misses = false;
 
@@ -163,8 +182,8 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
     const auto given = RankReadings(c.given, NameRole::Given, evidence);
     s.family += !family.empty() && family[0].reading == c.family_reading;
     s.given += !given.empty() && given[0].reading == c.given_reading;
-    const auto guesses = GuessReadings(c.given, evidence.kanji, NamePlace::Given, 1);
-    s.guess += !guesses.empty() && guesses[0].reading == c.given_reading;
+    const std::optional<std::u16string> guess = BestGuess(c.given, evidence);
+    s.guess += guess && *guess == c.given_reading;
     const std::optional<FullName> split = SplitFullName(c.name, evidence);
     const bool split_right = split && split->split == c.family.size();
     s.split += split_right;

@@ -45,7 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(guess.pieces.empty() || guess.pieces.back().reading_end == guess.reading.size());
     }
   }
-  for (const auto& record : table.Records())
-    FUZZ_CHECK(!table.ReadingOf(record).empty() && table.Contains(record.kanji));
+  for (const auto& record : table.Records()) {
+    FUZZ_CHECK(!table.ReadingOf(record).empty());
+    if (record.kanji == tsuzurion::KanjiTable::kNameSpellingsKey)
+      FUZZ_CHECK(table.SpellingsOf(table.ReadingOf(record), tsuzurion::NamePlace::Given) ==
+                 record.counts[1]);
+    else
+      FUZZ_CHECK(table.Contains(record.kanji));
+  }
   return 0;
 }

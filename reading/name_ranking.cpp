@@ -55,6 +55,10 @@ constexpr double kAloneGiven = 1.0;
 // 白石萌音). The guesses of one name all pay the same.
 constexpr double kGuessPerKanji = 2.0;
 constexpr int kBestPaths = 10;
+// Per log of the written names listed with a guess's reading, up to kCommonSpellings.
+constexpr double kGuessSpellings = 1.0;
+// Of the guesses weighed, the ones a ranking keeps.
+constexpr size_t kGuessesKept = 5;
 
 // +1 when the types name this role, 0 when they say nothing against it, -1 when they name only
 // another kind.
@@ -119,6 +123,15 @@ double SkkRank(const NameReading& r, NameRole role) {
 
 size_t KanjiCount(const std::vector<AlignedPiece>& pieces) {
   return std::max<size_t>(1, pieces.size());
+}
+
+// The written names listed with a guessed reading as a `role`; a name alone on its line counts
+// those of a family name or a given name, whichever are more.
+uint32_t GuessSpellings(const KanjiTable& table, std::u16string_view reading, NameRole role) {
+  if (role == NameRole::Any)
+    return std::max(table.SpellingsOf(reading, NamePlace::Family),
+                    table.SpellingsOf(reading, NamePlace::Given));
+  return table.SpellingsOf(reading, PlaceOf(role));
 }
 
 // A word of the analyser's first path that is part of the name: which code units it covers and
@@ -227,6 +240,31 @@ std::optional<std::u16string> OnlyPersonReading(const AnalyserReadings& best,
 std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
                                       const NameEvidence& evidence);
 
+// The guesses of a name no source lists, best first. The written names of their readings only
+// order them: a guess scores no higher for them than it would without, so that a guessed part
+// does not win a split it would not have won (大きさ: 大 + a given name きさ).
+std::vector<RankedReading> RankedGuesses(std::u16string_view name, NameRole role,
+                                         const NameEvidence& evidence, NameAligner& aligner) {
+  const auto weigh = [&](std::u16string_view reading) {
+    return evidence.use.spellings ? GuessWeight(GuessSpellings(evidence.kanji, reading, role))
+                                  : 0.0;
+  };
+  std::vector<GuessedReading> guesses = aligner.Guess(name, kGuessesKept, kGuessesWeighed, weigh);
+  double most = 0;  // the written names' part of the best-backed guess's score
+  for (const GuessedReading& g : guesses)
+    most = std::max(most, g.weight);
+  std::vector<RankedReading> ranked;
+  for (GuessedReading& g : guesses) {
+    RankedReading out{u"", 0, 0, true, false, {}};
+    out.score = kGuessBase + g.score / double(KanjiCount(g.pieces)) + g.weight - most -
+                kGuessPerKanji * double(std::max<size_t>(KanjiIn(name), 1) - 1);
+    out.reading = std::move(g.reading);
+    out.pieces = std::move(g.pieces);
+    ranked.push_back(std::move(out));
+  }
+  return ranked;
+}
+
 }  // namespace
 
 namespace name_ranking {
@@ -276,6 +314,10 @@ bool MayGuess(std::u16string_view name, const NameEvidence& evidence) {
 }
 
 }  // namespace name_ranking
+
+double GuessWeight(uint32_t spellings) {
+  return kGuessSpellings * std::log1p(std::min(spellings, static_cast<uint32_t>(kCommonSpellings)));
+}
 
 NameRankingMemo::NameRankingMemo() = default;
 NameRankingMemo::~NameRankingMemo() = default;
@@ -376,14 +418,8 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
     }
     ranked.push_back(std::move(out));
   }
-  if (ranked.empty() && MayGuess(name, evidence)) {
-    for (GuessedReading& g : aligner.Guess(name, 5)) {
-      RankedReading out{std::move(g.reading), 0, 0, true, false, std::move(g.pieces)};
-      out.score = kGuessBase + g.score / double(KanjiCount(out.pieces)) -
-                  kGuessPerKanji * double(std::max<size_t>(KanjiIn(name), 1) - 1);
-      ranked.push_back(std::move(out));
-    }
-  }
+  if (ranked.empty() && MayGuess(name, evidence))
+    ranked = RankedGuesses(name, role, evidence, aligner);
   std::stable_sort(
       ranked.begin(), ranked.end(),
       [](const RankedReading& a, const RankedReading& b) { return a.score > b.score; });

@@ -93,6 +93,13 @@ class NameRankingMemo {
 // word, not a name to read kanji by kanji. Kana read as written, however many.
 inline constexpr size_t kMaxGuessedName = 4;
 
+// How many readings built kanji by kanji are weighed for a name no source lists, and what a
+// reading's written names add to its score per kanji there (NameAligner::Guess's weight), the
+// `spellings` the sources list with the same reading as that kind of name: a guess that reads as
+// a common name (湊斗 みなと, a reading of 港斗 湊人…) is likelier than one no name has (みなとと).
+inline constexpr size_t kGuessesWeighed = 16;
+double GuessWeight(uint32_t spellings);
+
 // The readings of `name` as a `role`, best first: the listed ones, then (when none fits the role or
 // none is listed, and it is no longer than kMaxGuessedName) guesses. Empty when nothing reads it.
 std::vector<RankedReading> RankReadings(std::u16string_view name, NameRole role,

@@ -20,8 +20,9 @@ constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
 // 2: the people count of a name record; 3: the pool compacted, the longest candidate in the
 // header, the checksum in four lanes; 4: people counted for unclassified readings too; 5: the
 // checksums CRC-32C, over the header's fields too; 6: the written names of each reading counted
-// by kind.
-constexpr uint32_t kLayoutVersion = 7;
+// by kind; 7: the kanji kinds gained a bit; 8: the written names of each reading kept with the
+// kanji readings.
+constexpr uint32_t kLayoutVersion = 8;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.

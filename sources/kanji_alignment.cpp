@@ -22,6 +22,8 @@ constexpr double kUnknownCost = -9.0;                  // a reading no source gi
 constexpr double kLinkKanaCost[] = {0.0, -1.5, -3.0};  // ヶ read が, か, け
 
 constexpr uint32_t kNoRecord = std::numeric_limits<uint32_t>::max();
+// The readings Guess keeps after each character: what the five best need, with room for them.
+constexpr size_t kGuessBeam = 20;
 
 struct Option {
   std::u16string text;  // what it reads in the name, sound change included
@@ -120,6 +122,8 @@ class PreparedOptions {
  public:
   PreparedOptions(const KanjiTable& table, NamePlace place) {
     for (const KanjiTable::Record& r : table.Records()) {
+      if (r.kanji >= KanjiTable::kNameSpellingsKey)
+        break;
       if (kanji_.empty() || kanji_.back() != r.kanji)
         kanji_.push_back(r.kanji);
     }
@@ -578,6 +582,22 @@ class GuessBeam {
   std::vector<Step> steps_;
 };
 
+// Each reading of the index once, with the written names it is listed for at each place. The
+// finished index keeps each reading at one place in its pool, so the place tells them.
+std::vector<KanjiTable::NameSpellings> SpellingsOfReadings(const NameIndex& index) {
+  std::vector<KanjiTable::NameSpellings> spellings;
+  std::vector<bool> seen(index.Pool().size());
+  for (const NameIndex::Record& r : index.Records()) {
+    if (!(r.family_spellings | r.given_spellings | r.place_spellings) || r.reading >= seen.size() ||
+        seen[r.reading])
+      continue;
+    seen[r.reading] = true;
+    spellings.push_back(
+        {index.ReadingOf(r), {r.family_spellings, r.given_spellings, r.place_spellings}});
+  }
+  return spellings;
+}
+
 }  // namespace
 
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
@@ -598,6 +618,7 @@ void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table) {
       CountName(index, records[i], options, places, pieces, counted[run]);
   });
   ReadingCounts::Sum(counted, table).CountIn(table);
+  table.SetNameSpellings(SpellingsOfReadings(index));
 }
 
 std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const KanjiTable& table,
@@ -606,26 +627,50 @@ std::vector<GuessedReading> GuessReadings(std::u16string_view surface, const Kan
 }
 
 std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size_t limit) {
+  return Guess(surface, limit, limit, nullptr);
+}
+
+std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size_t limit,
+                                               size_t weighed, const GuessWeight& weigh) {
   memo_->Bound();
   std::vector<Character> chars;
+  weighed = std::max(weighed, limit);
   if (surface.empty() || !CharactersOf(surface, *memo_, chars))
     return {};
-  const size_t width = std::max<size_t>(limit * 4, 16);
+  const size_t width = std::max<size_t>(weighed, kGuessBeam);
   GuessBeam beam;
   beam.kept_after.resize(chars.size());
   for (size_t c = 0; c < chars.size(); ++c) {
     const std::vector<Option>& choices = *chars[c].options;
     if (choices.empty())
       return {};
-    // Of the last character's, only as many as are returned.
-    beam.Extend(choices, c + 1 == chars.size() ? std::min(limit, width) : width,
-                beam.kept_after[c]);
+    // Of the last character's, only as many as are weighed.
+    beam.Extend(choices, c + 1 == chars.size() ? weighed : width, beam.kept_after[c]);
   }
-  const size_t count = std::min(limit, beam.readings.size());
+  // The kept readings in the order of their scores per kanji with their weights; a stable sort
+  // keeps the beam's order on a tie.
+  std::vector<size_t> order(beam.readings.size());
+  std::vector<double> ranks(order.size());
+  const std::vector<GuessBeam::Kept>& last = beam.kept_after.back();
+  // A kanji KANJIDIC lacks, alone, keeps the order of the list that reads it (𩸽 ほっけ before
+  // はえ): what names its readings have tells nothing of it.
+  const bool weighed_here = weigh && (chars.size() > 1 || !chars[0].kanji ||
+                                      memo_->table().InKanjidic(CodePointAt(surface, 0).first));
+  std::vector<double> weights(order.size(), 0.0);
+  for (size_t g = 0; g < order.size(); ++g) {
+    order[g] = g;
+    weights[g] = weighed_here ? weigh(beam.readings[g]) : 0.0;
+    ranks[g] = last[g].score / double(chars.size()) + weights[g];
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ranks[a] > ranks[b]; });
+  const size_t count = std::min(limit, order.size());
   std::vector<GuessedReading> guesses;
   guesses.reserve(count);
-  for (size_t g = 0; g < count; ++g)
-    guesses.push_back(beam.LayOut(chars, g));
+  for (size_t g = 0; g < count; ++g) {
+    guesses.push_back(beam.LayOut(chars, order[g]));
+    guesses.back().weight = weights[order[g]];
+  }
   return guesses;
 }
 

@@ -4,6 +4,7 @@
 // readings; and a reading guessed kanji by kanji where no source lists the name.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,12 +38,14 @@ std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16strin
                                       bool allow_unknown = false);
 
 // Counts, for each kanji of each person's and place's name in `index`, the reading it takes there
-// (family names, given names and places apart). Full names are left out.
+// (family names, given names and places apart). Full names are left out. Then keeps each
+// reading's written names (KanjiTable::SpellingsOf).
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table);
 
 struct GuessedReading {
   std::u16string reading;
   double score = 0;
+  double weight = 0;  // what NameAligner::Guess's `weigh` added to its score per character
   std::vector<AlignedPiece> pieces;
 };
 // Up to `limit` readings of `surface` built kanji by kanji, likeliest first; empty when a
@@ -66,6 +69,12 @@ class NameAligner {
                                  bool allow_unknown = false);
   // GuessReadings over the kept options.
   std::vector<GuessedReading> Guess(std::u16string_view surface, size_t limit = 5);
+  // Guess with the `weighed` likeliest readings ordered again, each by its score per character
+  // plus `weigh` of it (evidence about the whole reading); the `limit` first so. Each guess's
+  // score is still its own.
+  using GuessWeight = std::function<double(std::u16string_view reading)>;
+  std::vector<GuessedReading> Guess(std::u16string_view surface, size_t limit, size_t weighed,
+                                    const GuessWeight& weigh);
   // Whether Guess finds any reading of `surface`, told without building one: every character has
   // a reading.
   bool CanGuess(std::u16string_view surface);

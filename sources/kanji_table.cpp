@@ -294,6 +294,44 @@ void KanjiTable::AddCounts(std::span<const Counts> listed, std::span<const NewRe
   records_ = owned_records_;
 }
 
+void KanjiTable::SetNameSpellings(std::vector<NameSpellings> spellings) {
+  std::sort(spellings.begin(), spellings.end(),
+            [](const NameSpellings& a, const NameSpellings& b) { return a.reading < b.reading; });
+  const auto kept = std::lower_bound(records_.begin(), records_.end(), kNameSpellingsKey,
+                                     [](const Record& r, char32_t k) { return r.kanji < k; });
+  std::u16string pool(pool_);
+  std::vector<Record> records(records_.begin(), kept);
+  std::u16string_view last;
+  for (const NameSpellings& s : spellings) {
+    if (s.reading.empty() || s.reading.size() > 0xFF || s.reading == last)
+      continue;
+    last = s.reading;
+    Record r{kNameSpellingsKey,
+             static_cast<uint32_t>(pool.size()),
+             static_cast<uint8_t>(s.reading.size()),
+             0,
+             0,
+             {}};
+    std::copy(s.counts.begin(), s.counts.end(), r.counts);
+    pool += s.reading;
+    records.push_back(r);
+  }
+  building_.clear();
+  owned_pool_ = std::move(pool);
+  owned_records_ = std::move(records);
+  pool_ = owned_pool_;
+  records_ = owned_records_;
+}
+
+uint32_t KanjiTable::SpellingsOf(std::u16string_view reading, NamePlace place) const {
+  const std::span<const Record> names = RecordsOf(kNameSpellingsKey);
+  const auto at = std::lower_bound(
+      names.begin(), names.end(), reading,
+      [&](const Record& r, std::u16string_view wanted) { return ReadingOf(r) < wanted; });
+  return at != names.end() && ReadingOf(*at) == reading ? at->counts[static_cast<size_t>(place)]
+                                                        : 0;
+}
+
 bool KanjiTable::FromParts(std::u16string_view pool, std::span<const Record> records) {
   *this = KanjiTable();
   pool_ = pool;

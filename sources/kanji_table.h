@@ -1,8 +1,9 @@
 // The readings of single kanji: KANJIDIC's on, kun and name readings (`翔 6646 U7fd4 … ショウ
 // かけ.る T1 か {soar}`), the readings SKK's list of JIS X 0213's rarer kanji gives those KANJIDIC
 // lacks (`なぎ /彅/𡵢/`), and how often the names of the names index take each reading as a
-// family name, a given name or a place, learned when the sources are loaded. Viewed in place in
-// the binary index cache once built.
+// family name, a given name or a place, learned when the sources are loaded; beside them, how
+// many written names the index lists with each whole reading, for readings guessed kanji by
+// kanji. Viewed in place in the binary index cache once built.
 #pragma once
 
 #include <array>
@@ -46,6 +47,10 @@ class KanjiTable {
     uint32_t counts[kNamePlaces];
   };
 
+  // The key of the records of NameSpellings, past every code point: they sort after the kanji,
+  // by their reading.
+  static constexpr char32_t kNameSpellingsKey = 0x110000;
+
   KanjiTable() = default;
   KanjiTable(KanjiTable&&) noexcept;
   KanjiTable& operator=(KanjiTable&&) noexcept;
@@ -73,6 +78,16 @@ class KanjiTable {
   };
   void AddCounts(std::span<const Counts> listed, std::span<const NewReading> learned);
 
+  // The written names listed with a whole name's reading, at each place (at most 255 each).
+  struct NameSpellings {
+    std::u16string_view reading;
+    Counts counts;
+  };
+  // Puts `spellings` in the table after every kanji's readings, in place of any put before.
+  void SetNameSpellings(std::vector<NameSpellings> spellings);
+  // How many written names the sources list with `reading` at `place`; 0 for one they do not.
+  uint32_t SpellingsOf(std::u16string_view reading, NamePlace place) const;
+
   // The readings of `kanji`, KANJIDIC's first, in its order, then the learned ones.
   std::span<const Record> RecordsOf(char32_t kanji) const;
   std::vector<KanjiReading> ReadingsOf(char32_t kanji) const;
@@ -84,7 +99,9 @@ class KanjiTable {
   }
   // All readings `kanji` was counted with at `place`, learned ones included.
   uint32_t Total(char32_t kanji, NamePlace place) const;
-  bool Contains(char32_t kanji) const { return !RecordsOf(kanji).empty(); }
+  bool Contains(char32_t kanji) const {
+    return kanji < kNameSpellingsKey && !RecordsOf(kanji).empty();
+  }
   // KANJIDIC gives `kanji` a reading.
   bool InKanjidic(char32_t kanji) const;
   bool Empty() const { return records_.empty(); }

@@ -195,6 +195,41 @@ TEST_F(NameRankingTest, AnSkkRankCountsAgainstTheNamesWrittenWithTheReading) {
   }
 }
 
+// A name no source lists is read kanji by kanji, and of the guesses the one whose reading the
+// sources list for other written names comes first: 湊斗 みなと (as 港斗 and 湊人 read), though
+// 湊 reads みな in only one name. The written names only order the guesses: the best scores no
+// higher than the best would without them.
+TEST_F(NameRankingTest, AGuessThatReadsAsOtherNamesComesFirst) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"港斗 [みなと] /(m) Minato/\n"
+      u"湊人 [みなと] /(m) Minato/\n"
+      u"湊 [みなと] /(s) Minato/\n"
+      u"湊美 [みなみ] /(f) Minami/\n");
+  index_.Finish();
+  kanji_.AddKanjidic(
+      u"湊 5F37 U6e4a B85 S12 ソウ みなと あつ.まる {port}\n"
+      u"斗 4654 U6597 B68 S4 ト トウ {Big Dipper}\n"
+      u"港 3941 U6e2f B85 S12 コウ みなと {harbor}\n"
+      u"人 3F4D U4eba B9 S2 ジン ニン ひと と {person}\n"
+      u"美 4E7E U7f8e B123 S9 ビ ミ うつく.しい {beauty}\n");
+  kanji_.Finish();
+  LearnKanjiStatistics(index_, kanji_);
+  EXPECT_EQ(kanji_.SpellingsOf(u"みなと", NamePlace::Given), 2u);
+  EXPECT_EQ(kanji_.SpellingsOf(u"みなと", NamePlace::Family), 1u);
+  EXPECT_EQ(kanji_.SpellingsOf(u"みなとと", NamePlace::Given), 0u);
+  NameEvidence evidence{index_, kanji_, nullptr, {}};
+  const std::vector<RankedReading> ranked = RankReadings(u"湊斗", NameRole::Given, evidence);
+  ASSERT_FALSE(ranked.empty());
+  EXPECT_TRUE(ranked[0].guessed);
+  EXPECT_EQ(U8(ranked[0].reading), "みなと");
+  evidence.use.spellings = false;
+  const std::vector<RankedReading> without = RankReadings(u"湊斗", NameRole::Given, evidence);
+  ASSERT_FALSE(without.empty());
+  EXPECT_NE(U8(without[0].reading), "みなと");  // そうと: the kanji alone favour it
+  EXPECT_LE(ranked[0].score, without[0].score);
+}
+
 // A full name listed whole decides its split when its parts are listed with the readings that
 // make it up; when they are not, the ranking splits it.
 TEST_F(NameRankingTest, AFullNameListedWholeSplitsWhereItsPartsReadIt) {
