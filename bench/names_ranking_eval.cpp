@@ -656,8 +656,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 2 && std::string(argv[2]) == "margins") {
-    for (const double lead : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 4.5, 5.0, 6.0}) {
-      std::printf("margin %.1f  ", lead);
+    for (const double lead : {1.0, 2.0, 3.0, 3.5, 4.0, 4.25, 4.5, 4.6, 4.7, 4.8, 5.0, 5.5, 6.0}) {
+      std::printf("margin %.2f  ", lead);
       Print("", Measure(cases, held_evidence, lead));
       // The hand lists' full names (modern and well-known people's) without their blank.
       CheckRows hand, checked;

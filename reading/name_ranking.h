@@ -132,7 +132,8 @@ std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
 
 // How far a best reading (or split) must be ahead of the next to count as clear; a name less
 // clearly ahead is one to check. Chosen on held-out full names (bench/names_ranking_eval 10
-// margins): the rows it marks hold 71% of the wrong ones and are 28% of all.
-inline constexpr double kClearLead = 4.5;
+// margins) where the rows it marks are as far under 30% of all as the wrong ones they hold are
+// over 70%: 28% of the rows, 72% of the wrong.
+inline constexpr double kClearLead = 4.7;
 
 }  // namespace tsuzurion
