@@ -1,19 +1,20 @@
 // The ranking of names' readings measured on held-out names: ENAMDICT's full names of people
 // (`大谷翔平 [おおたにしょうへい] /(h) Ootani Shouhei/`), whose romaji says where the family name
-// ends, ranked over an index built without them (their own entries would count among the people
-// of their parts' readings). Each full name whose two parts the index lists with those readings
-// is one case: the family part ranked as a family name, the given part as a given name, the whole
-// split, and the given part guessed kanji by kanji as if no source listed it. Beside them the
-// hand-written lists of bench/data: modern given names and common family names, each alone on a
-// line as names mode reads it; well-known people's names, each part ranked alone for its role,
-// in the name typed with its blank (where a full name listed whole weighs in), and in the name
-// written without its blank, to be split; and modern full names, a common family name with a
-// modern given name. Printed for every evidence at once and with each kind of evidence left out
-// in turn. The held-out cases that are known persons are also read over the whole index, where
-// they are listed, as the well-known people of a hidden list would be. The check lists
-// (bench/data/*_check.txt: other modern given names and well-known people) are scored the same way
-// on a line of their own after the first, with all evidence: a gain tuned on the other lists shows
-// there only if it holds beyond them, so their misses are printed by check-misses alone.
+// ends, ranked over an index built without them, in ENAMDICT and, with the same reading, in
+// SKK's full names (their own entries would count among the people of their parts' readings). Each
+// full name whose two parts the index lists with those readings is one case: the family part ranked
+// as a family name, the given part as a given name, the whole split, and the given part guessed
+// kanji by kanji as if no source listed it. Beside them the hand-written lists of bench/data:
+// modern given names and common family names, each alone on a line as names mode reads it;
+// well-known people's names, each part ranked alone for its role, in the name typed with its blank
+// (where a full name listed whole weighs in), and in the name written without its blank, to be
+// split; and modern full names, a common family name with a modern given name. Printed for every
+// evidence at once and with each kind of evidence left out in turn. The held-out cases that are
+// known persons are also read over the whole index, where they are listed, as the well-known people
+// of a hidden list would be. The check lists (bench/data/*_check.txt: other modern given names and
+// well-known people) are scored the same way on a line of their own after the first, with all
+// evidence: a gain tuned on the other lists shows there only if it holds beyond them, so their
+// misses are printed by check-misses alone.
 //
 //   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses,
 //                                                  each with why: not a candidate, or its place
@@ -23,8 +24,8 @@
 //   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
 //   names_ranking_eval 1 explain NAME...   (each reading's score, and the split; with NOFULL set
-//                                            in the environment, over an index without ENAMDICT's
-//                                            full names)
+//                                            in the environment, over an index without the full
+//                                            names listed whole, ENAMDICT's and SKK's)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/mecab_analyzer.h"
@@ -67,10 +69,12 @@ bool HasReading(const NameIndex& index, std::u16string_view name, std::u16string
   return false;
 }
 
-// The held-out cases, and ENAMDICT's text without the lines they were drawn from.
+// The held-out cases, ENAMDICT's text without the lines they were drawn from, and those lines'
+// names and readings (`大谷翔平 おおたにしょうへい`), to be left out of SKK's full names too.
 struct HeldOut {
   std::vector<Case> cases;
   std::u16string rest;
+  std::unordered_set<std::u16string> names;
 };
 
 HeldOut FullNameCases(const NameIndex& index, size_t every) {
@@ -92,6 +96,7 @@ HeldOut FullNameCases(const NameIndex& index, size_t every) {
     }
     const std::u16string name(line.substr(0, open));
     const std::u16string reading(line.substr(open + 2, close - open - 2));
+    held.names.insert(name + u' ' + reading);
     std::u16string gloss(line.substr(tag + 5));
     gloss = gloss.substr(0, gloss.find_first_of(u"/("));
     while (!gloss.empty() && gloss.back() == u' ')
@@ -120,14 +125,41 @@ HeldOut FullNameCases(const NameIndex& index, size_t every) {
   return held;
 }
 
-// The sources indexed as the program indexes them, but with ENAMDICT's text `enamdict`: without
-// the held-out full names, whose own entries would count among the people of their parts.
-IndexedNames IndexWithout(const std::u16string& enamdict) {
+// SKK's full names without the spellings `held` lists with the same reading.
+std::u16string FullNamesWithout(const std::unordered_set<std::u16string>& held) {
+  std::u16string kept;
+  const DataFile file = ReadDataFile(std::string(TSUZURION_NAMES_DICDIR) + "/SKK-JISYO.fullname");
+  const std::u16string text = DecodeEucJis2004(file.bytes);
+  kept.reserve(text.size());
+  ForEachLine(std::u16string_view(text), [&](std::u16string_view line) {
+    const size_t space = line.find(u" /");
+    if (line.starts_with(u';') || space == std::u16string_view::npos)
+      return;
+    const std::u16string reading(line.substr(0, space));
+    std::u16string out = reading + u" /";
+    size_t at = space + 2;
+    for (size_t slash; (slash = line.find(u'/', at)) != std::u16string_view::npos; at = slash + 1) {
+      const std::u16string_view entry = line.substr(at, slash - at);
+      const std::u16string name(entry.substr(0, entry.find(u';')));
+      if (!held.contains(name + u' ' + reading))
+        out.append(entry).push_back(u'/');
+    }
+    if (out.size() > reading.size() + 2)
+      kept.append(out).push_back(u'\n');
+  });
+  return kept;
+}
+
+// The sources indexed as the program indexes them, but with ENAMDICT's text `enamdict` and SKK's
+// full names `full_names`: without the held-out full names, whose own entries would count among
+// the people of their parts.
+IndexedNames IndexWithout(const std::u16string& enamdict, const std::u16string& full_names) {
   const std::string skk = TSUZURION_NAMES_DICDIR;
   IndexedNames indexed;
   AddNamesFile(skk + "/SKK-JISYO.jinmei", kPersonNames, indexed.names);
   AddNamesFile(skk + "/SKK-JISYO.geo", kPlaceNames, indexed.names);
   indexed.names.AddEnamdict(enamdict);
+  indexed.names.AddDictionary(full_names, kFullNames);
   AddKanjidicFile(TSUZURION_KANJIDIC, indexed.kanji);
   AddRareKanjiFile(skk + "/SKK-JISYO.JIS3_4", indexed.kanji);
   AddUtf8NamesFile(skk + "/utf8/SKK-JISYO.L.utf8", kSkkWords, indexed.names);
@@ -603,6 +635,7 @@ int main(int argc, char** argv) {
   const LoadedNameSources loaded = LoadNames({{skk + "/SKK-JISYO.jinmei", kPersonNames},
                                               {skk + "/SKK-JISYO.geo", kPlaceNames},
                                               {TSUZURION_ENAMDICT, kEnamdictNames},
+                                              {skk + "/SKK-JISYO.fullname", kFullNames},
                                               {TSUZURION_KANJIDIC, kKanjiReadingsFile},
                                               {skk + "/SKK-JISYO.JIS3_4", kRareKanjiFile},
                                               {skk + "/utf8/SKK-JISYO.L.utf8", kSkkWords}},
@@ -615,10 +648,11 @@ int main(int argc, char** argv) {
   }
   MeCabAnalyzer analyzer(model);
   if (explain) {
-    // Without the full names: as the held-out cases are ranked.
+    // Without the full names of either source: as the held-out cases are ranked.
     const bool without_full = std::getenv("NOFULL") != nullptr;
     const IndexedNames without =
-        without_full ? IndexWithout(FullNameCases(loaded.indexed.names, 1).rest) : IndexedNames();
+        without_full ? IndexWithout(FullNameCases(loaded.indexed.names, 1).rest, u"")
+                     : IndexedNames();
     const IndexedNames& indexed = without_full ? without : loaded.indexed;
     NameEvidence evidence{indexed.names, indexed.kanji, &analyzer, {}};
     for (int a = 3; a < argc; ++a)
@@ -647,7 +681,7 @@ int main(int argc, char** argv) {
   const std::vector<Case>& cases = held.cases;
   std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
   PrintListedPeople(cases, evidence);
-  const IndexedNames without_held = IndexWithout(held.rest);
+  const IndexedNames without_held = IndexWithout(held.rest, FullNamesWithout(held.names));
   held.rest = std::u16string();
   NameEvidence held_evidence{without_held.names, without_held.kanji, &analyzer, {}};
   if (quick) {

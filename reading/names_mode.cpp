@@ -140,8 +140,10 @@ std::u16string ChoiceSourcesLabel(const NameReadingChoice& choice) {
     std::u16string_view name;
   };
   // SKK's general list only ranks the readings the others list: it is no source of names here.
-  static constexpr Named kSources[] = {
-      {kPersonNames, u"SKK 人名"}, {kPlaceNames, u"SKK 地名"}, {kEnamdictNames, u"ENAMDICT"}};
+  static constexpr Named kSources[] = {{kPersonNames, u"SKK 人名"},
+                                       {kPlaceNames, u"SKK 地名"},
+                                       {kFullNames, u"SKK 氏名"},
+                                       {kEnamdictNames, u"ENAMDICT"}};
   static constexpr Named kTypes[] = {
       {kListedSurname, u"姓"},    {kListedGiven, u"名"},          {kListedFemale, u"女性名"},
       {kListedMale, u"男性名"},   {kListedPlace, u"地名"},        {kListedStation, u"駅名"},

@@ -17,9 +17,10 @@ std::u16string Widen(const std::string& text) {
 
 std::vector<NamesFile> DefaultNamesFiles() {
   const std::string dir = TSUZURION_NAMES_DICDIR;
-  return {{dir + "/SKK-JISYO.jinmei", kPersonNames},   {dir + "/SKK-JISYO.geo", kPlaceNames},
-          {TSUZURION_ENAMDICT, kEnamdictNames},        {TSUZURION_KANJIDIC, kKanjiReadingsFile},
-          {dir + "/SKK-JISYO.JIS3_4", kRareKanjiFile}, {dir + "/utf8/SKK-JISYO.L.utf8", kSkkWords}};
+  return {{dir + "/SKK-JISYO.jinmei", kPersonNames},  {dir + "/SKK-JISYO.geo", kPlaceNames},
+          {TSUZURION_ENAMDICT, kEnamdictNames},       {dir + "/SKK-JISYO.fullname", kFullNames},
+          {TSUZURION_KANJIDIC, kKanjiReadingsFile},   {dir + "/SKK-JISYO.JIS3_4", kRareKanjiFile},
+          {dir + "/utf8/SKK-JISYO.L.utf8", kSkkWords}};
 }
 
 std::u16string NamesFilesProblem(const std::vector<NamesFile>& unread, bool all) {

@@ -13,7 +13,8 @@ namespace tsuzurion {
 
 struct NamesFile {
   std::string path;
-  // kPersonNames, kPlaceNames (SKK), kEnamdictNames, kKanjiReadingsFile or kRareKanjiFile
+  // kPersonNames, kPlaceNames, kFullNames (SKK), kEnamdictNames, kKanjiReadingsFile or
+  // kRareKanjiFile
   NameFileKind kind;
 };
 

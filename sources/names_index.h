@@ -27,6 +27,10 @@ enum NameFileKind : uint8_t {
   // Not a source: ENAMDICT gives the dates of the person a full name names (羽生結弦
   // /(h) Yuzuru Hanyu (1994.12.7-)/), so this reading is a known person's own.
   kDatedPerson = 32,
+  // SKK's list of the full names of people in the news of 2004-2006 (あいかわしょう
+  // /哀川翔;フルネーム,俳優/): weighed as ENAMDICT's full names without dates, since a dated
+  // person of today's outranks a namesake of those years.
+  kFullNames = 128,
 };
 inline constexpr uint8_t kNameSources =
     kPersonNames | kPlaceNames | kEnamdictNames | kKanjiReadingsFile | kSkkWords;
@@ -94,8 +98,8 @@ class NameIndex {
 
   // Adds the entries of one SKK dictionary text. Comment lines, keys that are not all hiragana or
   // ー, candidates that start with '(' or hold '#', and lines that are not entries are skipped; a
-  // candidate's ";…" note is dropped, except that 姓 and 名 in it say the kind of name. Returns
-  // the number of candidates taken.
+  // candidate's ";…" note is dropped, except that 姓 and 名 in it say the kind of name; every
+  // candidate of a kFullNames list is a full name. Returns the number of candidates taken.
   size_t AddDictionary(std::u16string_view text, NameFileKind kind);
   // Adds the entries of an ENAMDICT text that have a kana reading and are some kind of name of a
   // person or a place (companies, products and works are left out). Returns the number taken.

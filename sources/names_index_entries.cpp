@@ -1,7 +1,7 @@
 // Adding entries while the names index is built: the SKK dictionaries' lines (`よみ /候補;注釈/…/`,
-// the note's 姓 and 名 saying the kind of name) and ENAMDICT's (`漢字 [よみ] /(s,p) Romaji/`, its
-// tags saying the kinds and a date a known person), each candidate and reading put in the pool and
-// a record of them kept for Finish.
+// the note's 姓 and 名 saying the kind of name, every candidate of the full names' list a person)
+// and ENAMDICT's (`漢字 [よみ] /(s,p) Romaji/`, its tags saying the kinds and a date a known
+// person), each candidate and reading put in the pool and a record of them kept for Finish.
 
 #include "sources/names_index.h"
 
@@ -149,12 +149,15 @@ void NameIndex::AddSkkLine(std::u16string_view line, NameFileKind kind, size_t& 
       reading = Intern(key);
       interned = true;
     }
-    const uint16_t types =
-        kind == kPlaceNames ? uint16_t{kListedPlace} : SkkNoteTypes(entry.substr(semicolon));
+    const uint16_t types = kind == kPlaceNames  ? uint16_t{kListedPlace}
+                           : kind == kFullNames ? uint16_t{kListedFullName}
+                                                : SkkNoteTypes(entry.substr(semicolon));
     // The list of rarer kanji reads single kanji; only what its notes call a name is one.
     if (kind == kRareKanjiFile && (types == 0 || CodePointCount(candidate) < 2))
       continue;
-    Add(candidate, reading, static_cast<uint8_t>(key.size()), rank, kind, types);
+    // A spelling of a full name is one person's; its place among the others ranks nothing.
+    const uint16_t place = kind == kFullNames ? uint16_t{kUnranked} : rank;
+    Add(candidate, reading, static_cast<uint8_t>(key.size()), place, kind, types);
     ++taken;
     if (rank == std::numeric_limits<uint16_t>::max() - 1)
       break;

@@ -32,7 +32,9 @@ void NameIndex::CountPeople() {
     const size_t end = PartBegin(owned_records_.size(), runs, run + 1);
     for (size_t i = begin; i < end; ++i) {
       const Record& r = owned_records_[i];
-      if (!(r.types & kListedFullName))
+      // SKK's people in the news of 2004-2006 are counted only where another source lists them
+      // too: counted alone, their generation's readings outrank today's given names'.
+      if (!(r.types & kListedFullName) || r.kinds == kFullNames)
         continue;
       const std::u16string_view name = CandidateOf(r), reading = ReadingOf(r);
       std::pair<size_t, size_t> found{records_.size(), records_.size()};

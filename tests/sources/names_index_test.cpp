@@ -202,6 +202,65 @@ TEST(EnamdictFile, NamesOfPersonsAndPlacesWithTheirKinds) {
   }
 }
 
+// SKK's full names: each spelling of a line a full name with the line's reading, its note
+// dropped, unranked; a line's spellings and a spelling's readings are kept apart.
+TEST(FullNamesFile, EachSpellingAFullNameOfTheReading) {
+  NameIndex index;
+  ASSERT_EQ(AddNamesFile(Data("full_names_sample.euc"), kFullNames, index), NamesFileStatus::Read);
+  index.Finish();
+  struct Case {
+    std::u16string candidate;
+    std::vector<std::u16string> readings;
+  };
+  const Case kCases[] = {
+      {u"哀川翔", {u"あいかわしょう"}},
+      {u"會川昇", {u"あいかわしょう"}},
+      {u"佐藤健", {u"さとうけん", u"さとうたける"}},
+      // Kana in a name, and a kanji of JIS X 0213 with the note that says so.
+      {u"山内ジョージ", {u"やまうちじょーじ"}},
+      {u"岩﨑大", {u"いわさきだい"}},
+      // The notes are no names; a spelling without its closing '/' is cut.
+      {u"俳優", {}},
+      {u"フルネーム", {}},
+      {u"壊れ", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    const std::vector<NameReading> got = index.Lookup(c.candidate);
+    ASSERT_EQ(got.size(), c.readings.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].reading, c.readings[i]);
+      EXPECT_EQ(got[i].rank, kUnranked);
+      EXPECT_EQ(got[i].kinds, kFullNames);
+      EXPECT_EQ(got[i].types, kListedFullName);
+    }
+  }
+}
+
+// A person SKK's full names list counts among a part's people only when another source lists
+// the person too, and then once.
+TEST(FullNamesFile, CountsForPeopleOnlyWithAnotherSource) {
+  const std::u16string parts =
+      u"大谷 [おおたに] /(s) Ootani/\n育江 [いくえ] /(f) Ikue/\n"
+      u"佐藤 [さとう] /(s) Satou/\n健 [けん] /(m) Ken/\n";
+  for (const bool in_enamdict : {false, true}) {
+    SCOPED_TRACE(in_enamdict ? "listed by ENAMDICT too" : "SKK's alone");
+    NameIndex index;
+    index.AddEnamdict(parts +
+                      (in_enamdict ? u"大谷育江 [おおたにいくえ] /(h) Ootani Ikue/\n" : u""));
+    ASSERT_EQ(AddNamesFile(Data("full_names_sample.euc"), kFullNames, index),
+              NamesFileStatus::Read);
+    index.Finish();
+    const auto people = [&](std::u16string_view name) {
+      const std::vector<NameReading> readings = index.Lookup(name);
+      return readings.empty() ? -1 : readings[0].people;
+    };
+    EXPECT_EQ(people(u"大谷"), in_enamdict ? 1 : 0);
+    EXPECT_EQ(people(u"育江"), in_enamdict ? 1 : 0);
+    EXPECT_EQ(people(u"健"), 0);
+  }
+}
+
 // Files cut into parts, each parsed into an index of its own and taken at once, make the index
 // that parsing them whole makes: the parts' texts and order moved to their places.
 TEST(EnamdictFile, PartsTakenAtOnceMakeTheWholeFilesIndex) {
