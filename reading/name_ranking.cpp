@@ -280,11 +280,6 @@ NamePlace PlaceOf(NameRole role) {
   }
 }
 
-size_t CodePointCount(std::u16string_view text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char16_t c) { return !IsLowSurrogate(c); }));
-}
-
 size_t KanjiIn(std::u16string_view text) {
   size_t kanji = 0;
   for (size_t at = 0; at < text.size();) {

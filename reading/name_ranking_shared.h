@@ -17,7 +17,6 @@ inline constexpr double kGuessBase = -6.0;
 inline constexpr double kNoRival = 100.0;
 
 NamePlace PlaceOf(NameRole role);
-size_t CodePointCount(std::u16string_view text);
 size_t KanjiIn(std::u16string_view text);
 // The evidence's aligner for `place`, or else one made in `own`.
 NameAligner& AlignerOf(const NameEvidence& evidence, NamePlace place,

@@ -14,7 +14,6 @@
 namespace tsuzurion {
 
 using name_ranking::AlignerOf;
-using name_ranking::CodePointCount;
 using name_ranking::KanjiIn;
 using name_ranking::kGuessBase;
 using name_ranking::kNoRival;

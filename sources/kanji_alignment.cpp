@@ -631,7 +631,7 @@ std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size
 }
 
 std::vector<GuessedReading> NameAligner::Guess(std::u16string_view surface, size_t limit,
-                                               size_t weighed, const GuessWeight& weigh) {
+                                               size_t weighed, const ReadingWeight& weigh) {
   memo_->Bound();
   std::vector<Character> chars;
   weighed = std::max(weighed, limit);

@@ -72,9 +72,9 @@ class NameAligner {
   // Guess with the `weighed` likeliest readings ordered again, each by its score per character
   // plus `weigh` of it (evidence about the whole reading); the `limit` first so. Each guess's
   // score is still its own.
-  using GuessWeight = std::function<double(std::u16string_view reading)>;
+  using ReadingWeight = std::function<double(std::u16string_view reading)>;
   std::vector<GuessedReading> Guess(std::u16string_view surface, size_t limit, size_t weighed,
-                                    const GuessWeight& weigh);
+                                    const ReadingWeight& weigh);
   // Whether Guess finds any reading of `surface`, told without building one: every character has
   // a reading.
   bool CanGuess(std::u16string_view surface);

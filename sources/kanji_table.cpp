@@ -378,24 +378,30 @@ size_t KanjiTable::MemoryBytes() const {
   return owned_pool_.capacity() * sizeof(char16_t) + owned_records_.capacity() * sizeof(Record);
 }
 
-KanjiFileStatus AddKanjidicFile(const std::string& path, KanjiTable& table) {
+namespace {
+
+// Reads the file at `path` and hands its bytes to `add`, which returns the number of kanji taken.
+template <typename Add>
+KanjiFileStatus AddKanjiFile(const std::string& path, Add add) {
   const DataFile file = ReadDataFile(path);
   if (file.status == DataFileStatus::Missing || file.status == DataFileStatus::CannotOpen)
     return KanjiFileStatus::Missing;
   if (file.status != DataFileStatus::Read)
     return KanjiFileStatus::Unreadable;
-  return table.AddKanjidic(DecodeEuc(file.bytes, EucEncoding::Jp)) == 0 ? KanjiFileStatus::NoEntries
-                                                                        : KanjiFileStatus::Read;
+  return add(file.bytes) == 0 ? KanjiFileStatus::NoEntries : KanjiFileStatus::Read;
+}
+
+}  // namespace
+
+KanjiFileStatus AddKanjidicFile(const std::string& path, KanjiTable& table) {
+  return AddKanjiFile(path, [&](const auto& bytes) {
+    return table.AddKanjidic(DecodeEuc(bytes, EucEncoding::Jp));
+  });
 }
 
 KanjiFileStatus AddRareKanjiFile(const std::string& path, KanjiTable& table) {
-  const DataFile file = ReadDataFile(path);
-  if (file.status == DataFileStatus::Missing || file.status == DataFileStatus::CannotOpen)
-    return KanjiFileStatus::Missing;
-  if (file.status != DataFileStatus::Read)
-    return KanjiFileStatus::Unreadable;
-  return table.AddRareKanji(DecodeEucJis2004(file.bytes)) == 0 ? KanjiFileStatus::NoEntries
-                                                               : KanjiFileStatus::Read;
+  return AddKanjiFile(
+      path, [&](const auto& bytes) { return table.AddRareKanji(DecodeEucJis2004(bytes)); });
 }
 
 }  // namespace tsuzurion

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "text/utf16.h"
+
 namespace tsuzurion {
 namespace {
 
@@ -23,11 +25,6 @@ bool IsReading(std::u16string_view text) {
 }
 
 // The kind of name an SKK person-names note states: "姓", "名", "人名 姓"; 人名 alone says neither.
-size_t CodePointCount(std::u16string_view text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
-}
-
 uint16_t SkkNoteTypes(std::u16string_view note) {
   uint16_t types = 0;
   for (size_t i = 0; i < note.size(); ++i) {

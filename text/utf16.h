@@ -25,6 +25,14 @@ constexpr std::pair<char32_t, std::size_t> CodePointAt(std::u16string_view text,
   return {c, 1};
 }
 
+// The code points of `text`, an unpaired surrogate counted as one.
+constexpr std::size_t CodePointCount(std::u16string_view text) {
+  std::size_t count = 0;
+  for (const char16_t c : text)
+    count += IsLowSurrogate(c) ? 0 : 1;
+  return count;
+}
+
 // The code point that ends just before text[i] (i > 0); an unpaired surrogate comes back as it is.
 constexpr char32_t CodePointBefore(std::u16string_view text, std::size_t i) {
   const char16_t c = text[i - 1];
