@@ -210,80 +210,33 @@ bool MeCabAnalyzer::AnalyzeInto(std::u16string_view text, bool readings_only,
 }
 
 bool MeCabAnalyzer::ReadingOf(std::u16string_view text, std::u16string& reading) {
-  reading.clear();
-  NormalizeForAnalysisInto(text, normalized_);
-  const std::u16string_view normalized = normalized_;
-  if (NeedsMorphemes(normalized)) {
-    // The marks, the runs around a lone surrogate and the long plain runs need the morphemes.
-    reading_only_ = true;
-    bool analysed = false;
-    {
-      MorphemeVectorSlots slots(morphemes_);
-      Writer out(slots);
-      analysed = AnalyzeNormalized(normalized, out);
-    }
-    reading_only_ = false;
-    if (!analysed)
-      return false;
-    reading = JoinReadings(morphemes_);
-    return true;
-  }
-  if (normalized.empty())
-    return true;
-  SetSentence(normalized, false);
-  if (!tagger_->parse(lattice_.get()))
-    return false;
-  reading.reserve(normalized.size() + normalized.size() / 2);
-  Utf16Cursor cursor(normalized);
-  for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
-       node = node->next) {
-    const size_t at = static_cast<size_t>(node->surface - lattice_->sentence());
-    reading += cursor.UpToByte(at);
-    const std::u16string_view surface = cursor.UpToByte(at + node->length);
-    if (ReadsAsTyped(surface)) {
-      reading += surface;
-      continue;
-    }
-    const bool known = node->stat != MECAB_UNK_NODE;
-    AppendWordReading(surface, known ? &EntryOf(node->feature, false) : nullptr, reading);
-  }
-  reading += cursor.UpToByte(SIZE_MAX);
-  return true;
+  return Read(text, reading, nullptr);
 }
 
 bool MeCabAnalyzer::ReadingWithWords(std::u16string_view text, std::u16string& reading,
                                      WordListener& words) {
+  return Read(text, reading, &words);
+}
+
+bool MeCabAnalyzer::Read(std::u16string_view text, std::u16string& reading, WordListener* words) {
   reading.clear();
   NormalizeForAnalysisInto(text, normalized_);
   const std::u16string_view normalized = normalized_;
-  if (NeedsMorphemes(normalized)) {
-    bool analysed = false;
-    {
-      MorphemeVectorSlots slots(morphemes_);
-      Writer out(slots);
-      analysed = AnalyzeNormalized(normalized, out);
-    }
-    if (!analysed)
-      return false;
-    for (const Morpheme& m : morphemes_) {
-      reading += m.reading;
-      words.Heard(m.reading, m.pronunciation, m.partOfSpeech);
-    }
-    return true;
-  }
+  if (NeedsMorphemes(normalized))
+    return ReadMorphemes(normalized, reading, words);
   if (normalized.empty())
     return true;
-  // With the boundaries after punctuation that Analyze sets: the same words as it finds.
-  SetSentence(normalized, true);
+  // Told of words, with the boundaries after punctuation that Analyze sets: the same words as it
+  // finds.
+  SetSentence(normalized, words != nullptr);
   if (!tagger_->parse(lattice_.get()))
     return false;
   reading.reserve(normalized.size() + normalized.size() / 2);
   Utf16Cursor cursor(normalized);
   const auto between = [&](std::u16string_view skipped) {
-    if (skipped.empty())
-      return;
     reading += skipped;
-    words.Heard(skipped, {}, {});
+    if (words && !skipped.empty())
+      words->Heard(skipped, {}, {});
   };
   for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->stat != MECAB_EOS_NODE;
        node = node->next) {
@@ -291,17 +244,39 @@ bool MeCabAnalyzer::ReadingWithWords(std::u16string_view text, std::u16string& r
     between(cursor.UpToByte(at));
     const std::u16string_view surface = cursor.UpToByte(at + node->length);
     const bool known = node->stat != MECAB_UNK_NODE;
-    const Entry& entry = EntryOf(node->feature, true);
+    // The plain reading decodes no entry of an unknown word; a listener hears its part of speech.
+    const Entry* entry = known || words ? &EntryOf(node->feature, words != nullptr) : nullptr;
     const size_t begin = reading.size();
     if (ReadsAsTyped(surface))
       reading += surface;
     else
-      AppendWordReading(surface, known ? &entry : nullptr, reading);
-    words.Heard(std::u16string_view(reading).substr(begin),
-                known ? std::u16string_view(entry.pronunciation) : std::u16string_view(),
-                *entry.partOfSpeech);
+      AppendWordReading(surface, known ? entry : nullptr, reading);
+    if (words)
+      words->Heard(std::u16string_view(reading).substr(begin),
+                   known ? std::u16string_view(entry->pronunciation) : std::u16string_view(),
+                   *entry->partOfSpeech);
   }
   between(cursor.UpToByte(SIZE_MAX));
+  return true;
+}
+
+bool MeCabAnalyzer::ReadMorphemes(std::u16string_view normalized, std::u16string& reading,
+                                  WordListener* words) {
+  reading_only_ = words == nullptr;
+  bool analysed = false;
+  {
+    MorphemeVectorSlots slots(morphemes_);
+    Writer out(slots);
+    analysed = AnalyzeNormalized(normalized, out);
+  }
+  reading_only_ = false;
+  if (!analysed)
+    return false;
+  for (const Morpheme& m : morphemes_) {
+    reading += m.reading;
+    if (words)
+      words->Heard(m.reading, m.pronunciation, m.partOfSpeech);
+  }
   return true;
 }
 

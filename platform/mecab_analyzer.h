@@ -58,6 +58,10 @@ class MeCabAnalyzer : public MorphemeAnalyzer {
   };
   class Writer;
 
+  // ReadingOf, and ReadingWithWords when `words` is given, in one parse of the lattice.
+  bool Read(std::u16string_view text, std::u16string& reading, WordListener* words);
+  // The same, for the text whose marks, lone surrogates or long plain runs need the morphemes.
+  bool ReadMorphemes(std::u16string_view normalized, std::u16string& reading, WordListener* words);
   bool AnalyzeNormalized(std::u16string_view text, Writer& out);
   bool AnalyzeAroundPlainRuns(std::u16string_view text, Writer& out);
   bool AnalyzeRun(std::u16string_view run, Writer& out);
