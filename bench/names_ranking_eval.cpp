@@ -305,8 +305,9 @@ std::u16string Without(std::u16string text, char16_t c) {
 std::u16string ReadField(std::u16string_view field, const NameEvidence& evidence) {
   if (const std::optional<FullName> full = SplitFullName(field, evidence))
     return full->family[0].reading + u" " + full->given[0].reading;
-  if (!evidence.index.Contains(field) && evidence.use.analyser) {
-    if (std::optional<std::u16string> word = OrdinaryWordsReading(field, evidence.analyzer))
+  if (!evidence.index.Contains(field)) {
+    if (std::optional<std::u16string> word =
+            OrdinaryWordsReading(field, evidence, NamePlace::Given))
       return *word;  // names mode leaves it to the ordinary reading
   }
   const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
@@ -419,8 +420,7 @@ std::string WhyField(std::u16string_view field, std::u16string_view want,
                      const NameEvidence& evidence) {
   if (const std::optional<FullName> full = SplitFullName(field, evidence))
     return "split as a full name";
-  if (!evidence.index.Contains(field) && evidence.use.analyser &&
-      OrdinaryWordsReading(field, evidence.analyzer))
+  if (!evidence.index.Contains(field) && OrdinaryWordsReading(field, evidence, NamePlace::Given))
     return "read as ordinary words";
   return WhyRanked(field, NameRole::Any, want, evidence);
 }

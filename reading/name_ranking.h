@@ -129,6 +129,10 @@ FullName RankTypedFullName(std::u16string_view family, std::u16string_view given
 // them a name (子牛 こ+うし): the field reads as an ordinary word, not as a name.
 std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
                                                    MorphemeAnalyzer* analyzer);
+// The same, unless the kanji's readings in names (as a `place`) read the field far better as a
+// name than the analyser's words do (蓮斗 れんと, not はちす+と); nothing without the analyser.
+std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
+                                                   const NameEvidence& evidence, NamePlace place);
 
 // How far a best reading (or split) must be ahead of the next to count as clear; a name less
 // clearly ahead is one to check. Chosen on held-out full names (bench/names_ranking_eval 10

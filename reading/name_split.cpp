@@ -26,6 +26,9 @@ namespace {
 // The analyser reads a field as words of its dictionary, none a name (子牛 こ+うし): against
 // splitting it into two names.
 constexpr double kOrdinaryWord = 16.0;
+// How much likelier, per kanji, the kanji's readings in names must make a field's best reading as
+// a name than the analyser's reading of it as words, for the field to be a name.
+constexpr double kNameOverWords = 2.5;
 
 // What RankReadings makes of a name, told without ranking it.
 enum class Readings { None, Guessed, Listed };
@@ -161,7 +164,7 @@ double OneNameScore(std::u16string_view field, const NameEvidence& evidence) {
   const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
   double score = ranked.empty() ? 2 * kGuessBase : ranked.front().score;
   // Ordinary words read at least as well as a guess would, however long (文字情報の破棄).
-  if (evidence.use.analyser && OrdinaryWordsReading(field, evidence.analyzer))
+  if (OrdinaryWordsReading(field, evidence, NamePlace::Given))
     score = std::max(score, kGuessBase) + kOrdinaryWord;
   return score;
 }
@@ -194,6 +197,48 @@ void PreferListed(std::vector<RankedReading>& readings, std::u16string_view part
 // is no longer one (松尾芭蕉's 芭蕉). Once the split is chosen, which looks at the guesses.
 void VouchedByTheListedName(FullName& full) {
   full.family.front().guessed = full.given.front().guessed = false;
+}
+
+// The analyser's first path over `field`, when it is words of its dictionary, none of them a name.
+std::optional<std::vector<Morpheme>> OrdinaryWords(std::u16string_view field,
+                                                   MorphemeAnalyzer* analyzer) {
+  std::vector<Morpheme> path;
+  if (!analyzer || !analyzer->Analyze(field, path) || path.empty())
+    return std::nullopt;
+  for (const Morpheme& m : path) {
+    if (!m.known || m.between || m.Name() != NameKind::None)
+      return std::nullopt;
+  }
+  return path;
+}
+
+// Whether the kanji's readings in names read `field` (kanji only) as a name far better than the
+// analyser's words (more than one) do: the best reading built kanji by kanji, with the written
+// names its reading has, against the words' reading laid over the same kanji. A name the analyser
+// cuts into words of one kanji each reads them as no name does (架蓮 か+はちす, 幹造 みき+みやつこ,
+// not かれん, かんぞう); a word reads much as a name would (子牛 こうし), or by a reading no name
+// gives its kanji (行目 くだりめ), and stays a word.
+bool ReadsFarBetterAsAName(std::u16string_view field, std::u16string_view words,
+                           const NameEvidence& evidence, NamePlace place) {
+  if (KanjiIn(field) != CodePointCount(field) || !MayGuess(field, evidence))
+    return false;
+  std::optional<NameAligner> own_aligner;
+  NameAligner& aligner = AlignerOf(evidence, place, own_aligner);
+  const auto weigh = [&](std::u16string_view reading) {
+    return evidence.use.spellings ? GuessWeight(evidence.kanji.SpellingsOf(reading, place)) : 0.0;
+  };
+  const std::optional<Alignment> as_words = aligner.Align(field, words, false);
+  if (!as_words)
+    return false;
+  const std::vector<GuessedReading> best = aligner.Guess(field, 1, kGuessesWeighed, weigh);
+  if (best.empty())
+    return false;
+  const auto per_kanji = [](const std::vector<AlignedPiece>& pieces) {
+    return double(std::max<size_t>(1, pieces.size()));
+  };
+  const double name = best[0].score / per_kanji(best[0].pieces) + best[0].weight;
+  const double word = as_words->score / per_kanji(as_words->pieces) + weigh(words);
+  return name - word > kNameOverWords;
 }
 
 // Whether the analyser's first path reads `field` as two words, the second a given name. Two
@@ -248,14 +293,23 @@ bool MayBeGuessedPart(std::u16string_view field, size_t split, bool family) {
 
 std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
                                                    MorphemeAnalyzer* analyzer) {
-  std::vector<Morpheme> path;
-  if (!analyzer || !analyzer->Analyze(field, path) || path.empty())
+  const std::optional<std::vector<Morpheme>> words = OrdinaryWords(field, analyzer);
+  return words ? std::optional<std::u16string>(JoinReadings(*words)) : std::nullopt;
+}
+
+std::optional<std::u16string> OrdinaryWordsReading(std::u16string_view field,
+                                                   const NameEvidence& evidence, NamePlace place) {
+  if (!evidence.use.analyser)
     return std::nullopt;
-  for (const Morpheme& m : path) {
-    if (!m.known || m.between || m.Name() != NameKind::None)
-      return std::nullopt;
-  }
-  return JoinReadings(path);
+  const std::optional<std::vector<Morpheme>> words = OrdinaryWords(field, evidence.analyzer);
+  if (!words)
+    return std::nullopt;
+  std::u16string reading = JoinReadings(*words);
+  // One word of the dictionary (削除, 追加) is a word, however its kanji read in names.
+  if (words->size() > 1 && evidence.use.kanji &&
+      ReadsFarBetterAsAName(field, reading, evidence, place))
+    return std::nullopt;
+  return reading;
 }
 
 FullName RankTypedFullName(std::u16string_view family, std::u16string_view given,

@@ -191,7 +191,6 @@ bool ReadField(std::u16string_view field, const NameEvidence& evidence,
                std::vector<NamePart>& parts) {
   const NameIndex& index = evidence.index;
   const KanjiTable& kanji = evidence.kanji;
-  MorphemeAnalyzer* analyzer = evidence.analyzer;
   if (std::optional<FullName> full = SplitFullName(field, evidence)) {
     NamePart family =
         RankedPart(field.substr(0, full->split), std::move(full->family), NameRole::Family);
@@ -222,7 +221,8 @@ bool ReadField(std::u16string_view field, const NameEvidence& evidence,
     return true;
   }
   // A word of the analyser's dictionary no source lists as a name (子牛) is ordinary text.
-  if (!kanji.Empty() && KanjiName(field) && !OrdinaryWordsReading(field, analyzer)) {
+  if (!kanji.Empty() && KanjiName(field) &&
+      !OrdinaryWordsReading(field, evidence, NamePlace::Given)) {
     std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
     if (!ranked.empty()) {
       parts.push_back(RankedPart(field, std::move(ranked), NameRole::Any));
@@ -248,11 +248,12 @@ std::optional<std::vector<NamePart>> ReadTypedFullName(std::u16string_view line,
     return std::nullopt;
   // A word of the analyser's dictionary no source lists as a name (引用) is ordinary text, unless
   // the two are listed whole (羽生 結弦, whose 結弦 reads as the words 結 and 弦).
-  const auto ordinary = [&](std::u16string_view field) {
-    return !index.Contains(field) && OrdinaryWordsReading(field, evidence.analyzer);
+  const auto ordinary = [&](std::u16string_view field, NamePlace place) {
+    return !index.Contains(field) && OrdinaryWordsReading(field, evidence, place);
   };
   const std::u16string whole = std::u16string(family) + std::u16string(given);
-  if (!index.Contains(whole) && (ordinary(family) || ordinary(given)))
+  if (!index.Contains(whole) &&
+      (ordinary(family, NamePlace::Family) || ordinary(given, NamePlace::Given)))
     return std::nullopt;
   FullName full = RankTypedFullName(family, given, evidence);
   if (full.family.empty() || full.given.empty())

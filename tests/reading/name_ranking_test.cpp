@@ -113,6 +113,68 @@ TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
   EXPECT_FALSE(OrdinaryWordsReading(u"森蓮", &analyzer_));
 }
 
+// A field the analyser cuts into words of one kanji each is a name when the kanji's readings in
+// names read it far better so than as the words: 架蓮 かれん, not か+はちす, whose はちす no name
+// gives 蓮. A word whose reading names' kanji give as well (子牛 こうし) stays a word, and so does
+// one read by a reading no source gives its kanji (行目 くだりめ), and so does one word.
+TEST_F(NameRankingTest, WordsNoNameReadsSoAreAName) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"蓮 [れん] /(m) Ren/\n"
+      u"花蓮 [かれん] /(f) Karen/\n"
+      u"華蓮 [かれん] /(f) Karen/\n"
+      u"蓮斗 [れんと] /(m) Rento/\n"
+      u"架奈 [かな] /(f) Kana/\n"
+      u"花子 [はなこ] /(f) Hanako/\n"
+      u"子牛 [こうし] /(g) Koushi/\n"
+      u"目 [さかん] /(g) Sakan/\n");
+  index_.Finish();
+  kanji_.AddKanjidic(
+      u"架 324D U67b6 B75 S9 カ か.ける {erect}\n"
+      u"蓮 4F21 U84ee B140 S13 レン はす はちす {lotus}\n"
+      u"花 3256 U82b1 B140 S7 カ ケ はな {flower}\n"
+      u"華 3258 U83ef B140 S10 カ ケ はな {splendor}\n"
+      u"斗 4654 U6597 B68 S4 ト トウ {Big Dipper}\n"
+      u"奈 4660 U5948 B37 S8 ナ ダイ {Nara}\n"
+      u"子 3B52 U5b50 B39 S3 シ ス こ {child}\n"
+      u"牛 356D U725b B93 S4 ギュウ うし {cow}\n"
+      u"行 3954 U884c B144 S6 コウ ギョウ い.く {going}\n"
+      u"目 4C5C U76ee B109 S5 モク め {eye}\n");
+  kanji_.Count(U'蓮', u"れん", NamePlace::Given, 100);  // as a large list's many names
+  kanji_.Finish();
+  LearnKanjiStatistics(index_, kanji_);
+  index_ = NameIndex();  // the fields themselves listed nowhere
+  index_.Finish();
+  analyzer_.paths[u"架蓮"] = {{Word(u"架", u"か"), Word(u"蓮", u"はちす")}};
+  analyzer_.paths[u"行目"] = {{Word(u"行", u"くだり"), Word(u"目", u"め")}};
+  analyzer_.paths[u"華蓮"] = {{Word(u"華蓮", u"かはちす")}};
+  struct Case {
+    std::u16string field;
+    std::optional<std::u16string> words;  // the field read as ordinary words
+  };
+  const Case kCases[] = {
+      {u"架蓮", std::nullopt},
+      {u"子牛", u"こうし"},
+      {u"行目", u"くだりめ"},
+      // One word of the dictionary, however its kanji read in names.
+      {u"華蓮", u"かはちす"},
+  };
+  NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.field));
+    ASSERT_TRUE(OrdinaryWordsReading(c.field, &analyzer_));
+    const std::optional<std::u16string> words =
+        OrdinaryWordsReading(c.field, evidence, NamePlace::Given);
+    EXPECT_EQ(words.has_value(), c.words.has_value());
+    if (words && c.words) {
+      EXPECT_EQ(U8(*words), U8(*c.words));
+    }
+  }
+  // The analyser's view alone, without the kanji's readings in names.
+  evidence.use.kanji = false;
+  EXPECT_TRUE(OrdinaryWordsReading(u"架蓮", evidence, NamePlace::Given));
+}
+
 // Where no path reads the whole name as listed, a reading that reads a word of the analyser's
 // first path as the analyser does comes first.
 TEST_F(NameRankingTest, TheAnalysersWordsWeighForTheReadingThatSharesThem) {
