@@ -29,6 +29,10 @@ constexpr double kOrdinaryWord = 16.0;
 // How much likelier, per kanji, the kanji's readings in names must make a field's best reading as
 // a name than the analyser's reading of it as words, for the field to be a name.
 constexpr double kNameOverWords = 2.5;
+// Past this many people a one-kanji name is borne by people, not only listed.
+constexpr int kFewPeople = 3;
+// How many times as often as in given names a kanji of family names is counted in them.
+constexpr uint32_t kFamilyKanjiShare = 2;
 
 // What RankReadings makes of a name, told without ranking it.
 enum class Readings { None, Guessed, Listed };
@@ -254,6 +258,36 @@ bool AnalyserSplitsInTwo(std::u16string_view field, MorphemeAnalyzer* analyzer) 
          (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
 }
 
+// The people the sources' full names show with `reading` of `part`.
+int PeopleOf(std::u16string_view part, std::u16string_view reading, const NameIndex& index) {
+  for (const NameReading& r : index.Lookup(part)) {
+    if (r.reading == reading && r.types != kListedFullName)
+      return r.people;
+  }
+  return 0;
+}
+
+// Whether the split of a field of two kanji into one kanji each reads it as two names people bear.
+// Two kanji are far more often one given name no source lists (楓咲, 茅桃) than a family name and
+// a given name of one kanji each (森毅 もり たけし, 岸昌 きし あきら): the given kanji must be the
+// given name of more than a few of the people the sources know, or the family kanji the family
+// name of more than a few and a kanji of family names rather than given names.
+bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
+                     const NameEvidence& evidence) {
+  if (!evidence.use.people)
+    return true;
+  const std::u16string_view family = field.substr(0, split.split),
+                            given = field.substr(split.split);
+  if (PeopleOf(given, split.given.front().reading, evidence.index) > kFewPeople)
+    return true;
+  if (PeopleOf(family, split.family.front().reading, evidence.index) <= kFewPeople)
+    return false;
+  const char32_t kanji = CodePointAt(family, 0).first;
+  return !evidence.use.kanji ||
+         evidence.kanji.Total(kanji, NamePlace::Family) >=
+             kFamilyKanjiShare * evidence.kanji.Total(kanji, NamePlace::Given);
+}
+
 // The one script of `part`'s characters (ー and marks aside), kanji for kanji with the katakana a
 // name holds between them (木ノ下, 霞ヶ関); None when it mixes scripts. A hiragana の between
 // kanji is as often prose (日本の首都) as a name (木の下), and names of that kind are listed.
@@ -367,6 +401,8 @@ std::optional<FullName> SplitFullName(std::u16string_view field, const NameEvide
                    NamePlace::Given, evidence.kanji);
     }
     if (split.family.empty() || split.given.empty())
+      continue;
+    if (!listed_whole && CodePointCount(field) == 2 && !BorneAsTwoNames(field, split, evidence))
       continue;
     // Both parts listed as what they stand for, or at least one, when the field is long enough
     // for a family name and a given name the sources do not list.

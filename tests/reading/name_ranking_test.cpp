@@ -30,6 +30,13 @@ class NameRankingTest : public testing::Test {
         u"大谷育江 [おおたにいくえ] /(h) Ootani Ikue/\n"
         u"大谷勲 [おおたにいさお] /(h) Ootani Isao/\n"
         u"森 [もり] /(s) Mori/\n"
+        // People the family name 森 もり is known by, for 森蓮 to be a full name.
+        u"誠 [まこと] /(m) Makoto/\n"
+        u"茂 [しげる] /(m) Shigeru/\n"
+        u"森育江 [もりいくえ] /(h) Mori Ikue/\n"
+        u"森勲 [もりいさお] /(h) Mori Isao/\n"
+        u"森誠 [もりまこと] /(h) Mori Makoto/\n"
+        u"森茂 [もりしげる] /(h) Mori Shigeru/\n"
         u"蓮 [れん] /(g) Ren/\n"
         u"子 [こ] /(s) Ko/\n"
         u"牛 [うし] /(g) Ushi/\n"
@@ -290,6 +297,71 @@ TEST_F(NameRankingTest, AGuessThatReadsAsOtherNamesComesFirst) {
   ASSERT_FALSE(without.empty());
   EXPECT_NE(U8(without[0].reading), "みなと");  // そうと: the kanji alone favour it
   EXPECT_LE(ranked[0].score, without[0].score);
+}
+
+// Two kanji are one given name unless people bear both parts as names of one kanji: the given
+// kanji alone as more than a few people's given name, or the family kanji as more than a few
+// people's family name and more a kanji of family names than of given names.
+TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"楓 [かえで] /(s,f) Kaede/\n"
+      u"咲 [さき] /(f) Saki/\n"
+      u"岸 [きし] /(s) Kishi/\n"
+      u"泉 [いずみ] /(s,f) Izumi/\n"
+      u"昌 [あきら] /(m) Akira/\n"
+      u"岡 [おか] /(s) Oka/\n"
+      u"辻 [つじ] /(s) Tsuji/\n"
+      u"堀 [ほり] /(s) Hori/\n"
+      u"原 [はら] /(s) Hara/\n"
+      u"浩 [ひろし] /(m) Hiroshi/\n"
+      u"勲 [いさお] /(m) Isao/\n"
+      u"茂 [しげる] /(m) Shigeru/\n"
+      // あきら of 昌 is borne by four people, きし of 岸 and いずみ of 泉 by four each.
+      u"岡昌 [おかあきら] /(h) Oka Akira/\n"
+      u"辻昌 [つじあきら] /(h) Tsuji Akira/\n"
+      u"堀昌 [ほりあきら] /(h) Hori Akira/\n"
+      u"原昌 [はらあきら] /(h) Hara Akira/\n"
+      u"岸浩 [きしひろし] /(h) Kishi Hiroshi/\n"
+      u"岸勲 [きしいさお] /(h) Kishi Isao/\n"
+      u"岸茂 [きししげる] /(h) Kishi Shigeru/\n"
+      u"岸昌二 [きししょうじ] /(h) Kishi Shouji/\n"
+      u"泉浩 [いずみひろし] /(h) Izumi Hiroshi/\n"
+      u"泉勲 [いずみいさお] /(h) Izumi Isao/\n"
+      u"泉茂 [いずみしげる] /(h) Izumi Shigeru/\n"
+      u"泉昌二 [いずみしょうじ] /(h) Izumi Shouji/\n"
+      u"昌二 [しょうじ] /(m) Shouji/\n");
+  index_.Finish();
+  // 泉 is counted in more given names than family names.
+  kanji_.Count(U'泉', u"いずみ", NamePlace::Given, 10);
+  kanji_.Count(U'泉', u"いずみ", NamePlace::Family, 4);
+  kanji_.Count(U'岸', u"きし", NamePlace::Family, 10);
+  kanji_.Finish();
+  for (const std::u16string family : {u"楓", u"岸", u"泉"}) {
+    for (const auto& [given, reading] : {std::pair{u"咲", u"さき"}, std::pair{u"昌", u"あきら"}}) {
+      analyzer_.paths[family + given] = {
+          {Word(family, u"", kSurname), Word(given, reading, kGivenName)}};
+    }
+  }
+  struct Case {
+    std::u16string field;
+    std::optional<std::u16string> split;  // family, blank, given
+  };
+  const Case kCases[] = {
+      {u"楓咲", std::nullopt},     {u"楓昌", u"かえで あきら"},  // many are called あきら
+      {u"岸咲", u"きし さき"},  // and many きし, a kanji of family names
+      {u"泉咲", std::nullopt},  // many いずみ, but 泉 is more often a given name's
+      {u"泉昌", u"いずみ あきら"},
+  };
+  NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.field));
+    const std::optional<FullName> full = SplitFullName(c.field, evidence);
+    ASSERT_EQ(full.has_value(), c.split.has_value());
+    if (full) {
+      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(*c.split));
+    }
+  }
 }
 
 // A full name listed whole decides its split when its parts are listed with the readings that
