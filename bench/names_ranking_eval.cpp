@@ -14,7 +14,10 @@
 // of a hidden list would be. The check lists (bench/data/*_check.txt: other modern given names and
 // well-known people) are scored the same way on a line of their own after the first, with all
 // evidence: a gain tuned on the other lists shows there only if it holds beyond them, so their
-// misses are printed by check-misses alone.
+// misses are printed by check-misses alone. Beside the held-out full names, ENAMDICT's given names
+// of two kanji are held out too, and those no other source lists read alone, as the names of a
+// list of modern given names that no source lists are: split as a full name or left as ordinary
+// words, or read as listed.
 //
 //   names_ranking_eval [every-nth-case [misses]]   (default 10; misses: the hand lists' misses,
 //                                                  each with why: not a candidate, or its place
@@ -34,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +46,7 @@
 #include "reading/name_ranking.h"
 #include "romaji/romaji.h"
 #include "sources/name_sources.h"
+#include "text/char_class.h"
 #include "text/codec.h"
 
 namespace tsuzurion {
@@ -312,6 +317,78 @@ std::u16string ReadField(std::u16string_view field, const NameEvidence& evidence
   }
   const std::vector<RankedReading> ranked = RankReadings(field, NameRole::Any, evidence);
   return ranked.empty() ? std::u16string(field) : ranked[0].reading;
+}
+
+// Whether an ENAMDICT line lists a name of two kanji as a given name (g, f or m).
+bool TwoKanjiGivenName(std::u16string_view line) {
+  if (line.find(u" [") != 2 || !IsKanji(line[0]) || !IsKanji(line[1]))
+    return false;
+  const size_t open = line.find(u"/(");
+  const size_t close = open == std::u16string_view::npos ? open : line.find(u')', open);
+  if (close == std::u16string_view::npos)
+    return false;
+  std::u16string_view tags = line.substr(open + 2, close - open - 2);
+  while (true) {
+    const size_t comma = std::min(tags.find(u','), tags.size());
+    const std::u16string_view tag = tags.substr(0, comma);
+    if (tag == u"g" || tag == u"f" || tag == u"m")
+      return true;
+    if (comma == tags.size())
+      break;
+    tags.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+// Given names of two kanji no source lists, as lists of modern given names hold many:
+// every `every`-th written name ENAMDICT lists as a given name of two kanji, all its lines left out
+// of the index, and those no other source lists read alone as names mode reads them. Right when
+// read as one of the left-out lines' readings; also how many are split as a full name or left as
+// ordinary words.
+void PrintHeldOutGivenNames(const std::u16string& enamdict, const std::u16string& full_names,
+                            size_t every, MorphemeAnalyzer* analyzer) {
+  std::unordered_set<std::u16string> chosen;
+  size_t seen = 0;
+  ForEachLine(std::u16string_view(enamdict), [&](std::u16string_view line) {
+    if (!TwoKanjiGivenName(line))
+      return;
+    const std::u16string name(line.substr(0, 2));
+    if (!chosen.contains(name) && seen++ % every == 0)
+      chosen.insert(name);
+  });
+  std::u16string rest;
+  rest.reserve(enamdict.size());
+  std::unordered_map<std::u16string, std::vector<std::u16string>> readings;
+  ForEachLine(std::u16string_view(enamdict), [&](std::u16string_view line) {
+    const size_t open = line.find(u" [");
+    const size_t close = line.find(u"] ");
+    if (open == 2 && close != std::u16string_view::npos &&
+        chosen.contains(std::u16string(line.substr(0, 2)))) {
+      readings[std::u16string(line.substr(0, 2))].emplace_back(
+          line.substr(open + 2, close - open - 2));
+      return;
+    }
+    rest.append(line).push_back(u'\n');
+  });
+  const IndexedNames without = IndexWithout(rest, full_names);
+  const NameEvidence evidence{without.names, without.kanji, analyzer, {}};
+  size_t n = 0, right = 0, split = 0, words = 0;
+  for (const auto& [name, listed] : readings) {
+    const std::vector<NameReading> other = without.names.Lookup(name);
+    if (std::any_of(other.begin(), other.end(),
+                    [](const NameReading& r) { return r.types != kListedFullName; }))
+      continue;  // another source lists it
+    ++n;
+    const bool is_split = SplitFullName(name, evidence).has_value();
+    split += is_split;
+    words += !is_split && OrdinaryWordsReading(name, evidence, NamePlace::Given).has_value();
+    right += std::find(listed.begin(), listed.end(), ReadField(name, evidence)) != listed.end();
+  }
+  const auto pct = [&](size_t x) { return n ? 100.0 * double(x) / double(n) : 0.0; };
+  std::printf(
+      "%zu held-out two-kanji given names listed nowhere else: read as listed %5.1f%%, split as "
+      "full names %4.1f%%, read as ordinary words %4.1f%%\n",
+      n, pct(right), pct(split), pct(words));
 }
 
 struct HandLists {
@@ -707,6 +784,8 @@ int main(int argc, char** argv) {
   }
   PrintHand("without full names", MeasureHand(lists, no_full));
   Print("all evidence", Measure(cases, held_evidence));
+  PrintHeldOutGivenNames(DecodeEuc(ReadDataFile(TSUZURION_ENAMDICT).bytes, EucEncoding::Jp),
+                         FullNamesWithout({}), 2 * every, &analyzer);
   struct Off {
     const char* what;
     bool RankingEvidence::*flag;
