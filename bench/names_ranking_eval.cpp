@@ -25,6 +25,8 @@
 //   names_ranking_eval [every-nth-case] check-misses   (the check lists' misses: not for tuning)
 //   names_ranking_eval [every-nth-case] quick   (all evidence only, no ablation)
 //   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
+//   names_ranking_eval [every-nth-case] guess-misses   (quick, and the held-out given names
+//                                                       guessed wrong)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
 //   names_ranking_eval 1 explain NAME...   (each reading's score, and the split; with NOFULL set
 //                                            in the environment, over an index without the full
@@ -130,10 +132,11 @@ HeldOut FullNameCases(const NameIndex& index, size_t every) {
   return held;
 }
 
-// SKK's full names without the spellings `held` lists with the same reading.
-std::u16string FullNamesWithout(const std::unordered_set<std::u16string>& held) {
+// An SKK file's text (EUC-JIS-2004) without the spellings `held` lists with the same reading
+// (`大谷翔平 おおたにしょうへい`).
+std::u16string SkkWithout(const std::string& path, const std::unordered_set<std::u16string>& held) {
   std::u16string kept;
-  const DataFile file = ReadDataFile(std::string(TSUZURION_NAMES_DICDIR) + "/SKK-JISYO.fullname");
+  const DataFile file = ReadDataFile(path);
   const std::u16string text = DecodeEucJis2004(file.bytes);
   kept.reserve(text.size());
   ForEachLine(std::u16string_view(text), [&](std::u16string_view line) {
@@ -155,13 +158,40 @@ std::u16string FullNamesWithout(const std::unordered_set<std::u16string>& held) 
   return kept;
 }
 
+// SKK's full names without the spellings `held` lists with the same reading.
+std::u16string FullNamesWithout(const std::unordered_set<std::u16string>& held) {
+  return SkkWithout(std::string(TSUZURION_NAMES_DICDIR) + "/SKK-JISYO.fullname", held);
+}
+
+// ENAMDICT's text without the lines of the names `held` lists with their reading.
+std::u16string EnamdictWithout(std::u16string_view enamdict,
+                               const std::unordered_set<std::u16string>& held) {
+  std::u16string kept;
+  kept.reserve(enamdict.size());
+  ForEachLine(enamdict, [&](std::u16string_view line) {
+    const size_t open = line.find(u" [");
+    const size_t close = line.find(u"] ");
+    if (open != std::u16string_view::npos && close != std::u16string_view::npos && close > open &&
+        held.contains(std::u16string(line.substr(0, open)) + u' ' +
+                      std::u16string(line.substr(open + 2, close - open - 2))))
+      return;
+    kept.append(line).push_back(u'\n');
+  });
+  return kept;
+}
+
 // The sources indexed as the program indexes them, but with ENAMDICT's text `enamdict` and SKK's
 // full names `full_names`: without the held-out full names, whose own entries would count among
 // the people of their parts.
-IndexedNames IndexWithout(const std::u16string& enamdict, const std::u16string& full_names) {
+// With `jinmei`, SKK's person names are that text rather than the file's.
+IndexedNames IndexWithout(const std::u16string& enamdict, const std::u16string& full_names,
+                          const std::u16string* jinmei = nullptr) {
   const std::string skk = TSUZURION_NAMES_DICDIR;
   IndexedNames indexed;
-  AddNamesFile(skk + "/SKK-JISYO.jinmei", kPersonNames, indexed.names);
+  if (jinmei)
+    indexed.names.AddDictionary(*jinmei, kPersonNames);
+  else
+    AddNamesFile(skk + "/SKK-JISYO.jinmei", kPersonNames, indexed.names);
   AddNamesFile(skk + "/SKK-JISYO.geo", kPlaceNames, indexed.names);
   indexed.names.AddEnamdict(enamdict);
   indexed.names.AddDictionary(full_names, kFullNames);
@@ -200,6 +230,8 @@ std::optional<std::u16string> BestGuess(std::u16string_view given, const NameEvi
 
 // Held-out full names split at the wrong place are printed when asked for.
 bool print_held_misses = false;
+// And the held-out given names guessed wrong.
+bool print_guess_misses = false;
 
 // Marked for checking, as names mode marks a full name: the split or either part's best reading
 // not clearly ahead, or a part guessed.
@@ -221,6 +253,9 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
     s.given += !given.empty() && given[0].reading == c.given_reading;
     const std::optional<std::u16string> guess = BestGuess(c.given, evidence);
     s.guess += guess && *guess == c.given_reading;
+    if (print_guess_misses && !(guess && *guess == c.given_reading))
+      std::printf("  guess miss %s: %s, not %s\n", Utf16ToUtf8(c.given).c_str(),
+                  guess ? Utf16ToUtf8(*guess).c_str() : "", Utf16ToUtf8(c.given_reading).c_str());
     const std::optional<FullName> split = SplitFullName(c.name, evidence);
     const bool split_right = split && split->split == c.family.size();
     s.split += split_right;
@@ -264,6 +299,30 @@ void PrintListedPeople(const std::vector<Case>& cases, const NameEvidence& evide
   const auto pct = [&](size_t x) { return n ? 100.0 * double(x) / double(n) : 0.0; };
   std::printf("%zu of them known persons, listed: typed %5.1f%%, untyped %5.1f%%\n", n, pct(typed),
               pct(untyped));
+}
+
+// The held-out given names guessed over an index that lists them nowhere: without their own
+// lines in ENAMDICT and SKK's person names, so that the kanji statistics do not count them
+// either.
+void PrintUnlistedGuesses(const HeldOut& held, MorphemeAnalyzer& analyzer) {
+  std::unordered_set<std::u16string> givens;
+  for (const Case& c : held.cases)
+    givens.insert(c.given + u' ' + c.given_reading);
+  const std::u16string jinmei =
+      SkkWithout(std::string(TSUZURION_NAMES_DICDIR) + "/SKK-JISYO.jinmei", givens);
+  const IndexedNames unlisted =
+      IndexWithout(EnamdictWithout(held.rest, givens), FullNamesWithout(held.names), &jinmei);
+  const NameEvidence evidence{unlisted.names, unlisted.kanji, &analyzer, {}};
+  size_t right = 0;
+  for (const Case& c : held.cases) {
+    const std::optional<std::u16string> guess = BestGuess(c.given, evidence);
+    right += guess && *guess == c.given_reading;
+    if (print_guess_misses && !(guess && *guess == c.given_reading))
+      std::printf("  unlisted guess miss %s: %s, not %s\n", Utf16ToUtf8(c.given).c_str(),
+                  guess ? Utf16ToUtf8(*guess).c_str() : "", Utf16ToUtf8(c.given_reading).c_str());
+  }
+  std::printf("held-out given names listed nowhere: guess %5.1f%%\n",
+              held.cases.empty() ? 0.0 : 100.0 * double(right) / double(held.cases.size()));
 }
 
 void Print(const char* what, const Scores& s) {
@@ -706,7 +765,8 @@ int main(int argc, char** argv) {
   const bool misses_only = argc > 2 && std::string(argv[2]) == "misses";
   const bool check_misses = argc > 2 && std::string(argv[2]) == "check-misses";
   const bool held_misses = argc > 2 && std::string(argv[2]) == "held-misses";
-  const bool quick = held_misses || (argc > 2 && std::string(argv[2]) == "quick");
+  const bool guess_misses = argc > 2 && std::string(argv[2]) == "guess-misses";
+  const bool quick = held_misses || guess_misses || (argc > 2 && std::string(argv[2]) == "quick");
   const bool explain = argc > 3 && std::string(argv[2]) == "explain";
   const std::string skk = TSUZURION_NAMES_DICDIR;
   const LoadedNameSources loaded = LoadNames({{skk + "/SKK-JISYO.jinmei", kPersonNames},
@@ -759,10 +819,12 @@ int main(int argc, char** argv) {
   std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
   PrintListedPeople(cases, evidence);
   const IndexedNames without_held = IndexWithout(held.rest, FullNamesWithout(held.names));
+  PrintUnlistedGuesses(held, analyzer);
   held.rest = std::u16string();
   NameEvidence held_evidence{without_held.names, without_held.kanji, &analyzer, {}};
   if (quick) {
     print_held_misses = held_misses;
+    print_guess_misses = guess_misses;
     Print("all evidence", Measure(cases, held_evidence));
     return 0;
   }
