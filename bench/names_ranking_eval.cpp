@@ -265,6 +265,11 @@ Scores Measure(const std::vector<Case>& cases, const NameEvidence& evidence,
     const bool right = split_right && split->family[0].reading == c.family_reading &&
                        split->given[0].reading == c.given_reading;
     s.whole += right;
+    if (!right && split_right && print_held_misses)
+      std::printf("  held-out whole miss %s: %s %s (%s %s)\n", Utf16ToUtf8(c.name).c_str(),
+                  Utf16ToUtf8(split->family[0].reading).c_str(),
+                  Utf16ToUtf8(split->given[0].reading).c_str(),
+                  Utf16ToUtf8(c.family_reading).c_str(), Utf16ToUtf8(c.given_reading).c_str());
     const bool flagged = MarkedForCheck(split, lead);
     s.flagged += flagged;
     s.wrong += !right;
@@ -819,12 +824,12 @@ int main(int argc, char** argv) {
   std::printf("%zu held-out full names (every %zu-th of ENAMDICT's)\n", cases.size(), every);
   PrintListedPeople(cases, evidence);
   const IndexedNames without_held = IndexWithout(held.rest, FullNamesWithout(held.names));
+  print_guess_misses = guess_misses;
   PrintUnlistedGuesses(held, analyzer);
   held.rest = std::u16string();
   NameEvidence held_evidence{without_held.names, without_held.kanji, &analyzer, {}};
   if (quick) {
     print_held_misses = held_misses;
-    print_guess_misses = guess_misses;
     Print("all evidence", Measure(cases, held_evidence));
     return 0;
   }

@@ -21,8 +21,9 @@ constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
 // header, the checksum in four lanes; 4: people counted for unclassified readings too; 5: the
 // checksums CRC-32C, over the header's fields too; 6: the written names of each reading counted
 // by kind; 7: the kanji kinds gained a bit; 8: the written names of each reading kept with the
-// kanji readings; 9: SKK's full names of people in the news.
-constexpr uint32_t kLayoutVersion = 9;
+// kanji readings; 9: SKK's full names of people in the news; 10: the kanji readings counted at
+// the names' ends.
+constexpr uint32_t kLayoutVersion = 10;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.

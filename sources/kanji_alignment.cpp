@@ -15,6 +15,8 @@ namespace {
 constexpr double kNever = -std::numeric_limits<double>::infinity();
 // How much a listed reading counts before any name shows it, and the price of each change.
 constexpr double kListedPrior = 2.0;
+// How many counts at one end of names the counts anywhere weigh as (KanjiOptions).
+constexpr double kEndPrior = 5.0;
 constexpr double kVoicedCost = -1.0;                   // 山田: た → だ
 constexpr double kSemiVoicedCost = -2.5;               // 一平: へ → ぺ
 constexpr double kGeminateCost = -1.2;                 // 一茶: いち → いっ
@@ -81,14 +83,23 @@ void AddForms(std::u16string_view base, double score, bool learned, uint32_t rec
   }
 }
 
-// The options of a kanji: its readings with their log-probability at `place`.
+// A record's count at `place` and `end`; none elsewhere, where the counts anywhere decide.
+uint32_t CountAt(const KanjiTable::Record& r, NamePlace place, NameEnd end) {
+  return end == NameEnd::Elsewhere ? 0 : r.counts[CountSlot(place, end)];
+}
+
+// The options of a kanji: its readings with their log-probability at `place`, where it stands in
+// the name. The counts at that end of names decide as far as there are many of them; the kanji's
+// counts anywhere in names fill in for few.
 void KanjiOptions(char32_t kanji, const KanjiTable& table, NamePlace place, bool first, bool last,
                   std::vector<Option>& out) {
   const auto records = table.RecordsOf(kanji);
-  double total = 0;
+  const NameEnd end = NameEndOf(first, last);
+  double total = 0, total_here = 0;
   for (const KanjiTable::Record& r : records) {
     const bool listed = (r.kinds & ~kLearnedReading) != 0;
     total += r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
+    total_here += CountAt(r, place, end);
   }
   if (total <= 0)
     return;
@@ -97,7 +108,9 @@ void KanjiOptions(char32_t kanji, const KanjiTable& table, NamePlace place, bool
     const double weight = r.counts[static_cast<size_t>(place)] + (listed ? kListedPrior : 0.0);
     if (weight <= 0 || table.ReadingOf(r).empty())  // empty only in a damaged cache
       continue;
-    AddForms(table.ReadingOf(r), std::log(weight / total), !listed,
+    const double anywhere = weight / total;
+    const double here = (CountAt(r, place, end) + kEndPrior * anywhere) / (total_here + kEndPrior);
+    AddForms(table.ReadingOf(r), std::log(here), !listed,
              static_cast<uint32_t>(&r - table.Records().data()), first, last, out);
   }
 }
@@ -385,17 +398,21 @@ class ReadingCounts {
   explicit ReadingCounts(const KanjiTable& table) : table_(table) {}
 
   // `record` is the table's record of the reading, kNoRecord when the aligner read it as unknown.
-  void Add(char32_t kanji, uint32_t record, std::u16string_view reading, NamePlace place) {
+  void Add(char32_t kanji, uint32_t record, std::u16string_view reading, NamePlace place,
+           NameEnd end) {
     if (record == kNoRecord)
       record = RecordOf(kanji, reading);
+    KanjiTable::Counts one{};
+    one[static_cast<size_t>(place)] = 1;
+    if (end != NameEnd::Elsewhere)
+      one[CountSlot(place, end)] = 1;
     if (record != kNoRecord) {
       if (listed_.empty())
         listed_.resize(table_.Size());
-      ++listed_[record][static_cast<size_t>(place)];
+      for (size_t slot = 0; slot < kCountSlots; ++slot)
+        listed_[record][slot] += one[slot];
       return;
     }
-    KanjiTable::Counts one{};
-    one[static_cast<size_t>(place)] = 1;
     AddNew(kanji, reading, one);
   }
   // The counts of every run, in their order: the listed ones added on several threads.
@@ -408,8 +425,8 @@ class ReadingCounts {
       const size_t end = PartBegin(table.Size(), parts, part + 1);
       for (const ReadingCounts& run : runs) {
         for (size_t i = begin; !run.listed_.empty() && i < end; ++i) {
-          for (size_t place = 0; place < kNamePlaces; ++place)
-            sum.listed_[i][place] += run.listed_[i][place];
+          for (size_t slot = 0; slot < kCountSlots; ++slot)
+            sum.listed_[i][slot] += run.listed_[i][slot];
         }
       }
     });
@@ -436,8 +453,8 @@ class ReadingCounts {
     const auto [at, added] = index_.try_emplace(key_, learned_.size());
     if (added)
       learned_.push_back({kanji, std::u16string(reading), {}});
-    for (size_t place = 0; place < kNamePlaces; ++place)
-      learned_[at->second].counts[place] += counts[place];
+    for (size_t slot = 0; slot < kCountSlots; ++slot)
+      learned_[at->second].counts[slot] += counts[slot];
   }
 
   const KanjiTable& table_;
@@ -477,8 +494,9 @@ void CountName(const NameIndex& index, const NameIndex::Record& r, Options& opti
     if (piece.base.empty() || c == U'々' || IsNameLinkKana(static_cast<char16_t>(c)) ||
         (c >= U'ぁ' && c <= U'ヶ'))
       continue;
+    const NameEnd end = NameEndOf(piece.surface_begin == 0, piece.surface_end == surface.size());
     for (const NamePlace place : places)
-      counts.Add(c, records[i], piece.base, place);
+      counts.Add(c, records[i], piece.base, place, end);
   }
 }
 

@@ -38,7 +38,8 @@ std::optional<Alignment> AlignReading(std::u16string_view surface, std::u16strin
                                       bool allow_unknown = false);
 
 // Counts, for each kanji of each person's and place's name in `index`, the reading it takes there
-// (family names, given names and places apart). Full names are left out. Then keeps each
+// (family names, given names and places apart, and at each the name's first and last kanji
+// apart). Full names are left out. Then keeps each
 // reading's written names (KanjiTable::SpellingsOf).
 void LearnKanjiStatistics(const NameIndex& index, KanjiTable& table);
 

@@ -52,6 +52,12 @@ std::u16string_view WithoutHyphens(std::u16string_view token) {
 
 }  // namespace
 
+NameEnd NameEndOf(bool first, bool last) {
+  if (first == last)
+    return NameEnd::Elsewhere;
+  return first ? NameEnd::First : NameEnd::Last;
+}
+
 std::u16string ToHiragana(std::u16string_view text) {
   std::u16string out(text);
   for (char16_t& c : out) {
@@ -196,14 +202,16 @@ bool KanjiTable::AddReading(char32_t kanji, std::u16string_view token, uint8_t k
   return true;
 }
 
-void KanjiTable::Count(char32_t kanji, std::u16string_view reading, NamePlace place,
-                       uint32_t times) {
+void KanjiTable::Count(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times,
+                       NameEnd end) {
   if (reading.empty() || reading.size() > 0xFF)
     return;
   Building& entry = Entry(kanji, reading);
   if (entry.kinds == 0)
     entry.kinds = kLearnedReading;
   entry.counts[static_cast<size_t>(place)] += times;
+  if (end != NameEnd::Elsewhere)
+    entry.counts[CountSlot(place, end)] += times;
 }
 
 void KanjiTable::Finish() {
@@ -245,8 +253,8 @@ void KanjiTable::Reopen() {
   for (const Record& r : records_) {
     Building& entry = Entry(r.kanji, ReadingOf(r));
     entry.kinds |= r.kinds;
-    for (size_t p = 0; p < kNamePlaces; ++p)
-      entry.counts[p] += r.counts[p];
+    for (size_t slot = 0; slot < kCountSlots; ++slot)
+      entry.counts[slot] += r.counts[slot];
   }
   owned_records_.clear();
   records_ = {};
@@ -282,8 +290,8 @@ void KanjiTable::AddCounts(std::span<const Counts> listed, std::span<const NewRe
   for (size_t i = 0; i < records_.size(); ++i) {
     Record r = records_[i];
     put_added_before(r.kanji);
-    for (size_t place = 0; place < kNamePlaces && !listed.empty(); ++place)
-      r.counts[place] += listed[i][place];
+    for (size_t slot = 0; slot < kCountSlots && !listed.empty(); ++slot)
+      r.counts[slot] += listed[i][slot];
     put(r, ReadingOf(records_[i]));
   }
   put_added_before(std::numeric_limits<char32_t>::max());

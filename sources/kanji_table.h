@@ -1,9 +1,10 @@
 // The readings of single kanji: KANJIDIC's on, kun and name readings (`翔 6646 U7fd4 … ショウ
 // かけ.る T1 か {soar}`), the readings SKK's list of JIS X 0213's rarer kanji gives those KANJIDIC
 // lacks (`なぎ /彅/𡵢/`), and how often the names of the names index take each reading as a
-// family name, a given name or a place, learned when the sources are loaded; beside them, how
-// many written names the index lists with each whole reading, for readings guessed kanji by
-// kanji. Viewed in place in the binary index cache once built.
+// family name, a given name or a place (and there as a name's first or last kanji), learned when
+// the sources are loaded; beside them, how many written names the index lists with each whole
+// reading, for readings guessed kanji by kanji. Viewed in place in the binary index cache once
+// built.
 #pragma once
 
 #include <array>
@@ -29,11 +30,28 @@ enum KanjiReadingKind : uint8_t {
 enum class NamePlace : uint8_t { Family, Given, Place };
 inline constexpr size_t kNamePlaces = 3;
 
+// Where the kanji stands among a name's characters: a kanji takes other readings first and last
+// (翔: と far more often last than first). Alone it is the name, whose readings the sources
+// list once each, so the names of one kanji tell nothing of it alone: those and the kanji inside
+// a name are counted in the total only.
+enum class NameEnd : uint8_t { First, Last, Elsewhere };
+inline constexpr size_t kNameEnds = 2;  // the counted ones
+NameEnd NameEndOf(bool first, bool last);
+
+// The counts of a reading: its total at each place, then at each place its counts at the name's
+// ends (CountSlot).
+inline constexpr size_t kCountSlots = kNamePlaces * (1 + kNameEnds);
+constexpr size_t CountSlot(NamePlace place, NameEnd end) {
+  return kNamePlaces + static_cast<size_t>(place) * kNameEnds + static_cast<size_t>(end);
+}
+
 struct KanjiReading {
   std::u16string_view reading;  // hiragana, unvoiced as listed
   uint8_t kinds = 0;
-  uint32_t counts[kNamePlaces] = {};
+  uint32_t counts[kCountSlots] = {};
   uint32_t Count(NamePlace place) const { return counts[static_cast<size_t>(place)]; }
+  // At one end of names.
+  uint32_t Count(NamePlace place, NameEnd end) const { return counts[CountSlot(place, end)]; }
 };
 
 class KanjiTable {
@@ -44,7 +62,7 @@ class KanjiTable {
     uint8_t reading_length;
     uint8_t kinds;
     uint16_t unused = 0;
-    uint32_t counts[kNamePlaces];
+    uint32_t counts[kCountSlots];  // as KanjiReading's
   };
 
   // The key of the records of NameSpellings, past every code point: they sort after the kanji,
@@ -61,8 +79,9 @@ class KanjiTable {
   // KANJIDIC line added before gave any, as kun readings (the list does not tell on from kun),
   // a kanji's readings ordered by its place on their lines; returns the number taken.
   size_t AddRareKanji(std::u16string_view text);
-  // Counts `reading` for `kanji` at `place`, adding the reading if it is new.
-  void Count(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times = 1);
+  // Counts `reading` for `kanji` at `place` and `end`, adding the reading if it is new.
+  void Count(char32_t kanji, std::u16string_view reading, NamePlace place, uint32_t times = 1,
+             NameEnd end = NameEnd::Elsewhere);
   // Orders what was added; ReadingsOf answers only after it.
   void Finish();
   // Takes the finished readings back to add counts to them; Finish again after.
@@ -70,7 +89,7 @@ class KanjiTable {
   // Adds counts to a finished table at once, as Reopen, Count and Finish would: `listed[i]` to
   // its i-th record (none when empty), and readings it does not list, each after the others of
   // its kanji in the order given.
-  using Counts = std::array<uint32_t, kNamePlaces>;
+  using Counts = std::array<uint32_t, kCountSlots>;
   struct NewReading {
     char32_t kanji;
     std::u16string reading;
@@ -119,7 +138,7 @@ class KanjiTable {
     std::u16string reading;
     uint8_t kinds = 0;
     uint32_t order = 0;
-    uint32_t counts[kNamePlaces] = {};
+    uint32_t counts[kCountSlots] = {};
   };
   void AddKanjidicLine(std::u16string_view line, size_t& taken);
   struct RareReading {
@@ -141,7 +160,7 @@ class KanjiTable {
   std::u16string_view pool_;
   std::span<const Record> records_;
 };
-static_assert(sizeof(KanjiTable::Record) == 24);
+static_assert(sizeof(KanjiTable::Record) == 48);
 
 enum class KanjiFileStatus { Read, Missing, Unreadable, NoEntries };
 // Reads the KANJIDIC file (EUC-JP) at `path` into `table`.

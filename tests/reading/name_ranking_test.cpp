@@ -274,14 +274,21 @@ TEST_F(NameRankingTest, AGuessThatReadsAsOtherNamesComesFirst) {
       u"港斗 [みなと] /(m) Minato/\n"
       u"湊人 [みなと] /(m) Minato/\n"
       u"湊 [みなと] /(s) Minato/\n"
-      u"湊美 [みなみ] /(f) Minami/\n");
+      u"湊美 [みなみ] /(f) Minami/\n"
+      // 湊 first reads そう more often than みな.
+      u"湊太 [そうた] /(m) Souta/\n"
+      u"湊平 [そうへい] /(m) Souhei/\n"
+      u"湊介 [そうすけ] /(m) Sousuke/\n");
   index_.Finish();
   kanji_.AddKanjidic(
       u"湊 5F37 U6e4a B85 S12 ソウ みなと あつ.まる {port}\n"
       u"斗 4654 U6597 B68 S4 ト トウ {Big Dipper}\n"
       u"港 3941 U6e2f B85 S12 コウ みなと {harbor}\n"
       u"人 3F4D U4eba B9 S2 ジン ニン ひと と {person}\n"
-      u"美 4E7E U7f8e B123 S9 ビ ミ うつく.しい {beauty}\n");
+      u"美 4E7E U7f8e B123 S9 ビ ミ うつく.しい {beauty}\n"
+      u"太 4240 U592a B37 S4 タイ タ ふと.い {plump}\n"
+      u"平 4A3F U5e73 B51 S5 ヘイ ビョウ たい.ら ひら {even}\n"
+      u"介 3270 U4ecb B9 S4 カイ {jammed in}\n");
   kanji_.Finish();
   LearnKanjiStatistics(index_, kanji_);
   EXPECT_EQ(kanji_.SpellingsOf(u"みなと", NamePlace::Given), 2u);

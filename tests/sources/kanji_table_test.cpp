@@ -217,6 +217,56 @@ TEST(KanjiStatistics, LearnedFromTheNamesAndUsedForGuesses) {
   EXPECT_TRUE(GuessReadings(u"川", table, NamePlace::Given).empty());
 }
 
+// A kanji read one way first in names and another way last is guessed so at each end, though
+// one reading leads in all its names.
+TEST(KanjiStatistics, CountedAtTheEndsOfNames) {
+  KanjiTable table = SampleTable();
+  NameIndex names;
+  names.AddDictionary(
+      u"しょうへい /翔平;名/\nしょうよう /翔陽;名/\n"
+      u"はると /陽翔;名/\nやまと /山翔;名/\nひらと /平翔;名/\nおおと /大翔;名/\n"
+      u"か /翔;名/\n",  // alone: counted in the total only
+      kPersonNames);
+  names.Finish();
+  LearnKanjiStatistics(names, table);
+  const auto reading = [&](std::u16string_view text) {
+    for (const KanjiReading& r : table.ReadingsOf(U'翔')) {
+      if (r.reading == text)
+        return r;
+    }
+    return KanjiReading{};
+  };
+  EXPECT_EQ(reading(u"しょう").Count(NamePlace::Given, NameEnd::First), 2u);
+  EXPECT_EQ(reading(u"と").Count(NamePlace::Given, NameEnd::Last), 4u);
+  EXPECT_EQ(reading(u"と").Count(NamePlace::Given, NameEnd::First), 0u);
+  EXPECT_EQ(reading(u"か").Count(NamePlace::Given), 1u);
+  EXPECT_EQ(reading(u"か").Count(NamePlace::Given, NameEnd::First) +
+                reading(u"か").Count(NamePlace::Given, NameEnd::Last),
+            0u);
+  EXPECT_EQ(reading(u"と").Count(NamePlace::Family, NameEnd::Last), 0u);
+
+  struct Case {
+    std::u16string surface;
+    size_t piece;  // of 翔
+    std::u16string read;
+  };
+  const Case kCases[] = {
+      {u"翔葵", 0, u"しょう"},  // と leads in all names, but never first
+      {u"葵翔", 1, u"と"},
+      {u"葵翔葵", 1, u"と"},  // inside a name the counts anywhere decide
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(&c - kCases));
+    const std::vector<GuessedReading> guesses =
+        GuessReadings(c.surface, table, NamePlace::Given, 3);
+    ASSERT_FALSE(guesses.empty());
+    const AlignedPiece& piece = guesses[0].pieces[c.piece];
+    EXPECT_EQ(
+        guesses[0].reading.substr(piece.reading_begin, piece.reading_end - piece.reading_begin),
+        c.read);
+  }
+}
+
 // What a kept aligner tells must not depend on the names it read before, and CanGuess must say
 // exactly when Guess finds a reading: the ranking leaves out the splits it rules out.
 TEST(KanjiAlignment, KeptAlignerAnswersAsAFreshOne) {
