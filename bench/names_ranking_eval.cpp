@@ -28,6 +28,8 @@
 //   names_ranking_eval [every-nth-case] guess-misses   (quick, and the held-out given names
 //                                                       guessed wrong)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
+//   names_ranking_eval 1 persons [show]   (every dated person ENAMDICT lists with one reading,
+//                                         read over the whole index; show: the misses)
 //   names_ranking_eval 1 explain NAME...   (each reading's score, and the split; with NOFULL set
 //                                            in the environment, over an index without the full
 //                                            names listed whole, ENAMDICT's and SKK's)
@@ -761,6 +763,94 @@ void Explain(std::u16string_view name, const NameEvidence& evidence) {
                 Utf16ToUtf8(full->given[0].reading).c_str(), full->score, full->margin);
 }
 
+// A dated person of ENAMDICT's `line` whom the index lists with no other dated reading: the
+// reading split where the romaji puts the blank, the name where the one part listed with its
+// share of the reading puts it (`split` false when no one place does). Nothing for other lines.
+std::optional<Case> DatedPerson(std::u16string_view line, const NameIndex& index, bool& split) {
+  const size_t tag = line.find(u"/(h) ");
+  const size_t open = line.find(u" [");
+  const size_t close = line.find(u"] ");
+  if (tag == std::u16string_view::npos || open == std::u16string_view::npos ||
+      close == std::u16string_view::npos || close < open)
+    return std::nullopt;
+  std::u16string gloss(line.substr(tag + 5));
+  const size_t paren = gloss.find(u'(');
+  if (paren == std::u16string::npos || paren + 1 >= gloss.size() || gloss[paren + 1] < u'0' ||
+      gloss[paren + 1] > u'9')
+    return std::nullopt;
+  const std::u16string name(line.substr(0, open));
+  const std::u16string reading(line.substr(open + 2, close - open - 2));
+  const std::vector<NameReading> listed = index.Lookup(name);
+  if (std::count_if(listed.begin(), listed.end(), [](const NameReading& r) {
+        return (r.kinds & kDatedPerson) && (r.types & kListedFullName);
+      }) != 1)
+    return std::nullopt;
+  gloss = gloss.substr(0, paren);
+  while (!gloss.empty() && gloss.back() == u' ')
+    gloss.pop_back();
+  const size_t space = gloss.find(u' ');
+  if (space == std::u16string::npos || gloss.find(u' ', space + 1) != std::u16string::npos)
+    return std::nullopt;
+  const std::u16string first = Upper(gloss.substr(0, space));
+  size_t j = 1;
+  while (j < reading.size() && Upper(RomajiConvert(reading.substr(0, j), RomajiOptions{})) != first)
+    ++j;
+  if (j == reading.size())
+    return std::nullopt;
+  int found = 0;
+  Case c;
+  for (size_t k = 1; k < name.size(); ++k) {
+    if (HasReading(index, name.substr(0, k), reading.substr(0, j)) ||
+        HasReading(index, name.substr(k), reading.substr(j))) {
+      ++found;
+      c = {name, name.substr(0, k), name.substr(k), reading.substr(0, j), reading.substr(j)};
+    }
+  }
+  split = found == 1;
+  return c;
+}
+
+// Every dated person ENAMDICT lists with one reading, read over the whole index where their own
+// entry is, as a well-known person's is: typed with the blank and without it, right when both
+// parts read as listed. Persons with no one split (DatedPerson) are counted apart.
+void PrintAllPersons(const NameEvidence& evidence, bool show) {
+  const DataFile file = ReadDataFile(TSUZURION_ENAMDICT);
+  const std::u16string text = DecodeEuc(file.bytes, EucEncoding::Jp);
+  size_t n = 0, typed = 0, untyped = 0, unsplit = 0;
+  ForEachLine(std::u16string_view(text), [&](std::u16string_view line) {
+    bool split = false;
+    const std::optional<Case> c = DatedPerson(line, evidence.index, split);
+    if (!c)
+      return;
+    ++n;
+    if (!split) {
+      ++unsplit;
+      return;
+    }
+    const auto read = [&](const std::vector<RankedReading>& family,
+                          const std::vector<RankedReading>& given) {
+      return family.empty() || given.empty() ? std::u16string()
+                                             : family[0].reading + u" " + given[0].reading;
+    };
+    const std::u16string want = c->family_reading + u" " + c->given_reading;
+    const FullName with_blank = RankTypedFullName(c->family, c->given, evidence);
+    const std::u16string got = read(with_blank.family, with_blank.given);
+    typed += got == want;
+    const std::optional<FullName> full = SplitFullName(c->name, evidence);
+    untyped += full && full->split == c->family.size() && read(full->family, full->given) == want;
+    if (got != want && show)
+      std::printf("  person miss %s %s: %s\n", Utf16ToUtf8(c->family + u" " + c->given).c_str(),
+                  Utf16ToUtf8(want).c_str(), Utf16ToUtf8(got).c_str());
+  });
+  const auto pct = [&](size_t x) {
+    return n > unsplit ? 100.0 * double(x) / double(n - unsplit) : 0.0;
+  };
+  std::printf(
+      "%zu dated persons of one reading, %zu of them with no one split; the rest: typed "
+      "%5.1f%%, untyped %5.1f%%\n",
+      n, unsplit, pct(typed), pct(untyped));
+}
+
 }  // namespace
 }  // namespace tsuzurion
 
@@ -789,6 +879,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   MeCabAnalyzer analyzer(model);
+  if (argc > 2 && std::string(argv[2]) == "persons") {
+    NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
+    PrintAllPersons(evidence, argc > 3);
+    return 0;
+  }
   if (explain) {
     // Without the full names of either source: as the held-out cases are ranked.
     const bool without_full = std::getenv("NOFULL") != nullptr;
