@@ -70,6 +70,9 @@ struct ListedFull {
   bool given_listed = true;
 };
 
+// Any kind of name but a whole full name.
+constexpr uint16_t kAnyNameType = static_cast<uint16_t>(~kListedFullName);
+
 bool ListedAs(const std::vector<NameReading>& listed, std::u16string_view reading, uint16_t types) {
   return std::any_of(listed.begin(), listed.end(), [&](const NameReading& r) {
     return (r.types & types) && r.reading == reading;
@@ -91,11 +94,14 @@ bool ReadsByKanji(std::u16string_view kanji, std::u16string_view reading, NamePl
 // and the other read so kanji by kanji, for the ranking to choose too (羽生結弦 はにゅうゆづる,
 // whose 結弦 no source lists; 松尾芭蕉, which 松 まつ + 尾芭蕉 would read so too).
 // With `typed`, only the split there is looked at (the blank was typed), and a part read by its
-// kanji is taken only when one way reads it so.
+// kanji is taken only when one way reads it so; with `by_blank` too, a way with one part listed
+// and the other not read so by its kanji is taken when none better is.
 std::vector<ListedFull> MadeOfTwoNames(std::u16string_view field, std::u16string_view reading,
-                                       const NameEvidence& evidence, std::optional<size_t> typed) {
+                                       const NameEvidence& evidence, std::optional<size_t> typed,
+                                       bool by_blank) {
   std::vector<ListedFull> listed;
   std::vector<ListedFull> by_kanji;
+  std::vector<ListedFull> one_listed;
   for (size_t k = 1; k < field.size(); ++k) {
     if (IsLowSurrogate(field[k]) || (typed && k != *typed))
       continue;
@@ -122,10 +128,29 @@ std::vector<ListedFull> MadeOfTwoNames(std::u16string_view field, std::u16string
         by_kanji.push_back(std::move(full));
       }
     }
+    // With the blank typed, a part listed with its share of the reading as any kind of name tells
+    // where the reading splits, though the other part reads its kanji as no source gives them
+    // (伊藤 和明 いとう かずお); both parts so listed tell more (叶 かのう, a given name, and 央介
+    // おうすけ, unclassified, in 叶 央介 かのうおうすけ, not the family name 叶 かの).
+    for (size_t j = 1; by_blank && listed.empty() && by_kanji.empty() && j < reading.size(); ++j) {
+      const bool family_any = ListedAs(families, reading.substr(0, j), kAnyNameType);
+      const bool given_any = ListedAs(givens, reading.substr(j), kAnyNameType);
+      if (family_any || given_any)
+        one_listed.push_back({std::u16string(reading), k, j, family_any, given_any});
+    }
   }
-  if (listed.empty() && (!typed || by_kanji.size() == 1))
-    listed = std::move(by_kanji);
-  return listed;
+  if (!listed.empty())
+    return listed;
+  if (!typed || by_kanji.size() == 1)
+    return by_kanji;
+  // Only with `by_blank`: the one way with the most parts listed, if one has more than the rest.
+  const auto parts = [](const ListedFull& w) { return int{w.family_listed} + int{w.given_listed}; };
+  std::stable_sort(one_listed.begin(), one_listed.end(),
+                   [&](const ListedFull& a, const ListedFull& b) { return parts(a) > parts(b); });
+  if (by_kanji.empty() && !one_listed.empty() &&
+      (one_listed.size() == 1 || parts(one_listed[0]) > parts(one_listed[1])))
+    return {one_listed.front()};
+  return {};
 }
 
 // The reading of a whole full name listed as one, if it reads as a family name and a given
@@ -143,13 +168,19 @@ std::vector<ListedFull> ListedFullReading(std::u16string_view field, const NameE
                       std::function<bool(const NameReading&)>([](const NameReading& r) {
                         return (r.kinds & kPersonNames) && r.types == 0;
                       })};
-  for (const auto& full : tests) {
-    for (const NameReading& r : listed) {
-      if (!full(r))
-        continue;
-      if (std::vector<ListedFull> made = MadeOfTwoNames(field, r.reading, evidence, typed);
-          !made.empty())
-        return made;
+  // A reading whose split only the typed blank tells comes after every other.
+  for (const bool by_blank : {false, true}) {
+    if (by_blank && !typed)
+      break;
+    for (const auto& full : tests) {
+      for (const NameReading& r : listed) {
+        if (!full(r))
+          continue;
+        if (std::vector<ListedFull> made =
+                MadeOfTwoNames(field, r.reading, evidence, typed, by_blank);
+            !made.empty())
+          return made;
+      }
     }
   }
   return {};

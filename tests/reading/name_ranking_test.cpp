@@ -453,6 +453,59 @@ TEST_F(NameRankingTest, AFullNameListedWholeReadsItsPartsAsThePersonIsCalled) {
   }
 }
 
+// Typed with its blank, a full name listed whole is read as listed where one part is listed with
+// its share of the reading, of any kind, and the other part reads its kanji as no source gives
+// them; both parts listed so tell more than one. Where two shares of the reading would do as
+// well, or the blank is not typed, the ranking reads it. A reading that splits as its parts are
+// listed comes before one only the blank splits.
+TEST_F(NameRankingTest, ATypedBlankSplitsTheReadingOfAPersonListedWhole) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"伊藤 [いとう] /(s) Itou/\n"
+      u"和明 [かずあき] /(m) Kazuaki/\n"
+      u"伊藤和明 [いとうかずお] /(h) Itou Kazuo (1930.12-)/\n"
+      // 叶 かの is a family name, 叶 かのう a given name: with 央介 おうすけ listed unclassified,
+      // かのう is the share of the reading.
+      u"叶 [かの] /(s) Kano/\n"
+      u"叶 [かのう] /(g) Kanou/\n"
+      u"央介 [ひろすけ] /(m) Hirosuke/\n"
+      u"央介 [おうすけ] /(u) Ousuke/\n"
+      u"叶央介 [かのうおうすけ] /(h) Kanou Ousuke (1956.9.27-)/\n"
+      u"大 [おお] /(s) Oo/\n"
+      u"大 [おおた] /(s) Oota/\n"
+      u"木 [き] /(m) Ki/\n"
+      u"木実 [このみ] /(f) Konomi/\n"
+      u"大木実 [おおたきみ] /(h) Ootaki Mi/\n"
+      // A second listed reading whose parts are both listed comes first.
+      u"佐藤 [さとう] /(s) Satou/\n"
+      u"健 [けん] /(m) Ken/\n"
+      u"佐藤健 [さとうたけし] /(h) Satou Takeshi (1950-)/\n"
+      u"佐藤健 [さとうけん] /(h) Satou Ken (1960-)/\n");
+  index_.Finish();
+  const NameEvidence evidence{index_, kanji_, &analyzer_, {}};
+  struct Case {
+    std::u16string family, given;
+    std::string typed;  // family, blank, given
+  };
+  const Case kCases[] = {
+      {u"伊藤", u"和明", "いとう かずお"},
+      {u"叶", u"央介", "かのう おうすけ"},
+      // おお + たきみ and おおた + きみ: each with one part listed, so the ranking's reading.
+      {u"大", u"木実", "おお このみ"},
+      {u"佐藤", u"健", "さとう けん"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.family + c.given));
+    const FullName typed = RankTypedFullName(c.family, c.given, evidence);
+    ASSERT_FALSE(typed.family.empty() || typed.given.empty());
+    EXPECT_EQ(U8(typed.family[0].reading + u" " + typed.given[0].reading), c.typed);
+  }
+  // Without the blank, 伊藤和明 splits as its parts read, not as the person is listed.
+  const std::optional<FullName> full = SplitFullName(u"伊藤和明", evidence);
+  ASSERT_TRUE(full.has_value());
+  EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), "いとう かずあき");
+}
+
 // A run of kanji listed only as a place is no part of a full name once it is longer than a name,
 // and a name no source lists is guessed only while it is no longer than one.
 TEST_F(NameRankingTest, LongPlacesAndLongRunsOfKanjiAreNoNames) {
