@@ -171,16 +171,16 @@ NamePart RankedPart(std::u16string_view name, std::vector<RankedReading> ranked,
   return part;
 }
 
-// A field of kanji and the katakana a name holds between them, which KANJIDIC may read. A
-// hiragana の joins words of prose as often as the parts of a name (日本の首都, 木の下); the names
-// of that kind are listed, and need no guess.
+// A field of kanji (々 and 〆 among them) and the katakana a name holds between them, which
+// KANJIDIC may read. A hiragana の joins words of prose as often as the parts of a name
+// (日本の首都, 木の下); the names of that kind are listed, and need no guess.
 bool KanjiName(std::u16string_view field) {
   if (IsNameKana(field.front()))
     return false;
   for (size_t at = 0; at < field.size();) {
     const auto [c, units] = CodePointAt(field, at);
     at += units;
-    if (!IsKanji(c) && c != U'ノ' && c != U'ヶ' && c != U'ヵ')
+    if (!IsNameKanji(c) && c != U'ノ' && c != U'ヶ' && c != U'ヵ')
       return false;
   }
   return true;

@@ -213,6 +213,33 @@ TEST(NamesReaderGuesses, KanjiJoinedByAHiraganaNoAreNoGuessedName) {
   }
 }
 
+// A family name and a given name typed with a blank are read for their parts, and as the sources
+// list the two whole, though a part holds 々 or 〆 (佐々木, 〆木).
+TEST(NamesReaderTyped, APartMayHoldAKanjiMark) {
+  NameIndex index;
+  index.AddEnamdict(
+      u"佐々木 [ささき] /(s) Sasaki/\n"
+      u"〆木 [しめぎ] /(s) Shimegi/\n"
+      u"佐木 [さき] /(s) Saki/\n"
+      u"希 [まれ] /(f) Mare/\n"
+      u"佐々木希 [ささきのぞみ] /(h) Sasaki Nozomi (1988.2.8-)/\n"
+      u"〆木希 [しめぎのぞみ] /(h) Shimegi Nozomi (1950-)/\n"
+      u"佐木希 [さきのぞみ] /(h) Saki Nozomi (1950-)/\n");
+  index.Finish();
+  const KanjiTable kanji = KanjidicTable(
+      u"佐 3A34 U4f50 サ たす.ける {assistant}\n"
+      u"木 4C5A U6728 ボク モク き {tree}\n"
+      u"希 4A73 U5e0c キ ケ まれ T1 のぞみ {hope}\n");
+  FakeAnalyzer analyzer;
+  for (const std::u16string line : {u"佐々木 希", u"〆木 希", u"佐木 希"}) {
+    SCOPED_TRACE(U8(line));
+    const auto parts = ReadName(line, index, &analyzer, NameAlternatives::Ranked, &kanji);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 3u);
+    EXPECT_EQ(U8(parts->back().reading), "のぞみ");
+  }
+}
+
 TEST_F(NamesReaderTest, TheNameUnderTheCursorAndItsOtherReadings) {
   const auto parts = ReadName(u"佐藤 蓮", source_.Index(), &analyzer_);
   ASSERT_TRUE(parts);
