@@ -223,7 +223,7 @@ std::optional<std::u16string> BestGuess(std::u16string_view given, const NameEvi
       return r.reading == reading && (r.types & (kListedAnyGiven | kListedUnclassified));
     });
     spellings -= self && spellings > 0 ? 1 : 0;
-    return GuessWeight(spellings);
+    return GuessOrderWeight(spellings);
   };
   NameAligner aligner(evidence.kanji, NamePlace::Given);
   const std::vector<GuessedReading> guesses = aligner.Guess(given, 1, kGuessesWeighed, weigh);

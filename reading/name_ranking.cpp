@@ -57,6 +57,9 @@ constexpr double kGuessPerKanji = 2.0;
 constexpr int kBestPaths = 10;
 // Per log of the written names listed with a guess's reading, up to kCommonSpellings.
 constexpr double kGuessSpellings = 1.0;
+// The share of that which orders a name's guesses: the kanji counted at the ends of names weigh
+// more against it.
+constexpr double kGuessOrderShare = 0.6;
 // Of the guesses weighed, the ones a ranking keeps.
 constexpr size_t kGuessesKept = 5;
 
@@ -246,7 +249,7 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
 std::vector<RankedReading> RankedGuesses(std::u16string_view name, NameRole role,
                                          const NameEvidence& evidence, NameAligner& aligner) {
   const auto weigh = [&](std::u16string_view reading) {
-    return evidence.use.spellings ? GuessWeight(GuessSpellings(evidence.kanji, reading, role))
+    return evidence.use.spellings ? GuessOrderWeight(GuessSpellings(evidence.kanji, reading, role))
                                   : 0.0;
   };
   std::vector<GuessedReading> guesses = aligner.Guess(name, kGuessesKept, kGuessesWeighed, weigh);
@@ -312,6 +315,10 @@ bool MayGuess(std::u16string_view name, const NameEvidence& evidence) {
 
 double GuessWeight(uint32_t spellings) {
   return kGuessSpellings * std::log1p(std::min(spellings, static_cast<uint32_t>(kCommonSpellings)));
+}
+
+double GuessOrderWeight(uint32_t spellings) {
+  return kGuessOrderShare * GuessWeight(spellings);
 }
 
 NameRankingMemo::NameRankingMemo() = default;

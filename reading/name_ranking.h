@@ -99,6 +99,8 @@ inline constexpr size_t kMaxGuessedName = 4;
 // a common name (湊斗 みなと, a reading of 港斗 湊人…) is likelier than one no name has (みなとと).
 inline constexpr size_t kGuessesWeighed = 16;
 double GuessWeight(uint32_t spellings);
+// The weight that orders the guesses RankReadings keeps: a share of GuessWeight.
+double GuessOrderWeight(uint32_t spellings);
 
 // The readings of `name` as a `role`, best first: the listed ones, then (when none fits the role or
 // none is listed, and it is no longer than kMaxGuessedName) guesses. Empty when nothing reads it.
