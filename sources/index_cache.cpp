@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,8 +51,20 @@ struct Header {
 constexpr size_t kChecked = offsetof(Header, version);
 
 // Runs on every start, over the whole file, so that a damaged byte anywhere is found.
-QuarterChecksums ChecksumsOf(const unsigned char* file, size_t size) {
-  return Crc32cQuarters(file + kChecked, size - kChecked);
+QuarterChecksums ChecksumsOf(const unsigned char* file, size_t size,
+                             const SummedStretch& summed = {}) {
+  return Crc32cQuarters(file + kChecked, size - kChecked, summed);
+}
+
+// Lets the whole pages of a summed stretch of the mapped file go. The checksum reads every page
+// once, the lookups after it only a few; kept, they would all count in the process's resident
+// memory. A page let go comes back from the page cache, unchanged, if a lookup needs it.
+void LetGo(const unsigned char* from, size_t size) {
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + size) / page * page;
+  if (begin < end)
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 // The stamps as bytes: per source, its path's length and bytes, whether it exists, size and time.
@@ -135,7 +148,7 @@ std::optional<IndexedNames> ReadIndexCache(const std::string& path,
   std::memcpy(&header, file->bytes(), sizeof header);
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kLayoutVersion ||
       header.byte_order != kByteOrder || header.file_size != file->size() ||
-      header.checksums != ChecksumsOf(file->bytes(), file->size()))
+      header.checksums != ChecksumsOf(file->bytes(), file->size(), LetGo))
     return std::nullopt;
   const auto stamps = SectionOf<char>(*file, header.sources);
   const std::string expected = EncodeStamps(sources);

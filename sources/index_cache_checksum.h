@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace tsuzurion {
 
@@ -16,10 +17,15 @@ std::uint32_t Crc32c(const unsigned char* data, std::size_t size);
 // length, a multiple of 8 bytes, the last one the rest. A damaged stretch of up to 32 bits, or
 // any odd number of damaged bits, changes its part's value.
 using QuarterChecksums = std::array<std::uint32_t, 4>;
-QuarterChecksums Crc32cQuarters(const unsigned char* data, std::size_t size);
+// `summed`, when given, is called with each stretch of data once it is summed (a window of each
+// quarter at a time), so that a caller reading a mapped file can let those pages go.
+using SummedStretch = std::function<void(const unsigned char* from, std::size_t size)>;
+QuarterChecksums Crc32cQuarters(const unsigned char* data, std::size_t size,
+                                const SummedStretch& summed = {});
 
 // The same by the table alone, whatever the processor offers: the values to compare with.
 std::uint32_t Crc32cByTable(const unsigned char* data, std::size_t size);
-QuarterChecksums Crc32cQuartersByTable(const unsigned char* data, std::size_t size);
+QuarterChecksums Crc32cQuartersByTable(const unsigned char* data, std::size_t size,
+                                       const SummedStretch& summed = {});
 
 }  // namespace tsuzurion

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,31 @@ TEST(IndexCacheChecksumTest, InstructionAndTableAgreeAndQuartersAreTheParts) {
         EXPECT_EQ(quarters[k], Crc32c(at + k * quarter, length));
         EXPECT_EQ(quarters[k], Crc32cByTable(at + k * quarter, length));
       }
+    }
+  }
+}
+
+// The stretches reported as summed cover every byte once, windows of each quarter and the last
+// part's tail alike, and reporting them changes no value.
+TEST(IndexCacheChecksumTest, SummedStretchesCoverTheDataOnce) {
+  std::mt19937 random(11);
+  std::vector<unsigned char> data((std::size_t{9} << 18) + 37);
+  for (unsigned char& b : data)
+    b = static_cast<unsigned char>(random());
+  for (std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{4096}, data.size()}) {
+    SCOPED_TRACE(size);
+    using Sum = QuarterChecksums (*)(const unsigned char*, std::size_t, const SummedStretch&);
+    for (Sum sum : {Sum{Crc32cQuarters}, Sum{Crc32cQuartersByTable}}) {
+      std::vector<int> times(size);
+      const QuarterChecksums quarters =
+          sum(data.data(), size, [&](const unsigned char* from, std::size_t n) {
+            ASSERT_GE(from, data.data());
+            ASSERT_LE(from + n, data.data() + size);
+            for (std::size_t i = 0; i < n; ++i)
+              ++times[static_cast<std::size_t>(from - data.data()) + i];
+          });
+      EXPECT_EQ(quarters, Crc32cQuartersByTable(data.data(), size));
+      EXPECT_EQ(std::count(times.begin(), times.end(), 1), static_cast<std::ptrdiff_t>(size));
     }
   }
 }
