@@ -735,9 +735,10 @@ void Explain(std::u16string_view name, const NameEvidence& evidence) {
     }
   }
   for (const NameReading& r : evidence.index.Lookup(name))
-    std::printf("  listed %s kinds %x types %x rank %d words %d people %d spellings %d/%d/%d\n",
-                Utf16ToUtf8(r.reading).c_str(), r.kinds, r.types, r.rank, r.words_rank, r.people,
-                r.family_spellings, r.given_spellings, r.place_spellings);
+    std::printf(
+        "  listed %s kinds %x types %x rank %d words %d people %d (%d/%d) spellings %d/%d/%d\n",
+        Utf16ToUtf8(r.reading).c_str(), r.kinds, r.types, r.rank, r.words_rank, r.people,
+        r.family_people, r.given_people, r.family_spellings, r.given_spellings, r.place_spellings);
   const std::pair<const char*, NameRole> kRoles[] = {
       {"family", NameRole::Family}, {"given", NameRole::Given}, {"any", NameRole::Any}};
   for (const auto& [what, role] : kRoles) {

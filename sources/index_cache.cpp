@@ -23,8 +23,8 @@ constexpr char kMagic[8] = {'T', 'S', 'Z', 'N', 'A', 'M', 'E', 'S'};
 // checksums CRC-32C, over the header's fields too; 6: the written names of each reading counted
 // by kind; 7: the kanji kinds gained a bit; 8: the written names of each reading kept with the
 // kanji readings; 9: SKK's full names of people in the news; 10: the kanji readings counted at
-// the names' ends.
-constexpr uint32_t kLayoutVersion = 10;
+// the names' ends; 11: the people of a name record counted apart as family and as given parts.
+constexpr uint32_t kLayoutVersion = 11;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 // One array of the file: where it starts and how many elements it has.

@@ -83,8 +83,10 @@ std::vector<NameReading> NameIndex::Lookup(std::u16string_view candidate) const 
   for (const Record& r : RecordsOf(candidate)) {
     const std::u16string_view reading = ReadingOf(r);
     if (!reading.empty())  // empty only in a damaged cache
-      readings.push_back(NameReading{reading, r.rank, r.kinds, r.types, r.words_rank, r.people,
-                                     r.family_spellings, r.given_spellings, r.place_spellings});
+      readings.push_back(NameReading{reading, r.rank, r.kinds, r.types, r.words_rank,
+                                     std::min<int>(r.family_people + r.given_people, kMaxPeople),
+                                     r.family_people, r.given_people, r.family_spellings,
+                                     r.given_spellings, r.place_spellings});
   }
   return readings;
 }

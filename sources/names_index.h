@@ -59,6 +59,9 @@ struct NameReading {
   uint16_t types = 0;             // NameType bits
   int words_rank = kNoWordsRank;  // its rank in SKK's general list, which ranks names apart
   int people = 0;                 // listed full names whose part it is (at most kMaxPeople)
+  // Of them, those whose family part it is and those whose given part (each at most kMaxPeople):
+  // many people bear 蒼 あおい as a given name, few as a family name.
+  int family_people = 0, given_people = 0;
   // The written names the sources list with the same reading as a family name, a given name
   // (unclassified ones too) and a place (at most kMaxSpellings): a reading written many ways is
   // a common name (りほ: 里帆 莉帆 理穂…), one written one way seldom is (さとほ).
@@ -73,10 +76,10 @@ inline constexpr int kMaxSpellings = 255;
 class NameIndex {
  public:
   struct Record {
-    uint32_t candidate;  // offset in the pool
-    uint32_t reading;    // offset in the pool
-    uint8_t types;       // NameType bits
-    uint8_t people;      // listed full names with this reading of it as their family or given part
+    uint32_t candidate;    // offset in the pool
+    uint32_t reading;      // offset in the pool
+    uint8_t types;         // NameType bits
+    uint8_t given_people;  // listed full names with this reading of it as their given part
     uint16_t rank;
     uint8_t candidate_length;
     uint8_t reading_length;
@@ -86,7 +89,7 @@ class NameIndex {
     uint8_t family_spellings;
     uint8_t given_spellings;
     uint8_t place_spellings;
-    uint8_t unused;
+    uint8_t family_people;  // and as their family part
   };
   static constexpr size_t kFirstTableSize = 0x10001;
 
@@ -107,7 +110,8 @@ class NameIndex {
   // Sorts what was added; Lookup answers only after it. Linear in the records after one sort. A
   // reading only kSkkWords lists is dropped: that list ranks names, it adds none. Then counts,
   // for each reading of a family name and a given name, the listed full names made of it (大谷
-  // おおたに in 大谷育江 おおたにいくえ): how many people the sources know by that reading; and
+  // おおたに in 大谷育江 おおたにいくえ), as their family part and as their given part: how many
+  // people the sources know by that reading; and
   // for each reading, how many candidates it is listed for as each kind of name.
   void Finish();
   // Takes what `part` added and has not finished, as if it had been added here after what was

@@ -1,7 +1,7 @@
 // The people the names index knows by a reading of a family or given name: for each listed full
 // name, the one split of it into a listed family name and a listed given name whose readings make
-// up its reading, counted for both parts. And how many ways each reading is written as each kind
-// of name. Run by Finish, over the finished records.
+// up its reading, counted for both parts, each in its role. And how many ways each reading is
+// written as each kind of name. Run by Finish, over the finished records.
 
 #include "sources/names_index.h"
 
@@ -64,12 +64,13 @@ void NameIndex::CountPeople() {
         counted[run].push_back(found);
     }
   });
+  const auto add = [](uint8_t& people) {
+    people = static_cast<uint8_t>(std::min<int>(people + 1, kMaxPeople));
+  };
   for (const auto& run : counted) {
     for (const auto& [family, given] : run) {
-      for (const size_t i : {family, given}) {
-        uint8_t& people = owned_records_[i].people;
-        people = static_cast<uint8_t>(std::min<int>(people + 1, kMaxPeople));
-      }
+      add(owned_records_[family].family_people);
+      add(owned_records_[given].given_people);
     }
   }
 }

@@ -312,22 +312,26 @@ TEST(EnamdictFile, CountsThePeopleOfEachReadingOfAPart) {
   index.Finish();
   struct Case {
     std::u16string name, reading;
-    int people;
+    int family, given;  // the people whose family part it is, and whose given part
   };
   const Case kCases[] = {
       // 大谷育江 and 大谷陽翔: 大谷翔平 splits two ways (大谷 + 翔平, 大 + 谷翔平) and counts for
       // none.
-      {u"大谷", u"おおたに", 2},   {u"大谷", u"おおや", 0},           {u"育江", u"いくえ", 1},
-      {u"翔平", u"しょうへい", 0}, {u"谷翔平", u"たにしょうへい", 0}, {u"陽翔", u"はると", 1},
+      {u"大谷", u"おおたに", 2, 0},         {u"大谷", u"おおや", 0, 0},
+      {u"育江", u"いくえ", 0, 1},           {u"翔平", u"しょうへい", 0, 0},
+      {u"谷翔平", u"たにしょうへい", 0, 0}, {u"陽翔", u"はると", 0, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE("row " + std::to_string(&c - kCases));
-    int people = -1;
+    std::optional<NameReading> found;
     for (const NameReading& r : index.Lookup(c.name)) {
       if (r.reading == c.reading)
-        people = r.people;
+        found = r;
     }
-    EXPECT_EQ(people, c.people);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->family_people, c.family);
+    EXPECT_EQ(found->given_people, c.given);
+    EXPECT_EQ(found->people, c.family + c.given);
   }
 }
 
