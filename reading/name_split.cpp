@@ -289,29 +289,40 @@ bool AnalyserSplitsInTwo(std::u16string_view field, MorphemeAnalyzer* analyzer) 
          (path[1].Name() == NameKind::GivenName || path[1].Name() == NameKind::Person);
 }
 
-// The people the sources' full names show with `reading` of `part`.
-int PeopleOf(std::u16string_view part, std::u16string_view reading, const NameIndex& index) {
+// The people the sources' full names show with a reading of a part, by the part it is of theirs.
+struct People {
+  int family = 0, given = 0;
+  // People bear it as their family name, and not more of them as their given name: the sources
+  // list 蒼 あおい and 湊 みなと as family names too, but people bear them as given names.
+  bool BorneAsFamilyName() const { return family > 0 && family >= given; }
+};
+
+People PeopleOf(std::u16string_view part, std::u16string_view reading, const NameIndex& index) {
   for (const NameReading& r : index.Lookup(part)) {
     if (r.reading == reading && r.types != kListedFullName)
-      return r.people;
+      return {r.family_people, r.given_people};
   }
-  return 0;
+  return {};
 }
 
 // Whether the split of a field of two kanji into one kanji each reads it as two names people bear.
 // Two kanji are far more often one given name no source lists (楓咲, 茅桃) than a family name and
-// a given name of one kanji each (森毅 もり たけし, 岸昌 きし あきら): the given kanji must be the
-// given name of more than a few of the people the sources know, or the family kanji the family
-// name of more than a few and a kanji of family names rather than given names.
+// a given name of one kanji each (森毅 もり たけし, 岸昌 きし あきら): the family kanji must be
+// borne as a family name, and the given kanji the given name of more than a few people, or the
+// family kanji the family name of more than a few and a kanji of family names rather than given
+// names.
 bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
                      const NameEvidence& evidence) {
   if (!evidence.use.people)
     return true;
   const std::u16string_view family = field.substr(0, split.split),
                             given = field.substr(split.split);
-  if (PeopleOf(given, split.given.front().reading, evidence.index) > kFewPeople)
+  const People family_people = PeopleOf(family, split.family.front().reading, evidence.index);
+  if (!family_people.BorneAsFamilyName())
+    return false;
+  if (PeopleOf(given, split.given.front().reading, evidence.index).given > kFewPeople)
     return true;
-  if (PeopleOf(family, split.family.front().reading, evidence.index) <= kFewPeople)
+  if (family_people.family <= kFewPeople)
     return false;
   const char32_t kanji = CodePointAt(family, 0).first;
   return !evidence.use.kanji ||

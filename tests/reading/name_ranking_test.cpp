@@ -306,9 +306,10 @@ TEST_F(NameRankingTest, AGuessThatReadsAsOtherNamesComesFirst) {
   EXPECT_LE(ranked[0].score, without[0].score);
 }
 
-// Two kanji are one given name unless people bear both parts as names of one kanji: the given
-// kanji alone as more than a few people's given name, or the family kanji as more than a few
-// people's family name and more a kanji of family names than of given names.
+// Two kanji are one given name unless people bear both parts as names of one kanji: the family
+// kanji as their family name (not more of them as their given name), and the given kanji alone as
+// more than a few people's given name, or the family kanji as more than a few people's family
+// name and more a kanji of family names than of given names.
 TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
   index_ = NameIndex();
   index_.AddEnamdict(
@@ -324,7 +325,7 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       u"浩 [ひろし] /(m) Hiroshi/\n"
       u"勲 [いさお] /(m) Isao/\n"
       u"茂 [しげる] /(m) Shigeru/\n"
-      // あきら of 昌 is borne by four people, きし of 岸 and いずみ of 泉 by four each.
+      // あきら of 昌 is borne by four people, きし of 岸 and いずみ of 泉 by five each.
       u"岡昌 [おかあきら] /(h) Oka Akira/\n"
       u"辻昌 [つじあきら] /(h) Tsuji Akira/\n"
       u"堀昌 [ほりあきら] /(h) Hori Akira/\n"
@@ -337,14 +338,22 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       u"泉勲 [いずみいさお] /(h) Izumi Isao/\n"
       u"泉茂 [いずみしげる] /(h) Izumi Shigeru/\n"
       u"泉昌二 [いずみしょうじ] /(h) Izumi Shouji/\n"
-      u"昌二 [しょうじ] /(m) Shouji/\n");
+      u"昌二 [しょうじ] /(m) Shouji/\n"
+      // 蒼 あおい is listed as a family name too, but borne as a given name by two people and as
+      // a family name by one; 堤 つつみ only as a family name, by one.
+      u"蒼 [あおい] /(s,m) Aoi/\n"
+      u"堤 [つつみ] /(s) Tsutsumi/\n"
+      u"堤浩 [つつみひろし] /(h) Tsutsumi Hiroshi/\n"
+      u"岸蒼 [きしあおい] /(h) Kishi Aoi/\n"
+      u"泉蒼 [いずみあおい] /(h) Izumi Aoi/\n"
+      u"蒼浩 [あおいひろし] /(h) Aoi Hiroshi/\n");
   index_.Finish();
   // 泉 is counted in more given names than family names.
   kanji_.Count(U'泉', u"いずみ", NamePlace::Given, 10);
   kanji_.Count(U'泉', u"いずみ", NamePlace::Family, 4);
   kanji_.Count(U'岸', u"きし", NamePlace::Family, 10);
   kanji_.Finish();
-  for (const std::u16string family : {u"楓", u"岸", u"泉"}) {
+  for (const std::u16string family : {u"楓", u"岸", u"泉", u"蒼", u"堤"}) {
     for (const auto& [given, reading] : {std::pair{u"咲", u"さき"}, std::pair{u"昌", u"あきら"}}) {
       analyzer_.paths[family + given] = {
           {Word(family, u"", kSurname), Word(given, reading, kGivenName)}};
@@ -355,9 +364,12 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
     std::optional<std::u16string> split;  // family, blank, given
   };
   const Case kCases[] = {
-      {u"楓咲", std::nullopt},     {u"楓昌", u"かえで あきら"},  // many are called あきら
-      {u"岸咲", u"きし さき"},  // and many きし, a kanji of family names
-      {u"泉咲", std::nullopt},  // many いずみ, but 泉 is more often a given name's
+      {u"楓咲", std::nullopt},
+      {u"楓昌", std::nullopt},  // many are called あきら, but nobody かえで as a family name
+      {u"堤昌", u"つつみ あきら"},  // and one person つつみ
+      {u"蒼昌", std::nullopt},      // one person あおい, but more bear it as a given name
+      {u"岸咲", u"きし さき"},      // many きし, a kanji of family names
+      {u"泉咲", std::nullopt},      // many いずみ, but 泉 is more often a given name's
       {u"泉昌", u"いずみ あきら"},
   };
   NameEvidence evidence{index_, kanji_, &analyzer_, {}};
