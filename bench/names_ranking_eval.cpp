@@ -30,7 +30,8 @@
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
 //   names_ranking_eval 1 persons [show]   (every dated person ENAMDICT lists with one reading,
 //                                         read over the whole index; show: the misses)
-//   names_ranking_eval 1 explain NAME...   (each reading's score, and the split; with NOFULL set
+//   names_ranking_eval 1 explain NAME...   (each reading's score, the guesses as a given name
+//                                            orders them, and the split; with NOFULL set
 //                                            in the environment, over an index without the full
 //                                            names listed whole, ENAMDICT's and SKK's)
 #include <algorithm>
@@ -750,6 +751,17 @@ void Explain(std::u16string_view name, const NameEvidence& evidence) {
     for (const GuessedReading& g : GuessReadings(name, evidence.kanji, place, 5))
       std::printf("  guess-%s %s %.2f\n", place == NamePlace::Family ? "family" : "given",
                   Utf16ToUtf8(g.reading).c_str(), g.score);
+  // The guesses as a given name's ranking orders them before it keeps the first few: the score
+  // per kanji, plus what the written names listed with the reading add.
+  NameAligner aligner(evidence.kanji, NamePlace::Given);
+  const auto weigh = [&](std::u16string_view reading) {
+    return GuessOrderWeight(evidence.kanji.SpellingsOf(reading, NamePlace::Given));
+  };
+  for (const GuessedReading& g : aligner.Guess(name, kGuessesWeighed, kGuessesWeighed, weigh))
+    std::printf("  weighed-given %s %.2f + %.2f (%u written names)\n",
+                Utf16ToUtf8(g.reading).c_str(),
+                g.score / double(std::max<size_t>(1, g.pieces.size())), g.weight,
+                evidence.kanji.SpellingsOf(g.reading, NamePlace::Given));
   if (std::getenv("KANJI")) {
     for (char16_t c : name) {
       for (const KanjiReading& k : evidence.kanji.ReadingsOf(c))
