@@ -305,12 +305,20 @@ People PeopleOf(std::u16string_view part, std::u16string_view reading, const Nam
   return {};
 }
 
+// Whether `kanji` is counted in family names at least kFamilyKanjiShare times as often as in
+// given names; with no kanji statistics, any kanji may be.
+bool KanjiOfFamilyNames(char32_t kanji, const NameEvidence& evidence) {
+  return !evidence.use.kanji ||
+         evidence.kanji.Total(kanji, NamePlace::Family) >=
+             kFamilyKanjiShare * evidence.kanji.Total(kanji, NamePlace::Given);
+}
+
 // Whether the split of a field of two kanji into one kanji each reads it as two names people bear.
 // Two kanji are far more often one given name no source lists (楓咲, 茅桃) than a family name and
 // a given name of one kanji each (森毅 もり たけし, 岸昌 きし あきら): the family kanji must be
-// borne as a family name, and the given kanji the given name of more than a few people, or the
-// family kanji the family name of more than a few and a kanji of family names rather than given
-// names.
+// borne as a family name, by more than one person unless it is a kanji of family names, and the
+// given kanji the given name of more than a few people, or the family kanji the family name of
+// more than a few and a kanji of family names.
 bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
                      const NameEvidence& evidence) {
   if (!evidence.use.people)
@@ -318,16 +326,12 @@ bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
   const std::u16string_view family = field.substr(0, split.split),
                             given = field.substr(split.split);
   const People family_people = PeopleOf(family, split.family.front().reading, evidence.index);
-  if (!family_people.BorneAsFamilyName())
+  const bool family_kanji = KanjiOfFamilyNames(CodePointAt(family, 0).first, evidence);
+  if (!family_people.BorneAsFamilyName() || (family_people.family == 1 && !family_kanji))
     return false;
   if (PeopleOf(given, split.given.front().reading, evidence.index).given > kFewPeople)
     return true;
-  if (family_people.family <= kFewPeople)
-    return false;
-  const char32_t kanji = CodePointAt(family, 0).first;
-  return !evidence.use.kanji ||
-         evidence.kanji.Total(kanji, NamePlace::Family) >=
-             kFamilyKanjiShare * evidence.kanji.Total(kanji, NamePlace::Given);
+  return family_people.family > kFewPeople && family_kanji;
 }
 
 // The one script of `part`'s characters (ー and marks aside), kanji for kanji with the katakana a

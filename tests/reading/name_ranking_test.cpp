@@ -307,9 +307,10 @@ TEST_F(NameRankingTest, AGuessThatReadsAsOtherNamesComesFirst) {
 }
 
 // Two kanji are one given name unless people bear both parts as names of one kanji: the family
-// kanji as their family name (not more of them as their given name), and the given kanji alone as
-// more than a few people's given name, or the family kanji as more than a few people's family
-// name and more a kanji of family names than of given names.
+// kanji as their family name (not more of them as their given name, and more than one unless it
+// is a kanji of family names), and the given kanji alone as more than a few people's given name,
+// or the family kanji as more than a few people's family name and more a kanji of family names
+// than of given names.
 TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
   index_ = NameIndex();
   index_.AddEnamdict(
@@ -340,10 +341,12 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       u"泉昌二 [いずみしょうじ] /(h) Izumi Shouji/\n"
       u"昌二 [しょうじ] /(m) Shouji/\n"
       // 蒼 あおい is listed as a family name too, but borne as a given name by two people and as
-      // a family name by one; 堤 つつみ only as a family name, by one.
+      // a family name by one; 堤 つつみ and 萌 もえ only as a family name, by one each.
       u"蒼 [あおい] /(s,m) Aoi/\n"
       u"堤 [つつみ] /(s) Tsutsumi/\n"
       u"堤浩 [つつみひろし] /(h) Tsutsumi Hiroshi/\n"
+      u"萌 [もえ] /(s,f) Moe/\n"
+      u"萌浩 [もえひろし] /(h) Moe Hiroshi/\n"
       u"岸蒼 [きしあおい] /(h) Kishi Aoi/\n"
       u"泉蒼 [いずみあおい] /(h) Izumi Aoi/\n"
       u"蒼浩 [あおいひろし] /(h) Aoi Hiroshi/\n");
@@ -352,8 +355,10 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
   kanji_.Count(U'泉', u"いずみ", NamePlace::Given, 10);
   kanji_.Count(U'泉', u"いずみ", NamePlace::Family, 4);
   kanji_.Count(U'岸', u"きし", NamePlace::Family, 10);
+  kanji_.Count(U'堤', u"つつみ", NamePlace::Family, 10);
+  kanji_.Count(U'萌', u"もえ", NamePlace::Given, 10);
   kanji_.Finish();
-  for (const std::u16string family : {u"楓", u"岸", u"泉", u"蒼", u"堤"}) {
+  for (const std::u16string family : {u"楓", u"岸", u"泉", u"蒼", u"堤", u"萌"}) {
     for (const auto& [given, reading] : {std::pair{u"咲", u"さき"}, std::pair{u"昌", u"あきら"}}) {
       analyzer_.paths[family + given] = {
           {Word(family, u"", kSurname), Word(given, reading, kGivenName)}};
@@ -366,7 +371,8 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
   const Case kCases[] = {
       {u"楓咲", std::nullopt},
       {u"楓昌", std::nullopt},  // many are called あきら, but nobody かえで as a family name
-      {u"堤昌", u"つつみ あきら"},  // and one person つつみ
+      {u"堤昌", u"つつみ あきら"},  // one person つつみ, a kanji of family names
+      {u"萌昌", std::nullopt},      // one person もえ, but 萌 is a kanji of given names
       {u"蒼昌", std::nullopt},      // one person あおい, but more bear it as a given name
       {u"岸咲", u"きし さき"},      // many きし, a kanji of family names
       {u"泉咲", std::nullopt},      // many いずみ, but 泉 is more often a given name's
