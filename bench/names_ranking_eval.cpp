@@ -27,6 +27,8 @@
 //   names_ranking_eval [every-nth-case] held-misses   (quick, and the held-out names split wrong)
 //   names_ranking_eval [every-nth-case] guess-misses   (quick, and the held-out given names
 //                                                       guessed wrong)
+//   names_ranking_eval [every-nth-case] given-splits   (only the held-out two-kanji given names,
+//                                                       and those split as full names)
 //   names_ranking_eval [every-nth-case] margins   (the check rows at other margins)
 //   names_ranking_eval 1 persons [show]   (every dated person ENAMDICT lists with one reading,
 //                                         read over the whole index; show: the misses)
@@ -411,9 +413,9 @@ bool TwoKanjiGivenName(std::u16string_view line) {
 // every `every`-th written name ENAMDICT lists as a given name of two kanji, all its lines left out
 // of the index, and those no other source lists read alone as names mode reads them. Right when
 // read as one of the left-out lines' readings; also how many are split as a full name or left as
-// ordinary words.
+// ordinary words. With `show_splits`, each one split, as split and with its listed readings.
 void PrintHeldOutGivenNames(const std::u16string& enamdict, const std::u16string& full_names,
-                            size_t every, MorphemeAnalyzer* analyzer) {
+                            size_t every, MorphemeAnalyzer* analyzer, bool show_splits) {
   std::unordered_set<std::u16string> chosen;
   size_t seen = 0;
   ForEachLine(std::u16string_view(enamdict), [&](std::u16string_view line) {
@@ -446,8 +448,16 @@ void PrintHeldOutGivenNames(const std::u16string& enamdict, const std::u16string
                     [](const NameReading& r) { return r.types != kListedFullName; }))
       continue;  // another source lists it
     ++n;
-    const bool is_split = SplitFullName(name, evidence).has_value();
+    const std::optional<FullName> full = SplitFullName(name, evidence);
+    const bool is_split = full.has_value();
     split += is_split;
+    if (is_split && show_splits) {
+      std::u16string shown =
+          name + u": " + full->family[0].reading + u" " + full->given[0].reading + u" (";
+      for (const std::u16string& r : listed)
+        shown += r + (&r == &listed.back() ? u")" : u" ");
+      std::printf("  held-out given split %s\n", Utf16ToUtf8(shown).c_str());
+    }
     words += !is_split && OrdinaryWordsReading(name, evidence, NamePlace::Given).has_value();
     right += std::find(listed.begin(), listed.end(), ReadField(name, evidence)) != listed.end();
   }
@@ -892,6 +902,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   MeCabAnalyzer analyzer(model);
+  if (argc > 2 && std::string(argv[2]) == "given-splits") {
+    PrintHeldOutGivenNames(DecodeEuc(ReadDataFile(TSUZURION_ENAMDICT).bytes, EucEncoding::Jp),
+                           FullNamesWithout({}), 2 * every, &analyzer, true);
+    return 0;
+  }
   if (argc > 2 && std::string(argv[2]) == "persons") {
     NameEvidence evidence{loaded.indexed.names, loaded.indexed.kanji, &analyzer, {}};
     PrintAllPersons(evidence, argc > 3);
@@ -960,7 +975,7 @@ int main(int argc, char** argv) {
   PrintHand("without full names", MeasureHand(lists, no_full));
   Print("all evidence", Measure(cases, held_evidence));
   PrintHeldOutGivenNames(DecodeEuc(ReadDataFile(TSUZURION_ENAMDICT).bytes, EucEncoding::Jp),
-                         FullNamesWithout({}), 2 * every, &analyzer);
+                         FullNamesWithout({}), 2 * every, &analyzer, false);
   struct Off {
     const char* what;
     bool RankingEvidence::*flag;
