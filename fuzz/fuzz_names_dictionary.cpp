@@ -79,17 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Parse(place, tsuzurion::kPlaceNames, expected);
   std::size_t records = 0, longest = 0;
   for (auto& [candidate, readings] : expected) {
-    std::stable_sort(readings.begin(), readings.end(),
-                     [](const Expected& a, const Expected& b) { return a.rank < b.rank; });
+    // A reading met twice is one, at its first place with its best rank; then by rank.
     std::vector<Expected> kept;
     for (const Expected& e : readings) {
       auto seen = std::find_if(kept.begin(), kept.end(),
                                [&](const Expected& k) { return k.reading == e.reading; });
-      if (seen == kept.end())
+      if (seen == kept.end()) {
         kept.push_back(e);
-      else
+      } else {
         seen->kinds |= e.kinds;
+        seen->rank = std::min(seen->rank, e.rank);
+      }
     }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Expected& a, const Expected& b) { return a.rank < b.rank; });
     const std::vector<tsuzurion::NameReading> got = index.Lookup(candidate);
     FUZZ_CHECK(index.Contains(candidate));
     FUZZ_CHECK(got.size() == kept.size());
