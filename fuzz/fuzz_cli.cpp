@@ -20,6 +20,16 @@
 
 using namespace tsuzurion;
 
+namespace {
+
+// `name` as a file of the scratch folder, whatever folders it names.
+std::string InScratch(const std::string& folder, std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return folder + "/out-" + name;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 8192)
     return 0;
@@ -33,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool unusable_dictionary = false, help = false;
   std::istringstream words(bytes.substr(0, line_end));
   for (std::string word; words >> word;) {
+    // A file the input names for the tool to write is made in the scratch folder.
+    if (!args.empty() && args.back() == "--output" && word[0] != '@')
+      word = InScratch(folder, word);
+    else if (word.rfind("--output=", 0) == 0 && word.size() > 9)
+      word = "--output=" + InScratch(folder, word.substr(9));
     const bool unusable = word == "@dir" || word == "@dev" || word == "@missing";
     if (word == "@dir")
       word = folder + "/dir";
