@@ -229,14 +229,14 @@ int ConvertCsv(const BatchOptions& options, Input& in, Output& out, Reporter& re
     reporter.Say(kReadProblem);
     return kExitUsage;
   }
-  if (encodings.write_bom && !out.Write(kUtf8ByteOrderMark))
-    return kExitUsage;
   CsvCodec header_codec(encodings.in, encodings.out);
   const CsvLayout layout = ResolveHeader(options.header ? &first : nullptr, options, header_codec);
   if (layout.problem) {
     reporter.Say(*layout.problem);
-    return kExitUsage;
+    return kExitUsage;  // nothing written, not even the byte order mark
   }
+  if (encodings.write_bom && !out.Write(kUtf8ByteOrderMark))
+    return kExitUsage;
   if (!options.header)
     stream.PutBack(std::move(first));
   else if (!out.Write(layout.header))

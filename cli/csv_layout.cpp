@@ -196,14 +196,17 @@ CsvEncodings DetectCsvEncoding(Input& in, const BatchOptions& options, std::stri
 
 namespace {
 
-// The header's fields as text; false when one holds bytes that are not in the input's encoding.
+// The header's fields as text; false when the line holds bytes that are not in the input's encoding.
 bool DecodeNames(const csv::Record& first, CsvCodec& codec, std::vector<std::u16string>& names) {
   names.assign(first.fields.size(), std::u16string());
   for (size_t i = 0; i < names.size(); ++i) {
     if (!codec.Decode(csv::FieldValue(first.RawField(i)), names[i]))
       return false;
   }
-  return true;
+  // The line is copied as it stands, so every byte of it counts, as in a record: a quote inside a
+  // field can end a two-byte CP932 character that the unquoted name reads whole.
+  std::u16string whole;
+  return codec.SameEncoding() ? codec.Valid(first.raw) : codec.Decode(first.raw, whole);
 }
 
 // The columns that --column and --kana-column name among the header's `names`; a problem when one

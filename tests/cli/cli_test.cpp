@@ -738,6 +738,19 @@ TEST_F(CliTest, BadCsvRecordsSayWhichAndFollowOnError) {
        EncodeCp932(u"n,m,よみ,ローマ字\n"),
        kExitUsage,
        "record 2, line 2: bytes that are not CP932"},
+      // The header line is copied whole: a byte outside the encoding counts though the field's
+      // value, its quotes taken off, reads (0x84 then 'A' is a CP932 character, 0x84 then '"'
+      // none).
+      {{"--encoding", "cp932"},
+       "\"A\x84\"A,m\n" + EncodeCp932(u"う,1\n"),
+       "",
+       kExitUsage,
+       "record 1, line 1: bytes that are not CP932"},
+      {{"--encoding", "cp932", "--output-encoding", "utf-8"},
+       "\"A\x84\"A,m\n" + EncodeCp932(u"う,1\n"),
+       "",
+       kExitUsage,
+       "record 1, line 1: bytes that are not CP932"},
       // A new column's name must be writable too.
       {{"--reading-column", "😀よみ", "--output-encoding", "cp932"},
        good,
