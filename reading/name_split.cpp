@@ -305,6 +305,19 @@ People PeopleOf(std::u16string_view part, std::u16string_view reading, const Nam
   return {};
 }
 
+// The people who bear `part`, by any of its readings: 英 has a family name's reading はなぶさ,
+// but people bear it as given names (ひで, えい) far more.
+People AllPeopleOf(std::u16string_view part, const NameIndex& index) {
+  People all;
+  for (const NameReading& r : index.Lookup(part)) {
+    if (r.types != kListedFullName) {
+      all.family += r.family_people;
+      all.given += r.given_people;
+    }
+  }
+  return all;
+}
+
 // Whether `kanji` is counted in family names at least kFamilyKanjiShare times as often as in
 // given names; with no kanji statistics, any kanji may be.
 bool KanjiOfFamilyNames(char32_t kanji, const NameEvidence& evidence) {
@@ -316,9 +329,9 @@ bool KanjiOfFamilyNames(char32_t kanji, const NameEvidence& evidence) {
 // Whether the split of a field of two kanji into one kanji each reads it as two names people bear.
 // Two kanji are far more often one given name no source lists (楓咲, 茅桃) than a family name and
 // a given name of one kanji each (森毅 もり たけし, 岸昌 きし あきら): the family kanji must be
-// borne as a family name, by more than one person unless it is a kanji of family names, and the
-// given kanji the given name of more than a few people, or the family kanji the family name of
-// more than a few and a kanji of family names.
+// borne as a family name, by its reading and by all its readings, by more than one person unless
+// it is a kanji of family names, and the given kanji the given name of more than a few people, or
+// the family kanji the family name of more than a few and a kanji of family names.
 bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
                      const NameEvidence& evidence) {
   if (!evidence.use.people)
@@ -327,7 +340,8 @@ bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
                             given = field.substr(split.split);
   const People family_people = PeopleOf(family, split.family.front().reading, evidence.index);
   const bool family_kanji = KanjiOfFamilyNames(CodePointAt(family, 0).first, evidence);
-  if (!family_people.BorneAsFamilyName() || (family_people.family == 1 && !family_kanji))
+  if (!family_people.BorneAsFamilyName() || (family_people.family == 1 && !family_kanji) ||
+      !AllPeopleOf(family, evidence.index).BorneAsFamilyName())
     return false;
   if (PeopleOf(given, split.given.front().reading, evidence.index).given > kFewPeople)
     return true;

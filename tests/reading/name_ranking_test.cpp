@@ -307,10 +307,10 @@ TEST_F(NameRankingTest, AGuessThatReadsAsOtherNamesComesFirst) {
 }
 
 // Two kanji are one given name unless people bear both parts as names of one kanji: the family
-// kanji as their family name (not more of them as their given name, and more than one unless it
-// is a kanji of family names), and the given kanji alone as more than a few people's given name,
-// or the family kanji as more than a few people's family name and more a kanji of family names
-// than of given names.
+// kanji as their family name (not more of them as their given name, by that reading or by all
+// its readings, and more than one unless it is a kanji of family names), and the given kanji alone
+// as more than a few people's given name, or the family kanji as more than a few people's family
+// name and more a kanji of family names than of given names.
 TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
   index_ = NameIndex();
   index_.AddEnamdict(
@@ -326,7 +326,7 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       u"浩 [ひろし] /(m) Hiroshi/\n"
       u"勲 [いさお] /(m) Isao/\n"
       u"茂 [しげる] /(m) Shigeru/\n"
-      // あきら of 昌 is borne by four people, きし of 岸 and いずみ of 泉 by five each.
+      // あきら of 昌 is borne by four people, きし of 岸 and いずみ of 泉 by six each.
       u"岡昌 [おかあきら] /(h) Oka Akira/\n"
       u"辻昌 [つじあきら] /(h) Tsuji Akira/\n"
       u"堀昌 [ほりあきら] /(h) Hori Akira/\n"
@@ -349,7 +349,15 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       u"萌浩 [もえひろし] /(h) Moe Hiroshi/\n"
       u"岸蒼 [きしあおい] /(h) Kishi Aoi/\n"
       u"泉蒼 [いずみあおい] /(h) Izumi Aoi/\n"
-      u"蒼浩 [あおいひろし] /(h) Aoi Hiroshi/\n");
+      u"蒼浩 [あおいひろし] /(h) Aoi Hiroshi/\n"
+      // 英 はなぶさ is borne as a family name by two people, 英 ひで as a given name by three.
+      u"英 [はなぶさ] /(s) Hanabusa/\n"
+      u"英 [ひで] /(m) Hide/\n"
+      u"英浩 [はなぶさひろし] /(h) Hanabusa Hiroshi/\n"
+      u"英勲 [はなぶさいさお] /(h) Hanabusa Isao/\n"
+      u"岸英 [きしひで] /(h) Kishi Hide/\n"
+      u"泉英 [いずみひで] /(h) Izumi Hide/\n"
+      u"堀英 [ほりひで] /(h) Hori Hide/\n");
   index_.Finish();
   // 泉 is counted in more given names than family names.
   kanji_.Count(U'泉', u"いずみ", NamePlace::Given, 10);
@@ -358,7 +366,7 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
   kanji_.Count(U'堤', u"つつみ", NamePlace::Family, 10);
   kanji_.Count(U'萌', u"もえ", NamePlace::Given, 10);
   kanji_.Finish();
-  for (const std::u16string family : {u"楓", u"岸", u"泉", u"蒼", u"堤", u"萌"}) {
+  for (const std::u16string family : {u"楓", u"岸", u"泉", u"蒼", u"堤", u"萌", u"英"}) {
     for (const auto& [given, reading] : {std::pair{u"咲", u"さき"}, std::pair{u"昌", u"あきら"}}) {
       analyzer_.paths[family + given] = {
           {Word(family, u"", kSurname), Word(given, reading, kGivenName)}};
@@ -374,6 +382,7 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       {u"堤昌", u"つつみ あきら"},  // one person つつみ, a kanji of family names
       {u"萌昌", std::nullopt},      // one person もえ, but 萌 is a kanji of given names
       {u"蒼昌", std::nullopt},      // one person あおい, but more bear it as a given name
+      {u"英昌", std::nullopt},      // two people はなぶさ, but more bear 英 as a given name
       {u"岸咲", u"きし さき"},      // many きし, a kanji of family names
       {u"泉咲", std::nullopt},      // many いずみ, but 泉 is more often a given name's
       {u"泉昌", u"いずみ あきら"},
