@@ -109,6 +109,13 @@ int Spellings(const NameReading& r, NameRole role) {
   return 0;
 }
 
+// The people whose names show the reading, for ranking it as a `role`: a family name by those
+// who bear it as theirs (勝 かつ, not まさる, which people bear as a given name); any other by all
+// of them, since the sources' full names hold few of today's given names.
+int PeopleFor(const NameReading& r, NameRole role) {
+  return role == NameRole::Family ? r.family_people : r.people;
+}
+
 // Listed as a place or a station and as no person's name, where a person's name is wanted.
 bool PlaceOnly(uint16_t types, NameRole role) {
   const uint16_t person = kListedSurname | kListedAnyGiven | kListedUnclassified;
@@ -401,7 +408,7 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
       out.score +=
           kPerSource * std::popcount(static_cast<unsigned>(r.kinds & kNameSources & ~kSkkWords));
     if (evidence.use.people) {
-      out.people_score = kPeople * std::log1p(r.people);
+      out.people_score = kPeople * std::log1p(PeopleFor(r, role));
       out.score += out.people_score;
     }
     if (evidence.use.spellings)

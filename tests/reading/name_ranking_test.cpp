@@ -66,6 +66,36 @@ TEST_F(NameRankingTest, ThePeopleOfAReadingWeighAgainstTheAnalysersFirstPath) {
   EXPECT_EQ(U8(RankReadings(u"大谷", NameRole::Family, without)[0].reading), "おおや");
 }
 
+// A family name is ranked by the people who bear the reading as their family name; a given name
+// by all who bear it. 勝 かつ is one person's family name, 勝 まさる three people's given name.
+TEST_F(NameRankingTest, AFamilyNameIsRankedByThePeopleWhoBearItAsTheirs) {
+  index_ = NameIndex();
+  index_.AddEnamdict(
+      u"勝 [かつ] /(s) Katsu/\n"
+      u"勝 [まさる] /(s,m) Masaru/\n"
+      u"勲 [いさお] /(m) Isao/\n"
+      u"岡 [おか] /(s) Oka/\n"
+      u"辻 [つじ] /(s) Tsuji/\n"
+      u"堀 [ほり] /(s) Hori/\n"
+      u"勝勲 [かついさお] /(h) Katsu Isao/\n"
+      u"岡勝 [おかまさる] /(h) Oka Masaru/\n"
+      u"辻勝 [つじまさる] /(h) Tsuji Masaru/\n"
+      u"堀勝 [ほりまさる] /(h) Hori Masaru/\n");
+  index_.Finish();
+  const NameEvidence evidence{index_, kanji_, nullptr, {}};
+  struct Case {
+    NameRole role;
+    std::string first;
+  };
+  const Case kCases[] = {{NameRole::Family, "かつ"}, {NameRole::Given, "まさる"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.first);
+    const std::vector<RankedReading> ranked = RankReadings(u"勝", c.role, evidence);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(U8(ranked[0].reading), c.first);
+  }
+}
+
 // A memo answers as a fresh ranking would, the second time from what it kept; under other
 // evidence (the evaluation turns one kind off over the same names) it must not answer with that.
 TEST_F(NameRankingTest, AMemoAnswersAsAFreshRankingUnderItsOwnEvidence) {
