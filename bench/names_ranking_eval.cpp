@@ -313,7 +313,8 @@ void PrintListedPeople(const std::vector<Case>& cases, const NameEvidence& evide
 
 // The held-out given names guessed over an index that lists them nowhere: without their own
 // lines in ENAMDICT and SKK's person names, so that the kanji statistics do not count them
-// either.
+// either. Those it still lists with other readings are ranked too, as the ranking meets a name
+// the sources list only with an old or rare reading: whether it reads them as held out.
 void PrintUnlistedGuesses(const HeldOut& held, MorphemeAnalyzer& analyzer) {
   std::unordered_set<std::u16string> givens;
   for (const Case& c : held.cases)
@@ -324,15 +325,29 @@ void PrintUnlistedGuesses(const HeldOut& held, MorphemeAnalyzer& analyzer) {
       IndexWithout(EnamdictWithout(held.rest, givens), FullNamesWithout(held.names), &jinmei);
   const NameEvidence evidence{unlisted.names, unlisted.kanji, &analyzer, {}};
   size_t right = 0;
+  size_t other = 0, other_ranked = 0, other_guessed = 0;
   for (const Case& c : held.cases) {
     const std::optional<std::u16string> guess = BestGuess(c.given, evidence);
-    right += guess && *guess == c.given_reading;
-    if (print_guess_misses && !(guess && *guess == c.given_reading))
+    const bool guess_right = guess && *guess == c.given_reading;
+    right += guess_right;
+    if (print_guess_misses && !guess_right)
       std::printf("  unlisted guess miss %s: %s, not %s\n", Utf16ToUtf8(c.given).c_str(),
                   guess ? Utf16ToUtf8(*guess).c_str() : "", Utf16ToUtf8(c.given_reading).c_str());
+    const std::vector<NameReading> listed = evidence.index.Lookup(c.given);
+    if (std::none_of(listed.begin(), listed.end(),
+                     [](const NameReading& r) { return r.types != kListedFullName; }))
+      continue;
+    ++other;
+    const std::vector<RankedReading> ranked = RankReadings(c.given, NameRole::Given, evidence);
+    other_ranked += !ranked.empty() && ranked[0].reading == c.given_reading;
+    other_guessed += guess_right;
   }
+  const auto pct = [](size_t x, size_t of) { return of ? 100.0 * double(x) / double(of) : 0.0; };
   std::printf("held-out given names listed nowhere: guess %5.1f%%\n",
-              held.cases.empty() ? 0.0 : 100.0 * double(right) / double(held.cases.size()));
+              pct(right, held.cases.size()));
+  std::printf(
+      "  %zu of them listed with other readings only: ranked first %5.1f%%, guess %5.1f%%\n", other,
+      pct(other_ranked, other), pct(other_guessed, other));
 }
 
 void Print(const char* what, const Scores& s) {
