@@ -62,6 +62,10 @@ constexpr double kGuessSpellings = 1.0;
 constexpr double kGuessOrderShare = 0.6;
 // Of the guesses weighed, the ones a ranking keeps.
 constexpr size_t kGuessesKept = 5;
+// How much better a guess must read a given name kanji by kanji than its best listed reading, when
+// every listed reading is weak, to come before it: the least at which the held-out names lose
+// none of their listed readings to a guess.
+constexpr double kWeakListedLead = 3.0;
 
 // +1 when the types name this role, 0 when they say nothing against it, -1 when they name only
 // another kind.
@@ -275,6 +279,44 @@ std::vector<RankedReading> RankedGuesses(std::u16string_view name, NameRole role
   return ranked;
 }
 
+// Whether a listed reading is weak evidence of how a given name is read: ENAMDICT alone lists
+// it, no SKK list, and no person the sources know bears it (蒼人 そうじん, where people say
+// あおと). A name alone on its line keeps its family name's and place's readings.
+bool WeaklyListed(const NameReading& r, NameRole role) {
+  const uint16_t other_kinds = kListedSurname | kListedPlace | kListedStation;
+  return r.people == 0 && (r.kinds & kNameSources) == kEnamdictNames &&
+         !(role == NameRole::Any && (r.types & other_kinds));
+}
+
+// The guesses of a given name whose listed readings are all weak that read it far better kanji
+// by kanji (per kanji, with the written names of the reading, as guesses are ordered) than the
+// best of them, placed before it by how much better. A listed reading that gives one of the
+// kanji a reading no source gives it keeps its place: the kanji cannot weigh it.
+void AddGuessesOverWeak(std::u16string_view name, NameRole role, const NameEvidence& evidence,
+                        NameAligner& aligner, std::vector<RankedReading>& ranked) {
+  const RankedReading best = ranked.front();  // a copy: the guesses go into `ranked`
+  const std::optional<Alignment> listed = aligner.Align(name, best.reading, true);
+  if (!listed || std::any_of(listed->pieces.begin(), listed->pieces.end(),
+                             [](const AlignedPiece& p) { return p.unknown; }))
+    return;
+  const auto weigh = [&](std::u16string_view reading) {
+    return evidence.use.spellings ? GuessOrderWeight(GuessSpellings(evidence.kanji, reading, role))
+                                  : 0.0;
+  };
+  const double listed_reads =
+      listed->score / double(KanjiCount(listed->pieces)) + weigh(best.reading);
+  for (GuessedReading& g : aligner.Guess(name, kGuessesKept, kGuessesWeighed, weigh)) {
+    const double lead =
+        g.score / double(KanjiCount(g.pieces)) + g.weight - listed_reads - kWeakListedLead;
+    const bool listed_already = std::any_of(ranked.begin(), ranked.end(),
+                                            [&](const auto& r) { return r.reading == g.reading; });
+    if (lead <= 0 || listed_already)
+      continue;
+    ranked.push_back(
+        {std::move(g.reading), best.score + lead, 0, true, false, std::move(g.pieces)});
+  }
+}
+
 }  // namespace
 
 namespace name_ranking {
@@ -386,6 +428,7 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
   const std::optional<std::u16string> only_person =
       evidence.use.analyser ? OnlyPersonReading(best, listed) : std::nullopt;
   std::vector<RankedReading> ranked;
+  bool all_weak = role == NameRole::Given || role == NameRole::Any;
   std::optional<NameAligner> own_aligner;
   NameAligner& aligner = AlignerOf(evidence, place, own_aligner);
   for (const NameReading& r : listed) {
@@ -394,6 +437,7 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
     const int fit = KindFit(r.types, role);
     if (fit < 0 && any_fits)
       continue;  // the kind of name decides which readings are candidates
+    all_weak = all_weak && WeaklyListed(r, role);
     RankedReading out{std::u16string(r.reading), 0, 0, false, PlaceOnly(r.types, role), {}};
     if (evidence.use.kind) {
       out.score += fit > 0 ? kKindMatch : fit < 0 ? kKindMismatch : 0.0;
@@ -427,11 +471,18 @@ std::vector<RankedReading> RankAfresh(std::u16string_view name, NameRole role,
     }
     ranked.push_back(std::move(out));
   }
+  const auto by_score = [](const RankedReading& a, const RankedReading& b) {
+    return a.score > b.score;
+  };
   if (ranked.empty() && MayGuess(name, evidence))
     ranked = RankedGuesses(name, role, evidence, aligner);
-  std::stable_sort(
-      ranked.begin(), ranked.end(),
-      [](const RankedReading& a, const RankedReading& b) { return a.score > b.score; });
+  std::stable_sort(ranked.begin(), ranked.end(), by_score);
+  // A guess of one kanji is one of its bare readings (二 じ), seldom a name to pass a listed one.
+  if (all_weak && !ranked.empty() && !ranked.front().guessed && KanjiIn(name) > 1 &&
+      MayGuess(name, evidence)) {
+    AddGuessesOverWeak(name, role, evidence, aligner, ranked);
+    std::stable_sort(ranked.begin(), ranked.end(), by_score);
+  }
   return ranked;
 }
 

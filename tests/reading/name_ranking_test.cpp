@@ -634,5 +634,60 @@ TEST_F(NameRankingTest, AGuessedPartIsKanjiOrKanaWhereTheScriptChanges) {
   }
 }
 
+// A given name every listed reading of which is weak (ENAMDICT alone lists it, no person bears
+// it) also gets the guesses that read it far better kanji by kanji: 蒼人 あおと, as many names
+// read 蒼 and 人 and as three others are written, passes the old そうじん. A person who bears the
+// listed reading, and a family name, keep it first.
+TEST_F(NameRankingTest, AWeakListedGivenNameAlsoGetsItsCommonGuess) {
+  // Names that read 蒼 あお first and 人 と last, each with another kanji read one kana.
+  const std::u16string kOthers = u"一二三四五六七八九十百千万円年月火水木金";
+  const std::u16string kKana = u"かきくけこさしすせそたちつてなにぬねのは";
+  std::u16string common =
+      u"青人 [あおと] /(m) Aoto/\n碧人 [あおと] /(m) Aoto/\n藍人 [あおと] /(m) Aoto/\n";
+  std::u16string kanjidic =
+      u"蒼 4172 U84bc B140 S13 ソウ あお {blue}\n"
+      u"人 3F4D U4eba B9 S2 ジン ニン と {person}\n"
+      u"青 4044 U9752 B174 S8 セイ あお {blue}\n"
+      u"碧 4A4A U78a7 B112 S14 ヘキ あお {blue}\n"
+      u"藍 4D75 U85cd B140 S18 ラン あお {indigo}\n"
+      u"山 3B33 U5c71 B46 S3 サン やま {mountain}\n"
+      u"田 4544 U7530 B102 S5 デン た {rice field}\n";
+  for (size_t i = 0; i < kOthers.size(); ++i) {
+    const std::u16string other(1, kOthers[i]), kana(1, kKana[i]);
+    common += u"蒼" + other + u" [あお" + kana + u"] /(m) Ao/\n";
+    common += other + u"人 [" + kana + u"と] /(m) To/\n";
+    kanjidic += other + u" 0000 U0000 B1 S1 " + kana + u" {one}\n";
+  }
+  struct Case {
+    const char16_t* listed;  // the ENAMDICT lines of 蒼人 and its people
+    NameRole role;
+    const char* first;
+    bool guessed;
+  };
+  const Case kCases[] = {
+      {u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Given, "あおと", true},
+      {u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Any, "あおと", true},
+      {u"蒼人 [そうじん] /(m) Soujin/\n山田 [やまだ] /(s) Yamada/\n"
+       u"山田蒼人 [やまだそうじん] /(h) Yamada Soujin/\n",
+       NameRole::Given, "そうじん", false},
+      {u"蒼人 [そうじん] /(s) Soujin/\n", NameRole::Family, "そうじん", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(U8(c.listed));
+    index_ = NameIndex();
+    index_.AddEnamdict(c.listed + common);
+    index_.Finish();
+    kanji_ = KanjiTable();
+    kanji_.AddKanjidic(kanjidic);
+    kanji_.Finish();
+    LearnKanjiStatistics(index_, kanji_);
+    const NameEvidence evidence{index_, kanji_, nullptr, {}};
+    const std::vector<RankedReading> ranked = RankReadings(u"蒼人", c.role, evidence);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(U8(ranked[0].reading), c.first);
+    EXPECT_EQ(ranked[0].guessed, c.guessed);
+  }
+}
+
 }  // namespace
 }  // namespace tsuzurion
