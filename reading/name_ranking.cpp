@@ -65,7 +65,7 @@ constexpr size_t kGuessesKept = 5;
 // How much better a guess must read a given name kanji by kanji than its best listed reading, when
 // every listed reading is weak, to come before it: the least at which the held-out names lose
 // none of their listed readings to a guess.
-constexpr double kWeakListedLead = 3.0;
+constexpr double kWeakListedLead = 2.5;
 
 // +1 when the types name this role, 0 when they say nothing against it, -1 when they name only
 // another kind.
@@ -290,18 +290,22 @@ bool WeaklyListed(const NameReading& r, NameRole role) {
 
 // The guesses of a given name whose listed readings are all weak that read it far better kanji
 // by kanji (per kanji, with the written names of the reading, as guesses are ordered) than the
-// best of them, placed before it by how much better. A listed reading that gives one of the
-// kanji a reading no source gives it keeps its place: the kanji cannot weigh it.
+// best of them, and are written in more ways, placed before it by how much better; none without
+// the written names to tell. A listed reading that gives one of the kanji a reading no source
+// gives it keeps its place: the kanji cannot weigh it.
 void AddGuessesOverWeak(std::u16string_view name, NameRole role, const NameEvidence& evidence,
                         NameAligner& aligner, std::vector<RankedReading>& ranked) {
   const RankedReading best = ranked.front();  // a copy: the guesses go into `ranked`
   const std::optional<Alignment> listed = aligner.Align(name, best.reading, true);
-  if (!listed || std::any_of(listed->pieces.begin(), listed->pieces.end(),
-                             [](const AlignedPiece& p) { return p.unknown; }))
+  if (!evidence.use.spellings || !listed ||
+      std::any_of(listed->pieces.begin(), listed->pieces.end(),
+                  [](const AlignedPiece& p) { return p.unknown; }))
     return;
+  const auto spellings = [&](std::u16string_view reading) {
+    return GuessSpellings(evidence.kanji, reading, role);
+  };
   const auto weigh = [&](std::u16string_view reading) {
-    return evidence.use.spellings ? GuessOrderWeight(GuessSpellings(evidence.kanji, reading, role))
-                                  : 0.0;
+    return GuessOrderWeight(spellings(reading));
   };
   const double listed_reads =
       listed->score / double(KanjiCount(listed->pieces)) + weigh(best.reading);
@@ -310,7 +314,7 @@ void AddGuessesOverWeak(std::u16string_view name, NameRole role, const NameEvide
         g.score / double(KanjiCount(g.pieces)) + g.weight - listed_reads - kWeakListedLead;
     const bool listed_already = std::any_of(ranked.begin(), ranked.end(),
                                             [&](const auto& r) { return r.reading == g.reading; });
-    if (lead <= 0 || listed_already)
+    if (lead <= 0 || listed_already || spellings(g.reading) <= spellings(best.reading))
       continue;
     ranked.push_back(
         {std::move(g.reading), best.score + lead, 0, true, false, std::move(g.pieces)});

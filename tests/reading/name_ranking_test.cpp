@@ -635,9 +635,10 @@ TEST_F(NameRankingTest, AGuessedPartIsKanjiOrKanaWhereTheScriptChanges) {
 }
 
 // A given name every listed reading of which is weak (ENAMDICT alone lists it, no person bears
-// it) also gets the guesses that read it far better kanji by kanji: 蒼人 あおと, as many names
-// read 蒼 and 人 and as three others are written, passes the old そうじん. A person who bears the
-// listed reading, and a family name, keep it first.
+// it) also gets the guesses that read it far better kanji by kanji and are written in more ways:
+// 蒼人 あおと, as many names read 蒼 and 人 and as three others are written, passes the old
+// そうじん. A person who bears the listed reading, a listed reading written in more ways than
+// the guess, and a family name keep it first.
 TEST_F(NameRankingTest, AWeakListedGivenNameAlsoGetsItsCommonGuess) {
   // Names that read 蒼 あお first and 人 と last, each with another kanji read one kana.
   const std::u16string kOthers = u"一二三四五六七八九十百千万円年月火水木金";
@@ -669,6 +670,9 @@ TEST_F(NameRankingTest, AWeakListedGivenNameAlsoGetsItsCommonGuess) {
       {u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Any, "あおと", true},
       {u"蒼人 [そうじん] /(m) Soujin/\n山田 [やまだ] /(s) Yamada/\n"
        u"山田蒼人 [やまだそうじん] /(h) Yamada Soujin/\n",
+       NameRole::Given, "そうじん", false},
+      {u"蒼人 [そうじん] /(m) Soujin/\n二三 [そうじん] /(m) Soujin/\n"
+       u"四五 [そうじん] /(m) Soujin/\n六七 [そうじん] /(m) Soujin/\n",
        NameRole::Given, "そうじん", false},
       {u"蒼人 [そうじん] /(s) Soujin/\n", NameRole::Family, "そうじん", false},
   };
