@@ -638,7 +638,7 @@ TEST_F(NameRankingTest, AGuessedPartIsKanjiOrKanaWhereTheScriptChanges) {
 // it) also gets the guesses that read it far better kanji by kanji and are written in more ways:
 // 蒼人 あおと, as many names read 蒼 and 人 and as three others are written, passes the old
 // そうじん. A person who bears the listed reading, a listed reading written in more ways than
-// the guess, and a family name keep it first.
+// the guess, a family name and a name of one kanji keep it first.
 TEST_F(NameRankingTest, AWeakListedGivenNameAlsoGetsItsCommonGuess) {
   // Names that read 蒼 あお first and 人 と last, each with another kanji read one kana.
   const std::u16string kOthers = u"一二三四五六七八九十百千万円年月火水木金";
@@ -660,24 +660,32 @@ TEST_F(NameRankingTest, AWeakListedGivenNameAlsoGetsItsCommonGuess) {
     kanjidic += other + u" 0000 U0000 B1 S1 " + kana + u" {one}\n";
   }
   struct Case {
-    const char16_t* listed;  // the ENAMDICT lines of 蒼人 and its people
+    const char16_t* name;
+    const char16_t* listed;  // its ENAMDICT lines and its people's
     NameRole role;
     const char* first;
     bool guessed;
   };
   const Case kCases[] = {
-      {u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Given, "あおと", true},
-      {u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Any, "あおと", true},
-      {u"蒼人 [そうじん] /(m) Soujin/\n山田 [やまだ] /(s) Yamada/\n"
+      {u"蒼人", u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Given, "あおと", true},
+      {u"蒼人", u"蒼人 [そうじん] /(m) Soujin/\n", NameRole::Any, "あおと", true},
+      {u"蒼人",
+       u"蒼人 [そうじん] /(m) Soujin/\n山田 [やまだ] /(s) Yamada/\n"
        u"山田蒼人 [やまだそうじん] /(h) Yamada Soujin/\n",
        NameRole::Given, "そうじん", false},
-      {u"蒼人 [そうじん] /(m) Soujin/\n二三 [そうじん] /(m) Soujin/\n"
+      {u"蒼人",
+       u"蒼人 [そうじん] /(m) Soujin/\n二三 [そうじん] /(m) Soujin/\n"
        u"四五 [そうじん] /(m) Soujin/\n六七 [そうじん] /(m) Soujin/\n",
        NameRole::Given, "そうじん", false},
-      {u"蒼人 [そうじん] /(s) Soujin/\n", NameRole::Family, "そうじん", false},
+      {u"蒼人", u"蒼人 [そうじん] /(s) Soujin/\n", NameRole::Family, "そうじん", false},
+      // A guess of one kanji is one of its bare readings: と, though written 戸 斗 土 都 too.
+      {u"人",
+       u"人 [じん] /(m) Jin/\n戸 [と] /(m) To/\n斗 [と] /(m) To/\n土 [と] /(m) To/\n"
+       u"都 [と] /(m) To/\n",
+       NameRole::Given, "じん", false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(U8(c.listed));
+    SCOPED_TRACE(U8(c.name) + " " + U8(c.listed));
     index_ = NameIndex();
     index_.AddEnamdict(c.listed + common);
     index_.Finish();
@@ -686,7 +694,7 @@ TEST_F(NameRankingTest, AWeakListedGivenNameAlsoGetsItsCommonGuess) {
     kanji_.Finish();
     LearnKanjiStatistics(index_, kanji_);
     const NameEvidence evidence{index_, kanji_, nullptr, {}};
-    const std::vector<RankedReading> ranked = RankReadings(u"蒼人", c.role, evidence);
+    const std::vector<RankedReading> ranked = RankReadings(c.name, c.role, evidence);
     ASSERT_FALSE(ranked.empty());
     EXPECT_EQ(U8(ranked[0].reading), c.first);
     EXPECT_EQ(ranked[0].guessed, c.guessed);
