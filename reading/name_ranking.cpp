@@ -12,6 +12,7 @@
 namespace tsuzurion {
 
 using name_ranking::AlignerOf;
+using name_ranking::KanjiCount;
 using name_ranking::KanjiIn;
 using name_ranking::kGuessBase;
 using name_ranking::MayGuess;
@@ -133,10 +134,6 @@ double SkkRank(const NameReading& r, NameRole role) {
                           ? std::max({r.family_spellings, r.given_spellings, r.place_spellings})
                           : Spellings(r, role);
   return std::min(r.rank, 1000) / std::max(1.0, double(written) / kSpellingsPerRank);
-}
-
-size_t KanjiCount(const std::vector<AlignedPiece>& pieces) {
-  return std::max<size_t>(1, pieces.size());
 }
 
 // The written names listed with a guessed reading as a `role`; a name alone on its line counts
@@ -307,14 +304,15 @@ void AddGuessesOverWeak(std::u16string_view name, NameRole role, const NameEvide
   const auto weigh = [&](std::u16string_view reading) {
     return GuessOrderWeight(spellings(reading));
   };
+  const uint32_t listed_spellings = spellings(best.reading);
   const double listed_reads =
-      listed->score / double(KanjiCount(listed->pieces)) + weigh(best.reading);
+      listed->score / double(KanjiCount(listed->pieces)) + GuessOrderWeight(listed_spellings);
   for (GuessedReading& g : aligner.Guess(name, kGuessesKept, kGuessesWeighed, weigh)) {
     const double lead =
         g.score / double(KanjiCount(g.pieces)) + g.weight - listed_reads - kWeakListedLead;
     const bool listed_already = std::any_of(ranked.begin(), ranked.end(),
                                             [&](const auto& r) { return r.reading == g.reading; });
-    if (lead <= 0 || listed_already || spellings(g.reading) <= spellings(best.reading))
+    if (lead <= 0 || listed_already || spellings(g.reading) <= listed_spellings)
       continue;
     ranked.push_back(
         {std::move(g.reading), best.score + lead, 0, true, false, std::move(g.pieces)});
@@ -334,6 +332,10 @@ NamePlace PlaceOf(NameRole role) {
     default:
       return NamePlace::Given;
   }
+}
+
+size_t KanjiCount(const std::vector<AlignedPiece>& pieces) {
+  return std::max<size_t>(1, pieces.size());
 }
 
 size_t KanjiIn(std::u16string_view text) {

@@ -18,6 +18,8 @@ inline constexpr double kNoRival = 100.0;
 
 NamePlace PlaceOf(NameRole role);
 size_t KanjiIn(std::u16string_view text);
+// The kanji an alignment's score is spread over, for a score per kanji: its pieces, at least one.
+size_t KanjiCount(const std::vector<AlignedPiece>& pieces);
 // The evidence's aligner for `place`, or else one made in `own`.
 NameAligner& AlignerOf(const NameEvidence& evidence, NamePlace place,
                        std::optional<NameAligner>& own);

@@ -14,6 +14,7 @@
 namespace tsuzurion {
 
 using name_ranking::AlignerOf;
+using name_ranking::KanjiCount;
 using name_ranking::KanjiIn;
 using name_ranking::kGuessBase;
 using name_ranking::kNoRival;
@@ -268,11 +269,8 @@ bool ReadsFarBetterAsAName(std::u16string_view field, std::u16string_view words,
   const std::vector<GuessedReading> best = aligner.Guess(field, 1, kGuessesWeighed, weigh);
   if (best.empty())
     return false;
-  const auto per_kanji = [](const std::vector<AlignedPiece>& pieces) {
-    return double(std::max<size_t>(1, pieces.size()));
-  };
-  const double name = best[0].score / per_kanji(best[0].pieces) + best[0].weight;
-  const double word = as_words->score / per_kanji(as_words->pieces) + weigh(words);
+  const double name = best[0].score / double(KanjiCount(best[0].pieces)) + best[0].weight;
+  const double word = as_words->score / double(KanjiCount(as_words->pieces)) + weigh(words);
   return name - word > kNameOverWords;
 }
 
@@ -297,25 +295,26 @@ struct People {
   bool BorneAsFamilyName() const { return family > 0 && family >= given; }
 };
 
-People PeopleOf(std::u16string_view part, std::u16string_view reading, const NameIndex& index) {
-  for (const NameReading& r : index.Lookup(part)) {
-    if (r.reading == reading && r.types != kListedFullName)
-      return {r.family_people, r.given_people};
-  }
-  return {};
-}
+// The people who bear `part` by `reading`, and by any of its readings: 英 has a family name's
+// reading はなぶさ, but people bear it as given names (ひで, えい) far more.
+struct PartPeople {
+  People by_reading, all;
+};
 
-// The people who bear `part`, by any of its readings: 英 has a family name's reading はなぶさ,
-// but people bear it as given names (ひで, えい) far more.
-People AllPeopleOf(std::u16string_view part, const NameIndex& index) {
-  People all;
+PartPeople PeopleOf(std::u16string_view part, std::u16string_view reading, const NameIndex& index) {
+  PartPeople people;
+  bool found = false;
   for (const NameReading& r : index.Lookup(part)) {
-    if (r.types != kListedFullName) {
-      all.family += r.family_people;
-      all.given += r.given_people;
+    if (r.types == kListedFullName)
+      continue;
+    if (!found && r.reading == reading) {
+      people.by_reading = {r.family_people, r.given_people};
+      found = true;
     }
+    people.all.family += r.family_people;
+    people.all.given += r.given_people;
   }
-  return all;
+  return people;
 }
 
 // Whether `kanji` is counted in family names at least kFamilyKanjiShare times as often as in
@@ -338,14 +337,15 @@ bool BorneAsTwoNames(std::u16string_view field, const FullName& split,
     return true;
   const std::u16string_view family = field.substr(0, split.split),
                             given = field.substr(split.split);
-  const People family_people = PeopleOf(family, split.family.front().reading, evidence.index);
+  const PartPeople family_people = PeopleOf(family, split.family.front().reading, evidence.index);
+  const People& by_reading = family_people.by_reading;
   const bool family_kanji = KanjiOfFamilyNames(CodePointAt(family, 0).first, evidence);
-  if (!family_people.BorneAsFamilyName() || (family_people.family == 1 && !family_kanji) ||
-      !AllPeopleOf(family, evidence.index).BorneAsFamilyName())
+  if (!by_reading.BorneAsFamilyName() || (by_reading.family == 1 && !family_kanji) ||
+      !family_people.all.BorneAsFamilyName())
     return false;
-  if (PeopleOf(given, split.given.front().reading, evidence.index).given > kFewPeople)
+  if (PeopleOf(given, split.given.front().reading, evidence.index).by_reading.given > kFewPeople)
     return true;
-  return family_people.family > kFewPeople && family_kanji;
+  return by_reading.family > kFewPeople && family_kanji;
 }
 
 // The one script of `part`'s characters (ー and marks aside), kanji for kanji with the katakana a

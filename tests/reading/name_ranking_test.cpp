@@ -19,6 +19,19 @@ std::string U8(std::u16string_view text) {
   return Utf16ToUtf8(text);
 }
 
+// Each case's field split by SplitFullName as its `split` says ("family given"), or not split.
+template <typename Cases>
+void ExpectSplits(const Cases& cases, const NameEvidence& evidence) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.field));
+    const std::optional<FullName> full = SplitFullName(c.field, evidence);
+    ASSERT_EQ(full.has_value(), c.split.has_value());
+    if (full) {
+      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(*c.split));
+    }
+  }
+}
+
 class NameRankingTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -138,14 +151,7 @@ TEST_F(NameRankingTest, AWordOfTheAnalysersDictionaryIsNoFullName) {
       {u"湊斗", std::nullopt},
       {u"大谷育江", u"おおたに いくえ"},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(U8(c.field));
-    const std::optional<FullName> full = SplitFullName(c.field, evidence);
-    ASSERT_EQ(full.has_value(), c.split.has_value());
-    if (full) {
-      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(*c.split));
-    }
-  }
+  ExpectSplits(kCases, evidence);
   EXPECT_EQ(U8(OrdinaryWordsReading(u"子牛", &analyzer_).value_or(u"")), "こうし");
   EXPECT_FALSE(OrdinaryWordsReading(u"森蓮", &analyzer_));
 }
@@ -418,14 +424,7 @@ TEST_F(NameRankingTest, TwoKanjiAreOneGivenNameUnlessPeopleBearTheParts) {
       {u"泉昌", u"いずみ あきら"},
   };
   NameEvidence evidence{index_, kanji_, &analyzer_, {}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(U8(c.field));
-    const std::optional<FullName> full = SplitFullName(c.field, evidence);
-    ASSERT_EQ(full.has_value(), c.split.has_value());
-    if (full) {
-      EXPECT_EQ(U8(full->family[0].reading + u" " + full->given[0].reading), U8(*c.split));
-    }
-  }
+  ExpectSplits(kCases, evidence);
 }
 
 // A full name listed whole decides its split when its parts are listed with the readings that
